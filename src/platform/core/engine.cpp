@@ -1,0 +1,383 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/log.h"
+
+namespace engine {
+
+namespace {
+Engine* currentEngine = nullptr;
+const std::vector<GameObject*> kNoObjects;
+
+// Splits "a/b/c" at the first '/'.
+std::pair<std::string_view, std::string_view> SplitFirst(std::string_view path) {
+    size_t slash = path.find('/');
+    if (slash == std::string_view::npos) return {path, {}};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+GameObject* FindByNameDepthFirst(const std::vector<GameObject*>& level, std::string_view name,
+                                 bool includeInactive) {
+    for (GameObject* o : level) {
+        if (!includeInactive && !o->ActiveInHierarchy()) continue;
+        if (o->Name() == name) return o;
+        if (GameObject* found = FindByNameDepthFirst(o->Children(), name, includeInactive))
+            return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+Engine::Engine() : scheduler_(clock_), scenes_(*this), templates_(*this) {
+    previous_ = currentEngine;
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    // Objects first: their OnDestroy hooks may still reach services.
+    std::vector<GameObject*> roots = roots_;
+    for (GameObject* root : roots) DestroyTree(*root);
+    scheduler_.Clear();
+    FreeZombies();
+    CompactComponents();
+    systems_.clear();
+    services_.clear();
+    while (!ownedServices_.empty()) ownedServices_.pop_back();
+    if (currentEngine == this) currentEngine = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(currentEngine && "no engine is running");
+    return *currentEngine;
+}
+
+Engine* Engine::CurrentOrNull() { return currentEngine; }
+
+void Engine::InstallService(std::type_index type, std::unique_ptr<Service> service,
+                            FrameSystem* system) {
+    auto it = services_.find(type);
+    if (it != services_.end()) {
+        std::erase(systems_, dynamic_cast<FrameSystem*>(it->second));
+        std::erase_if(ownedServices_, [&](const auto& s) { return s.get() == it->second; });
+    }
+    services_[type] = service.get();
+    if (system) systems_.push_back(system);
+    ownedServices_.push_back(std::move(service));
+}
+
+void Engine::Frame(double realDelta) {
+    inFrame_ = true;
+    clock_.Advance(realDelta);
+    RunStarts();
+    while (clock_.TakePhysicsStep()) {
+        clock_.SetInPhysicsStep(true);
+        size_t count = components_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (c && c->activeAndEnabled_ && c->started_) c->OnPhysicsStep();
+        }
+        for (FrameSystem* s : systems_) s->PhysicsStep(Clock::kPhysicsStep);
+        clock_.SetInPhysicsStep(false);
+    }
+    for (FrameSystem* s : systems_) s->SampleInput();
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->activeAndEnabled_ && c->started_) c->OnFrame();
+    }
+    scheduler_.RunDue();
+    for (FrameSystem* s : systems_) s->AdvanceTweens(clock_.Delta(), clock_.RealDelta());
+    for (FrameSystem* s : systems_) s->Draw();
+    EndOfFrame();
+    inFrame_ = false;
+}
+
+void Engine::RunStarts() {
+    // OnStart may create components that are ready at once: they start in this pass too.
+    while (!pendingStart_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStart_);
+        for (const Ref<Component>& ref : batch) {
+            Component* c = ref.Get();
+            if (!c || c->started_ || !c->activeAndEnabled_) continue;
+            c->started_ = true;
+            c->OnStart();
+        }
+    }
+}
+
+void Engine::EndOfFrame() {
+    std::vector<Ref<Component>> components;
+    components.swap(componentDestroyQueue_);
+    for (const Ref<Component>& ref : components)
+        if (Component* c = ref.Get()) DestroyComponentNow(*c);
+    std::vector<Ref<GameObject>> objects;
+    objects.swap(destroyQueue_);
+    for (const Ref<GameObject>& ref : objects)
+        if (GameObject* o = ref.Get()) DestroyTree(*o);
+    FreeZombies();
+    CompactComponents();
+    scenes_.EndOfFrame();
+}
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject& object = *owned;
+    object.ownerSlot_ = static_cast<uint32_t>(objects_.size());
+    object.sceneId_ = sceneId_;
+    objects_.push_back(std::move(owned));
+    if (parent && parent->IsAlive()) {
+        object.parent_ = parent;
+        object.sceneId_ = parent->sceneId_;
+        parent->children_.push_back(&object);
+        UpdateActivity(object, parent->activeInHierarchy_);
+    } else {
+        roots_.push_back(&object);
+        UpdateActivity(object, true);
+    }
+    return object;
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (!object.IsAlive() || object.destroyQueued_) return;
+    object.destroyQueued_ = true;
+    destroyQueue_.push_back(Ref<GameObject>(object));
+}
+
+void Engine::Destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds <= 0) return Destroy(object);
+    scheduler_.DestroyLater(object, delaySeconds);
+}
+
+void Engine::Destroy(Component& component) {
+    if (!component.IsAlive() || component.destroyQueued_) return;
+    component.destroyQueued_ = true;
+    componentDestroyQueue_.push_back(Ref<Component>(component));
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+    if (object.IsAlive()) DestroyTree(object);
+}
+
+void Engine::DestroyImmediate(Component& component) {
+    if (component.IsAlive()) DestroyComponentNow(component);
+}
+
+void Engine::SurviveSceneLoads(GameObject& object) {
+    GameObject& root = object.Root();
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->sceneId_ = kSurvivorSceneId;
+        for (GameObject* child : o->children_) stack.push_back(child);
+    }
+}
+
+const std::vector<GameObject*>& Engine::ActiveWithTag(std::string_view tag) const {
+    auto it = activeByTag_.find(tag);
+    return it == activeByTag_.end() ? kNoObjects : it->second;
+}
+
+GameObject* Engine::FirstActiveWithTag(std::string_view tag) const {
+    const auto& list = ActiveWithTag(tag);
+    return list.empty() ? nullptr : list.front();
+}
+
+GameObject* Engine::Find(std::string_view nameOrPath, bool includeInactive) const {
+    if (nameOrPath.empty()) return nullptr;
+    if (nameOrPath.find('/') == std::string_view::npos)
+        return FindByNameDepthFirst(roots_, nameOrPath, includeInactive);
+    auto [rootName, rest] = SplitFirst(nameOrPath);
+    for (GameObject* root : roots_) {
+        if (root->Name() != rootName) continue;
+        GameObject* found = rest.empty() ? root : root->FindChild(rest);
+        if (found && (includeInactive || found->ActiveInHierarchy())) return found;
+    }
+    return nullptr;
+}
+
+void Engine::RegisterComponent(Component& component) {
+    component.listIndex_ = static_cast<uint32_t>(components_.size());
+    components_.push_back(&component);
+    RefreshComponent(component);
+}
+
+void Engine::RefreshComponent(Component& c) {
+    if (!c.IsAlive()) return;
+    GameObject& owner = *c.owner_;
+    if (owner.activeInHierarchy_ && !c.created_) {
+        c.created_ = true;
+        c.OnCreate();
+        if (!c.IsAlive()) return;
+    }
+    bool should = c.enabled_ && owner.activeInHierarchy_ && owner.IsAlive();
+    if (should == c.activeAndEnabled_) return;
+    c.activeAndEnabled_ = should;
+    if (should) {
+        if (!c.started_) pendingStart_.push_back(Ref<Component>(c));
+        c.OnEnable();
+    } else {
+        c.OnDisable();
+    }
+}
+
+void Engine::UpdateActivity(GameObject& object, bool parentActive) {
+    if (!object.IsAlive()) return;
+    bool now = parentActive && object.activeSelf_;
+    bool was = object.activeInHierarchy_;
+    if (now != was) {
+        object.activeInHierarchy_ = now;
+        if (now) TagIndexAdd(object);
+        else TagIndexRemove(object);
+    }
+    // Hooks may add or remove components and children; walk by index and re-check.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!now && was) scheduler_.StopAll(c);
+        RefreshComponent(c);
+        if (!object.IsAlive()) return;
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) {
+        UpdateActivity(*object.children_[i], object.activeInHierarchy_);
+        if (!object.IsAlive()) return;
+    }
+}
+
+void Engine::TagIndexAdd(GameObject& object) {
+    auto& list = activeByTag_[object.tag_];
+    object.tagSlot_ = static_cast<uint32_t>(list.size());
+    list.push_back(&object);
+}
+
+void Engine::TagIndexRemove(GameObject& object) {
+    auto it = activeByTag_.find(object.tag_);
+    if (it == activeByTag_.end()) return;
+    auto& list = it->second;
+    uint32_t slot = object.tagSlot_;
+    if (slot >= list.size() || list[slot] != &object) return;
+    list[slot] = list.back();
+    list[slot]->tagSlot_ = slot;
+    list.pop_back();
+}
+
+void Engine::DestroyTree(GameObject& object) {
+    if (!object.IsAlive()) return;
+    // Disable the whole tree first, then let each component know it is going.
+    if (object.activeSelf_) {
+        object.activeSelf_ = false;
+        UpdateActivity(object, false);
+        if (!object.IsAlive()) return;
+    }
+    for (size_t i = 0; i < object.children_.size();) {
+        GameObject* child = object.children_[i];
+        DestroyTree(*child);
+        if (i < object.children_.size() && object.children_[i] == child) ++i;
+    }
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!c.IsAlive()) continue;
+        scheduler_.StopAll(c);
+        scheduler_.CancelCalls(c, {});
+        if (c.created_) c.OnDestroy();
+        if (c.listIndex_ < components_.size() && components_[c.listIndex_] == &c)
+            components_[c.listIndex_] = nullptr;
+        componentsDirty_ = true;
+        c.Kill();
+    }
+    if (!object.IsAlive()) return;
+    if (object.parent_) object.parent_->RemoveChild(&object);
+    else std::erase(roots_, &object);
+    object.parent_ = nullptr;
+    object.Kill();
+    uint32_t slot = object.ownerSlot_;
+    if (slot < objects_.size() && objects_[slot].get() == &object) {
+        zombies_.push_back(std::move(objects_[slot]));
+        if (slot + 1 != objects_.size()) {
+            objects_[slot] = std::move(objects_.back());
+            objects_[slot]->ownerSlot_ = slot;
+        }
+        objects_.pop_back();
+    }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (!c.IsAlive()) return;
+    if (c.activeAndEnabled_) {
+        c.activeAndEnabled_ = false;
+        c.OnDisable();
+        if (!c.IsAlive()) return;
+    }
+    scheduler_.StopAll(c);
+    scheduler_.CancelCalls(c, {});
+    if (c.created_) c.OnDestroy();
+    if (!c.IsAlive()) return;
+    if (c.listIndex_ < components_.size() && components_[c.listIndex_] == &c)
+        components_[c.listIndex_] = nullptr;
+    componentsDirty_ = true;
+    c.Kill();
+    auto& list = c.owner_->components_;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == &c) {
+            zombieComponents_.push_back(std::move(list[i]));
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+}
+
+void Engine::FreeZombies() {
+    // Deleting may run destructors that destroy more; loop until quiet.
+    while (!zombies_.empty() || !zombieComponents_.empty()) {
+        auto objects = std::move(zombies_);
+        auto components = std::move(zombieComponents_);
+        zombies_.clear();
+        zombieComponents_.clear();
+    }
+}
+
+void Engine::CompactComponents() {
+    if (!componentsDirty_) return;
+    componentsDirty_ = false;
+    size_t out = 0;
+    for (Component* c : components_) {
+        if (!c) continue;
+        c->listIndex_ = static_cast<uint32_t>(out);
+        components_[out++] = c;
+    }
+    components_.resize(out);
+}
+
+void Engine::UnloadSceneObjects() {
+    std::vector<GameObject*> roots = roots_;
+    for (GameObject* root : roots)
+        if (root->IsAlive() && root->sceneId_ != kSurvivorSceneId) DestroyTree(*root);
+    FreeZombies();
+    CompactComponents();
+}
+
+void Engine::BeginScene() { ++sceneId_; }
+
+void Engine::NotifySceneLoaded() {
+    for (FrameSystem* s : systems_) s->SceneLoaded();
+}
+
+GameObject& CreateObject(std::string name, GameObject* parent) {
+    return Engine::Current().CreateObject(std::move(name), parent);
+}
+void Destroy(GameObject& object) { Engine::Current().Destroy(object); }
+void Destroy(GameObject& object, float delaySeconds) {
+    Engine::Current().Destroy(object, delaySeconds);
+}
+void Destroy(Component& component) { Engine::Current().Destroy(component); }
+void DestroyImmediate(GameObject& object) { Engine::Current().DestroyImmediate(object); }
+void SurviveSceneLoads(GameObject& object) { Engine::Current().SurviveSceneLoads(object); }
+const std::vector<GameObject*>& FindGameObjectsWithTag(std::string_view tag) {
+    return Engine::Current().ActiveWithTag(tag);
+}
+GameObject* FindWithTag(std::string_view tag) { return Engine::Current().FirstActiveWithTag(tag); }
+GameObject* FindObject(std::string_view nameOrPath) { return Engine::Current().Find(nameOrPath); }
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "platform/core/game_object.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    bool indexed = activeInHierarchy_ && IsAlive();
+    if (indexed) engine_->TagIndexRemove(*this);
+    tag_ = std::move(tag);
+    if (indexed) engine_->TagIndexAdd(*this);
+}
+
+void GameObject::SetActive(bool active) {
+    if (!IsAlive() || activeSelf_ == active) return;
+    activeSelf_ = active;
+    engine_->UpdateActivity(*this, parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+bool GameObject::SurvivesSceneLoads() const { return sceneId_ == kSurvivorSceneId; }
+
+const std::string& GameObject::SceneName() const {
+    static const std::string survivors = "DontDestroyOnLoad";
+    return SurvivesSceneLoads() ? survivors : engine_->GetScenes().ActiveName();
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorld) {
+    if (!IsAlive() || parent == parent_) return;
+    if (parent && (parent == this || parent->IsDescendantOf(*this))) {
+        Log::Error("cannot make '" + name_ + "' a child of its own descendant '" +
+                   parent->name_ + "'");
+        return;
+    }
+    Vector3 worldPosition = Position();
+    Quaternion worldRotation = Rotation();
+    Vector3 worldScale = LossyScale();
+    if (parent_) parent_->RemoveChild(this);
+    else std::erase(engine_->roots_, this);
+    parent_ = parent && parent->IsAlive() ? parent : nullptr;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (!SurvivesSceneLoads() || parent_->SurvivesSceneLoads()) sceneId_ = parent_->sceneId_;
+    } else {
+        engine_->roots_.push_back(this);
+    }
+    if (keepWorld) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
+        auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)};
+    }
+    engine_->UpdateActivity(*this, parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+size_t GameObject::SiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : engine_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return static_cast<size_t>(it - list.begin());
+}
+
+GameObject& GameObject::Root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return *o;
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const GameObject* next = nullptr;
+        for (GameObject* child : current->children_)
+            if (child->name_ == step) {
+                next = child;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<GameObject*>(current);
+}
+
+std::string GameObject::Path() const {
+    std::string path = name_;
+    for (const GameObject* o = parent_; o; o = o->parent_) path = o->name_ + "/" + path;
+    return path;
+}
+
+bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+Vector3 GameObject::Position() const {
+    return parent_ ? parent_->LocalToWorld().MultiplyPoint3x4(localPosition_) : localPosition_;
+}
+
+void GameObject::SetPosition(Vector3 world) {
+    localPosition_ = parent_ ? parent_->WorldToLocal().MultiplyPoint3x4(world) : world;
+}
+
+Quaternion GameObject::Rotation() const {
+    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+}
+
+void GameObject::SetRotation(Quaternion world) {
+    localRotation_ =
+        parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized();
+}
+
+Vector3 GameObject::LossyScale() const {
+    return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+Matrix4 GameObject::LocalToWorld() const {
+    Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+void GameObject::Translate(Vector3 delta, Space space) {
+    SetPosition(Position() + (space == Space::Self ? Rotation() * delta : delta));
+}
+
+void GameObject::Rotate(Vector3 degrees, Space space) {
+    Quaternion turn = Quaternion::Euler(degrees);
+    if (space == Space::Self) SetLocalRotation(localRotation_ * turn);
+    else SetRotation(turn * Rotation());
+}
+
+void GameObject::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+    Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    SetPosition(point + turn * (Position() - point));
+    SetRotation(turn * Rotation());
+}
+
+void GameObject::LookAt(Vector3 worldPoint, Vector3 up) {
+    Vector3 direction = worldPoint - Position();
+    if (direction.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(direction, up));
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, const std::string& typeName) {
+    Component& c = *component;
+    c.owner_ = this;
+    c.typeName_ = typeName;
+    components_.push_back(std::move(component));
+    if (!IsAlive()) {
+        c.Kill();
+        return;
+    }
+    engine_->RegisterComponent(c);
+}
+
+void GameObject::RemoveChild(GameObject* child) { std::erase(children_, child); }
+
+}  // namespace engine

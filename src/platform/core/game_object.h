@@ -1,0 +1,185 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/type_name.h"
+#include "platform/math/matrix.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector.h"
+
+namespace engine {
+
+class Engine;
+
+enum class Space { Self, World };
+
+// A scene object: name, tag, layer, activation, a place in the hierarchy, a transform and
+// its components. Created and destroyed only through the engine.
+class GameObject final : public EngineObject {
+public:
+    ~GameObject() override;
+
+    Engine& GetEngine() const { return *engine_; }
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag);
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Calls OnCreate / OnEnable / OnDisable down the tree as activity changes; deactivation
+    // ends the sequences of the components below. Hooks run before this returns.
+    void SetActive(bool active);
+
+    // True when it survives scene loads (it or its root was marked).
+    bool SurvivesSceneLoads() const;
+    // The scene it belongs to; survivors report "DontDestroyOnLoad".
+    const std::string& SceneName() const;
+
+    GameObject* Parent() const { return parent_; }
+    // Moves it under `parent` (nullptr: to the roots). With `keepWorld` the world transform
+    // stays; otherwise the local one does. Refuses to make an object its own ancestor.
+    void SetParent(GameObject* parent, bool keepWorld = true);
+    const std::vector<GameObject*>& Children() const { return children_; }
+    size_t ChildCount() const { return children_.size(); }
+    GameObject* Child(size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
+    size_t SiblingIndex() const;
+    GameObject& Root();
+    // The descendant at a `/`-separated path of child names ("Panel/Buttons/Ok"), active or
+    // not; nullptr when a step has no such child.
+    GameObject* FindChild(std::string_view path) const;
+    // Names from the root down, joined by '/'.
+    std::string Path() const;
+    bool IsDescendantOf(const GameObject& ancestor) const;
+
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    // World scale, ignoring any skew from rotated, non-uniformly scaled parents.
+    Vector3 LossyScale() const;
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+    Matrix4 LocalToWorld() const;
+    Matrix4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().MultiplyPoint3x4(local); }
+    Vector3 InverseTransformPoint(Vector3 world) const {
+        return WorldToLocal().MultiplyPoint3x4(world);
+    }
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    void Translate(Vector3 delta, Space space = Space::Self);
+    // Turns by Euler degrees about its own axes or the world's.
+    void Rotate(Vector3 degrees, Space space = Space::Self);
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+    void LookAt(Vector3 worldPoint, Vector3 up = Vector3::Up());
+
+    // Adds a component; it gets OnCreate and OnEnable at once when the object is active.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component), TypeNameOf<T>());
+        return ref;
+    }
+    // The first live component of type T on this object.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (c->IsAlive())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : components_)
+            if (c->IsAlive())
+                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        return found;
+    }
+    // Depth-first over this object and its descendants; inactive ones only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (GameObject* child : children_)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+    // This object, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Engine;
+    GameObject(Engine& engine, std::string name);
+
+    template <class T>
+    static const std::string& TypeNameOf() {
+        static const std::string name = ReadableTypeName(typeid(T));
+        return name;
+    }
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (T* t : GetComponents<T>()) found.push_back(t);
+        for (GameObject* child : children_) child->CollectInChildren(found, includeInactive);
+    }
+    void Attach(std::unique_ptr<Component> component, const std::string& typeName);
+    void RemoveChild(GameObject* child);
+
+    Engine* engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    int sceneId_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyQueued_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::One();
+    uint32_t tagSlot_ = 0;  // place in the engine's active-by-tag index
+    uint32_t ownerSlot_ = 0;  // place in the engine's object list
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "platform/core/handle.h"
+
+#include <cassert>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct Slot {
+    EngineObject* object = nullptr;
+    uint32_t generation = 1;
+};
+
+struct HandleTable {
+    std::vector<Slot> slots{Slot{}};  // index 0 is the null handle
+    std::vector<uint32_t> free;
+};
+
+HandleTable& Table() {
+    static HandleTable table;
+    return table;
+}
+
+}  // namespace
+
+EngineObject::EngineObject() {
+    HandleTable& table = Table();
+    if (!table.free.empty()) {
+        handleIndex_ = table.free.back();
+        table.free.pop_back();
+    } else {
+        handleIndex_ = static_cast<uint32_t>(table.slots.size());
+        table.slots.emplace_back();
+    }
+    Slot& slot = table.slots[handleIndex_];
+    slot.object = this;
+    handleGeneration_ = slot.generation;
+}
+
+EngineObject::~EngineObject() { Kill(); }
+
+void EngineObject::Kill() {
+    if (!alive_) return;
+    alive_ = false;
+    HandleTable& table = Table();
+    Slot& slot = table.slots[handleIndex_];
+    assert(slot.object == this);
+    slot.object = nullptr;
+    if (++slot.generation == 0) slot.generation = 1;
+    table.free.push_back(handleIndex_);
+}
+
+namespace detail {
+EngineObject* LookupHandle(uint32_t index, uint32_t generation) {
+    HandleTable& table = Table();
+    if (index >= table.slots.size()) return nullptr;
+    const Slot& slot = table.slots[index];
+    return slot.generation == generation ? slot.object : nullptr;
+}
+}  // namespace detail
+
+}  // namespace engine
