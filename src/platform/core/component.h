@@ -20,7 +20,11 @@ class Component : public EngineObject {
 public:
     GameObject& Owner() const { return *owner_; }
     // The class name shown in dumps and log lines ("GamePlayHandler").
-    const std::string& TypeName() const { return typeName_; }
+    const std::string& TypeName() const;
+
+    // Components come from size-class pools, so that the frame pass walks memory in order.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
 
     bool Enabled() const { return enabled_; }
     // Enabling or disabling calls OnEnable / OnDisable when the object is active.
@@ -79,16 +83,15 @@ private:
     friend class Scheduler;
     friend class ContactDispatch;
 
-    GameObject* owner_ = nullptr;
-    std::string typeName_;
-    uint32_t listIndex_ = 0;
-    uint32_t sequenceCount_ = 0;
-    uint32_t callCount_ = 0;
+    // The flags first: they share the cache line of the object's header, which the frame
+    // pass reads anyway.
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool activeAndEnabled_ = false;
     bool destroyQueued_ = false;
+    bool mayHaveJobs_ = false;  // false: no sequence or delayed call to cancel
+    GameObject* owner_ = nullptr;
 };
 
 }  // namespace engine

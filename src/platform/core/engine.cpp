@@ -37,11 +37,10 @@ Engine::Engine() : scheduler_(clock_), scenes_(*this), templates_(*this) {
 
 Engine::~Engine() {
     // Objects first: their OnDestroy hooks may still reach services.
-    std::vector<GameObject*> roots = roots_;
-    for (GameObject* root : roots) DestroyTree(*root);
+    DestroyRoots([](const GameObject&) { return true; });
     scheduler_.Clear();
-    FreeZombies();
     CompactComponents();
+    FreeZombies();
     systems_.clear();
     services_.clear();
     while (!ownedServices_.empty()) ownedServices_.pop_back();
@@ -76,7 +75,7 @@ void Engine::Frame(double realDelta) {
         size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = components_[i];
-            if (c && c->activeAndEnabled_ && c->started_) c->OnPhysicsStep();
+            if (c->activeAndEnabled_ && c->started_) c->OnPhysicsStep();
         }
         for (FrameSystem* s : systems_) s->PhysicsStep(Clock::kPhysicsStep);
         clock_.SetInPhysicsStep(false);
@@ -85,7 +84,7 @@ void Engine::Frame(double realDelta) {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->activeAndEnabled_ && c->started_) c->OnFrame();
+        if (c->activeAndEnabled_ && c->started_) c->OnFrame();
     }
     scheduler_.RunDue();
     for (FrameSystem* s : systems_) s->AdvanceTweens(clock_.Delta(), clock_.RealDelta());
@@ -117,8 +116,8 @@ void Engine::EndOfFrame() {
     objects.swap(destroyQueue_);
     for (const Ref<GameObject>& ref : objects)
         if (GameObject* o = ref.Get()) DestroyTree(*o);
-    FreeZombies();
     CompactComponents();
+    FreeZombies();
     scenes_.EndOfFrame();
 }
 
@@ -200,7 +199,6 @@ GameObject* Engine::Find(std::string_view nameOrPath, bool includeInactive) cons
 }
 
 void Engine::RegisterComponent(Component& component) {
-    component.listIndex_ = static_cast<uint32_t>(components_.size());
     components_.push_back(&component);
     RefreshComponent(component);
 }
@@ -282,14 +280,12 @@ void Engine::DestroyTree(GameObject& object) {
         scheduler_.StopAll(c);
         scheduler_.CancelCalls(c, {});
         if (c.created_) c.OnDestroy();
-        if (c.listIndex_ < components_.size() && components_[c.listIndex_] == &c)
-            components_[c.listIndex_] = nullptr;
         componentsDirty_ = true;
         c.Kill();
     }
     if (!object.IsAlive()) return;
     if (object.parent_) object.parent_->RemoveChild(&object);
-    else std::erase(roots_, &object);
+    else if (!bulkUnload_) std::erase(roots_, &object);
     object.parent_ = nullptr;
     object.Kill();
     uint32_t slot = object.ownerSlot_;
@@ -314,8 +310,6 @@ void Engine::DestroyComponentNow(Component& c) {
     scheduler_.CancelCalls(c, {});
     if (c.created_) c.OnDestroy();
     if (!c.IsAlive()) return;
-    if (c.listIndex_ < components_.size() && components_[c.listIndex_] == &c)
-        components_[c.listIndex_] = nullptr;
     componentsDirty_ = true;
     c.Kill();
     auto& list = c.owner_->components_;
@@ -341,21 +335,24 @@ void Engine::FreeZombies() {
 void Engine::CompactComponents() {
     if (!componentsDirty_) return;
     componentsDirty_ = false;
-    size_t out = 0;
-    for (Component* c : components_) {
-        if (!c) continue;
-        c->listIndex_ = static_cast<uint32_t>(out);
-        components_[out++] = c;
-    }
-    components_.resize(out);
+    // Dead components stay readable until their memory goes, which is after this.
+    std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
 }
 
 void Engine::UnloadSceneObjects() {
-    std::vector<GameObject*> roots = roots_;
-    for (GameObject* root : roots)
-        if (root->IsAlive() && root->sceneId_ != kSurvivorSceneId) DestroyTree(*root);
-    FreeZombies();
+    DestroyRoots([](const GameObject& root) { return root.sceneId_ != kSurvivorSceneId; });
     CompactComponents();
+    FreeZombies();
+}
+
+void Engine::DestroyRoots(const std::function<bool(const GameObject&)>& doomed) {
+    std::vector<GameObject*> roots = roots_;
+    // Removing roots one by one from the list would cost a shift each: rebuild it once.
+    bulkUnload_ = true;
+    for (GameObject* root : roots)
+        if (root->IsAlive() && doomed(*root)) DestroyTree(*root);
+    bulkUnload_ = false;
+    std::erase_if(roots_, [](GameObject* root) { return !root->IsAlive(); });
 }
 
 void Engine::BeginScene() { ++sceneId_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,14 +65,14 @@ public:
     std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> found;
         for (Component* c : components_)
-            if (c && c->IsAlive() && (includeInactive || c->Owner().ActiveInHierarchy()))
+            if (c->IsAlive() && (includeInactive || c->Owner().ActiveInHierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
         return found;
     }
     template <class T>
     T* FindComponent(bool includeInactive = false) const {
         for (Component* c : components_)
-            if (c && c->IsAlive() && (includeInactive || c->Owner().ActiveInHierarchy()))
+            if (c->IsAlive() && (includeInactive || c->Owner().ActiveInHierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
@@ -128,6 +129,7 @@ private:
     void TagIndexAdd(GameObject& object);
     void TagIndexRemove(GameObject& object);
     void DestroyTree(GameObject& object);
+    void DestroyRoots(const std::function<bool(const GameObject&)>& doomed);
     void DestroyComponentNow(Component& component);
     void RunStarts();
     void EndOfFrame();
@@ -163,6 +165,7 @@ private:
 
     int sceneId_ = 1;
     bool inFrame_ = false;
+    bool bulkUnload_ = false;
     Engine* previous_ = nullptr;
 };
 

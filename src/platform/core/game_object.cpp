@@ -153,16 +153,33 @@ void GameObject::LookAt(Vector3 worldPoint, Vector3 up) {
     SetRotation(Quaternion::LookRotation(direction, up));
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, const std::string& typeName) {
+void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
-    c.typeName_ = typeName;
     components_.push_back(std::move(component));
     if (!IsAlive()) {
         c.Kill();
         return;
     }
     engine_->RegisterComponent(c);
+}
+
+int GameObject::SendMessage(std::string_view operation) {
+    int receivers = 0;
+    // A receiver may add components: walk by index.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        const CallTable* table = c.Calls();
+        if (c.IsAlive() && table && table->Call(c, operation)) ++receivers;
+    }
+    return receivers;
+}
+
+int GameObject::BroadcastMessage(std::string_view operation) {
+    if (!activeInHierarchy_) return 0;
+    int receivers = SendMessage(operation);
+    for (size_t i = 0; i < children_.size(); ++i) receivers += children_[i]->BroadcastMessage(operation);
+    return receivers;
 }
 
 void GameObject::RemoveChild(GameObject* child) { std::erase(children_, child); }

@@ -8,7 +8,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/core/type_name.h"
 #include "platform/math/matrix.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
@@ -103,7 +102,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component), TypeNameOf<T>());
+        Attach(std::move(component));
         return ref;
     }
     // The first live component of type T on this object.
@@ -146,22 +145,23 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // Calls the named operation on every component of this object that lists it; returns how
+    // many did. Components without it are skipped silently.
+    int SendMessage(std::string_view operation);
+    // The same on this object and every active descendant, parents before children.
+    int BroadcastMessage(std::string_view operation);
+
 private:
     friend class Engine;
     GameObject(Engine& engine, std::string name);
 
-    template <class T>
-    static const std::string& TypeNameOf() {
-        static const std::string name = ReadableTypeName(typeid(T));
-        return name;
-    }
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (T* t : GetComponents<T>()) found.push_back(t);
         for (GameObject* child : children_) child->CollectInChildren(found, includeInactive);
     }
-    void Attach(std::unique_ptr<Component> component, const std::string& typeName);
+    void Attach(std::unique_ptr<Component> component);
     void RemoveChild(GameObject* child);
 
     Engine* engine_;

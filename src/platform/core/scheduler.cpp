@@ -34,10 +34,6 @@ uint32_t Scheduler::NewJob(JobKind kind) {
 void Scheduler::FreeJob(uint32_t index) {
     Job& job = jobs_[index];
     if (job.kind == JobKind::Free) return;
-    if (Component* owner = job.owner.Get()) {
-        if (job.kind == JobKind::Sequence && owner->sequenceCount_ > 0) --owner->sequenceCount_;
-        if (job.kind == JobKind::Call && owner->callCount_ > 0) --owner->callCount_;
-    }
     Sequence::Handle coroutine = job.coroutine;
     job.kind = JobKind::Free;
     job.coroutine = {};
@@ -59,7 +55,7 @@ SequenceId Scheduler::Start(Component& owner, Sequence sequence) {
     job.owner = Ref<Component>(owner);
     job.coroutine = coroutine;
     coroutine.promise().job = index;
-    ++owner.sequenceCount_;
+    owner.mayHaveJobs_ = true;
     SequenceId id{index, job.generation};
     Resume(index);
     if (jobs_[index].kind == JobKind::Free || jobs_[index].generation != id.generation) return {};
@@ -98,14 +94,17 @@ void Scheduler::Stop(SequenceId id) {
     else FreeJob(id.job);
 }
 
-void Scheduler::StopAll(const Component& owner) {
-    if (owner.sequenceCount_ == 0) return;
+void Scheduler::StopAll(Component& owner) {
+    if (!owner.mayHaveJobs_) return;
+    bool othersLeft = false;
     for (uint32_t i = 1; i < jobs_.size(); ++i) {
         Job& job = jobs_[i];
-        if (job.kind != JobKind::Sequence || job.owner.Get() != &owner) continue;
-        if (job.running) job.cancelled = true;
+        if (job.kind == JobKind::Free || job.owner.Get() != &owner) continue;
+        if (job.kind != JobKind::Sequence) othersLeft = true;
+        else if (job.running) job.cancelled = othersLeft = true;
         else FreeJob(i);
     }
+    owner.mayHaveJobs_ = othersLeft;
 }
 
 void Scheduler::CallLater(Component& owner, std::string operation, float delay, float period) {
@@ -114,22 +113,25 @@ void Scheduler::CallLater(Component& owner, std::string operation, float delay, 
     job.owner = Ref<Component>(owner);
     job.operation = std::move(operation);
     job.period = period;
-    ++owner.callCount_;
+    owner.mayHaveJobs_ = true;
     Schedule(gameQueue_, index, clock_.GameTime(), delay);
 }
 
-void Scheduler::CancelCalls(const Component& owner, std::string_view operation) {
-    if (owner.callCount_ == 0) return;
+void Scheduler::CancelCalls(Component& owner, std::string_view operation) {
+    if (!owner.mayHaveJobs_) return;
+    bool othersLeft = false;
     for (uint32_t i = 1; i < jobs_.size(); ++i) {
         Job& job = jobs_[i];
-        if (job.kind == JobKind::Call && job.owner.Get() == &owner &&
-            (operation.empty() || job.operation == operation))
+        if (job.kind == JobKind::Free || job.owner.Get() != &owner) continue;
+        if (job.kind == JobKind::Call && (operation.empty() || job.operation == operation))
             FreeJob(i);
+        else othersLeft = true;
     }
+    owner.mayHaveJobs_ = othersLeft;
 }
 
 bool Scheduler::HasCall(const Component& owner, std::string_view operation) const {
-    if (owner.callCount_ == 0) return false;
+    if (!owner.mayHaveJobs_) return false;
     for (const Job& job : jobs_)
         if (job.kind == JobKind::Call && job.owner.Get() == &owner &&
             (operation.empty() || job.operation == operation))

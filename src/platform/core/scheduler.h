@@ -34,13 +34,13 @@ public:
     // Runs the sequence up to its first wait. Returns an empty id if it ended already.
     SequenceId Start(Component& owner, Sequence sequence);
     void Stop(SequenceId id);
-    void StopAll(const Component& owner);
+    void StopAll(Component& owner);
 
     // Calls `operation` of `owner` by name after `delay` game seconds; with a `period` > 0 it
     // repeats every `period` game seconds after that.
     void CallLater(Component& owner, std::string operation, float delay, float period);
     // Cancels the owner's pending calls of `operation`, or all of them when it is empty.
-    void CancelCalls(const Component& owner, std::string_view operation);
+    void CancelCalls(Component& owner, std::string_view operation);
     bool HasCall(const Component& owner, std::string_view operation) const;
 
     void DestroyLater(GameObject& object, float delay);
