@@ -1,0 +1,217 @@
+#include "app/command_line.h"
+
+#include <functional>
+#include <limits>
+#include <string_view>
+
+#include "app/text_numbers.h"
+
+namespace app {
+
+namespace {
+
+struct Option {
+    std::string_view name;
+    bool takesValue;
+    // Stores the value; returns an error message, or "" when the value is good.
+    std::function<std::string(LaunchOptions&, const std::string&)> store;
+};
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+std::string StorePositive(std::optional<int>& into, std::string_view option,
+                          const std::string& value) {
+    std::optional<int64_t> n = ParseWhole(value);
+    if (!n || *n < 1 || *n > std::numeric_limits<int>::max())
+        return std::string(option) + " needs a whole number from 1, got " + Quoted(value);
+    into = static_cast<int>(*n);
+    return {};
+}
+
+const std::vector<Option>& Options() {
+    static const std::vector<Option> options = {
+        {"--help", false,
+         [](LaunchOptions& o, const std::string&) {
+             o.help = true;
+             return std::string();
+         }},
+        {"--headless", false,
+         [](LaunchOptions& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--portrait", false,
+         [](LaunchOptions& o, const std::string&) {
+             o.portrait = true;
+             return std::string();
+         }},
+        {"--dt", true,
+         [](LaunchOptions& o, const std::string& v) {
+             std::optional<double> dt = ParseNumber(v);
+             // A frame longer than a second would bank dozens of physics steps at once.
+             if (!dt || *dt <= 0 || *dt > 1)
+                 return "--dt needs seconds per frame, more than 0 and at most 1, got " + Quoted(v);
+             o.dt = *dt;
+             return std::string();
+         }},
+        {"--scene", true,
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--scene needs a scene name");
+             o.scene = v;
+             return std::string();
+         }},
+        {"--frames", true,
+         [](LaunchOptions& o, const std::string& v) {
+             std::optional<int64_t> n = ParseWhole(v);
+             if (!n || *n < 0) return "--frames needs a whole number of frames, got " + Quoted(v);
+             o.frames = *n;
+             return std::string();
+         }},
+        {"--seconds", true,
+         [](LaunchOptions& o, const std::string& v) {
+             std::optional<double> s = ParseNumber(v);
+             if (!s || *s < 0) return "--seconds needs a number of seconds, got " + Quoted(v);
+             o.seconds = *s;
+             return std::string();
+         }},
+        {"--data-dir", true,
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--data-dir needs a directory");
+             o.dataDir = v;
+             return std::string();
+         }},
+        {"--script", true,
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--script needs a file, or - for standard input");
+             o.script = v;
+             return std::string();
+         }},
+        {"--mode", true,
+         [](LaunchOptions& o, const std::string& v) { return StorePositive(o.mode, "--mode", v); }},
+        {"--level", true,
+         [](LaunchOptions& o, const std::string& v) {
+             return StorePositive(o.level, "--level", v);
+         }},
+        {"--screenshot", true,
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--screenshot needs a file");
+             o.screenshot = v;
+             return std::string();
+         }},
+        {"--at-frame", true,
+         [](LaunchOptions& o, const std::string& v) {
+             std::optional<int64_t> n = ParseWhole(v);
+             if (!n || *n < 1) return "--at-frame needs a frame number from 1, got " + Quoted(v);
+             o.screenshotFrame = *n;
+             return std::string();
+         }},
+    };
+    return options;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        const Option* option = nullptr;
+        for (const Option& o : Options())
+            if (o.name == name) option = &o;
+        if (!option) {
+            result.error = arg.starts_with("-") ? "unknown option " + Quoted(arg)
+                                                : "unexpected argument " + Quoted(arg);
+            result.error += " (game --help lists the options)";
+            return result;
+        }
+        std::string value;
+        if (option->takesValue) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                result.error = name + " needs a value (game --help lists the options)";
+                return result;
+            }
+        } else if (inlineValue) {
+            result.error = name + " takes no value, got " + Quoted(arg);
+            return result;
+        }
+        if (std::string error = option->store(result.options, value); !error.empty()) {
+            result.error = error;
+            return result;
+        }
+    }
+    const LaunchOptions& o = result.options;
+    if (o.frames && o.seconds)
+        result.error = "give --frames or --seconds, not both";
+    else if (o.level && !o.mode)
+        result.error = "--level needs --mode";
+    else if (o.screenshotFrame && o.screenshot.empty())
+        result.error = "--at-frame needs --screenshot";
+    return result;
+}
+
+std::string HelpText() {
+    return R"(Usage: game [options]
+
+Without options the game starts (in a window once the desktop front end is built; until then
+headless, paced to real time, until interrupted).
+
+Options:
+  --headless          no window and no audio device; frames at a fixed step, as fast as they go
+  --dt SECONDS        real seconds per frame (default 1/60)
+  --scene NAME        start at that scene (a name or a position of the scene list)
+  --frames N          stop after N frames
+  --seconds S         stop after S seconds (frames of --dt)
+  --data-dir DIR      where the preference store and the log file live (default
+                      $XDG_DATA_HOME/orbit-sweep, else ~/.local/share/orbit-sweep; created)
+  --script FILE       play a control script; - reads it from standard input, command by command
+  --mode M --level L  start straight into level L of mode M
+  --portrait          a tall screen (720x1280) instead of a wide one (1280x720)
+  --screenshot FILE [--at-frame N]
+                      write a frame to FILE (needs the desktop front end)
+  --help              this text
+
+Every debug line goes to standard output as "[info] TEXT", "[warning] TEXT" or "[error] TEXT",
+and to game.log in the data directory.
+
+Control script: one command a line; # starts a comment; a word with spaces goes in double
+quotes, where \" and \\ stand for " and \. Input takes effect in the next frame.
+  frames N                    run N frames
+  wait SECONDS                run SECONDS of real time, in frames of --dt
+  until-log TEXT [within S]   run until a debug line contains TEXT (default within 60 s)
+  mark                        later expect-log / expect-no-log look only after this point
+  expect-log TEXT             a debug line since the mark contains TEXT
+  expect-no-log TEXT          no debug line since the mark contains TEXT
+  expect-scene NAME           the active scene is NAME
+  expect-active PATH true|false
+  expect-text PATH TEXT       the text widget at PATH shows exactly TEXT
+  expect-timescale VALUE      the time scale is VALUE
+  click PATH                  pointer down at the object's screen point, up a frame later
+  hold PATH SECONDS           the same, up after SECONDS
+  down X Y | move X Y | up X Y                    the primary pointer, pixels from bottom-left
+  touch-begin X Y | touch-move X Y | touch-end X Y  the first touch
+  axis NAME VALUE [for S]     a virtual axis ("Mouse X") reads VALUE, for S seconds or until reset
+  key NAME down|up            a key ("escape", "space", "a")
+  prefs-set KEY VALUE         store a text preference (before every other command)
+  prefs-set-int KEY N         store an integer preference (before every other command)
+  screenshot FILE             write the current frame to FILE (needs the desktop front end)
+  dump [FILE]                 one line of JSON describing the scene, to standard output or FILE
+  quit                        end the run here
+PATH is a /-separated path of names from a root object, or a bare name: the first active
+object with that name, else the first one. Exit status: 0 when every expectation held; 1 with
+the failing line's number, text and what was found instead; 2 for options not understood.
+)";
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What the command line asked of this run. The scene setup receives it, so the game's
+// content can read the mode and level it was started with.
+struct LaunchOptions {
+    // No window and no audio device; frames at the fixed step `dt`.
+    bool headless = false;
+    // Real seconds per frame.
+    double dt = 1.0 / 60;
+    // The first scene, by name or position; empty: the first of the scene list.
+    std::string scene;
+    // Upper bounds of the run (with a script, of the script's run).
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    // The preference store and the log file; empty: the default data directory.
+    std::string dataDir;
+    // A control script: a file, or "-" for standard input; empty: none.
+    std::string script;
+    // Start straight into a level of a mode (read by the game's manager).
+    std::optional<int> mode;
+    std::optional<int> level;
+    // A tall screen instead of a wide one.
+    bool portrait = false;
+    // Write the frame at `screenshotFrame` (default: the last) to this file.
+    std::string screenshot;
+    std::optional<int64_t> screenshotFrame;
+    bool help = false;
+};
+
+}  // namespace app

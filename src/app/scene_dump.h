@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// The scene as one line of JSON (no newline):
+// {"scene":NAME,"frame":N,"timeScale":X,"objects":[{"path","name","tag","layer","activeSelf",
+// "active","position":[x,y,z],"scale":[x,y,z],"screen":[x,y,depth] or null,"components":[...]
+// and the widget fields}]}, objects depth-first from the roots in order, inactive ones too.
+// Position is the world position, scale the object's own; numbers are rounded to 1e-4.
+std::string DumpScene(engine::Engine& engine);
+
+}  // namespace app

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/handle.h"
+#include "state/Singleton.h"
+
+namespace game {
+
+// Background music and sound effects on two sources of its own, with a master sound flag
+// read from the preference store at creation. Reached through Singleton<SoundManager>.
+class SoundManager : public Singleton<SoundManager> {
+public:
+    static constexpr const char* kSoundsSettingsKey = "sounds_settings_key";
+
+    AudioClipPtr _defaultBGClip;
+
+    // Loops `clip` on the music source from the beginning; nothing when sound is off or the
+    // clip is none.
+    void PlayBackgroundMusic(AudioClipPtr clip);
+    // Starts the default clip as music; warns when there is none.
+    void Play();
+    // "Play effect": the clip once on the effects source, layered; nothing when sound is off.
+    void PlayEffect(AudioClipPtr clip);
+    // The effects source's own clip becomes `clip` with `loop`, started from the beginning.
+    void PlayEffect(AudioClipPtr clip, bool loop);
+    // Stops the effects source (one-shots included), then plays `clip` as its own clip.
+    void PlayVocal(AudioClipPtr clip);
+    // Stops the effects source, its own clip and every one-shot; the argument is unused.
+    void StopEffect(AudioClipPtr clip);
+    bool IsEffectsPlaying() const;
+
+    bool EnableSounds() const { return _soundEnabled; }
+    void SetEnableSounds(bool value);
+    bool MusicEnabled() const { return _musicEnabled; }
+    void SetMusicEnabled(bool value);
+    bool EffectsEnabled() const { return _effectEnabled; }
+    void SetEffectsEnabled(bool value);
+    void SetEffectsVolume(float value);
+    void SetMusicVolume(float value);
+    const AudioClipPtr& DefaultBGClip() const { return _defaultBGClip; }
+    void SetDefaultBGClip(AudioClipPtr clip) { _defaultBGClip = std::move(clip); }
+    void Pause() { SetEnableSounds(false); }
+    void Resume() { SetEnableSounds(true); }
+
+    AudioSource* MusicSource() const { return _BGAudioSource.Get(); }
+    AudioSource* EffectsSource() const { return _FGAudioSource.Get(); }
+
+protected:
+    // Adds the effects and music sources and reads the master flag.
+    void OnCreate() override;
+
+private:
+    void PersistSetting();
+
+    bool _soundEnabled = true;
+    bool _effectEnabled = true;
+    bool _musicEnabled = true;
+    Ref<AudioSource> _BGAudioSource;
+    Ref<AudioSource> _FGAudioSource;
+    float _effectsVolume = 0;
+    float _musicVolume = 0;
+};
+
+// "True"/"False" in any letter case with blanks around; nullopt for anything else.
+std::optional<bool> ParseBooleanWord(std::string_view word);
+
+}  // namespace game

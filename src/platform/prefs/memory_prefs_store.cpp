@@ -1,0 +1,49 @@
+#include "platform/prefs/memory_prefs_store.h"
+
+namespace engine {
+
+std::string MemoryPrefsStore::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(fallback);
+    if (const auto* text = std::get_if<std::string>(&it->second)) return *text;
+    return std::string(fallback);
+}
+
+bool MemoryPrefsStore::SetString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), std::string(value));
+    return true;
+}
+
+std::int32_t MemoryPrefsStore::GetInt(std::string_view key, std::int32_t fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (const auto* number = std::get_if<std::int32_t>(&it->second)) return *number;
+    return fallback;
+}
+
+bool MemoryPrefsStore::SetInt(std::string_view key, std::int32_t value) {
+    values_.insert_or_assign(std::string(key), value);
+    return true;
+}
+
+bool MemoryPrefsStore::HasKey(std::string_view key) const {
+    return values_.contains(key);
+}
+
+bool MemoryPrefsStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+    return true;
+}
+
+bool MemoryPrefsStore::DeleteAll() {
+    values_.clear();
+    return true;
+}
+
+bool MemoryPrefsStore::Flush() {
+    ++flushes_;
+    return true;
+}
+
+}  // namespace engine

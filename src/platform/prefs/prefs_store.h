@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/service.h"
+
+namespace engine {
+
+// Strings and 32-bit integers by key, kept across runs. One value per key, and it has a type:
+// a set replaces whatever the key held, of either type, and a read of the other type gives
+// the default (an integer is never read back as its digits, nor a text as a number).
+// Keys and texts are byte strings: any bytes round-trip, NUL and invalid UTF-8 included.
+class PrefsStore : public Service {
+  public:
+    // The text under `key`; `fallback` when the key is missing or holds an integer.
+    virtual std::string GetString(std::string_view key, std::string_view fallback = {}) const = 0;
+    // Stores `value` under `key`; it is durable when this returns true. False (and an error
+    // line) only when the store could not write.
+    virtual bool SetString(std::string_view key, std::string_view value) = 0;
+    // The integer under `key`; `fallback` when the key is missing or holds a text.
+    virtual std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const = 0;
+    // As SetString, for an integer.
+    virtual bool SetInt(std::string_view key, std::int32_t value) = 0;
+    // True when the key holds a value of either type.
+    virtual bool HasKey(std::string_view key) const = 0;
+    // Removes the key if present; true once that is durable, whether or not it was there.
+    virtual bool DeleteKey(std::string_view key) = 0;
+    // Removes every key; durable when it returns true.
+    virtual bool DeleteAll() = 0;
+    // Every write is already durable when it returns; this only tidies the store's files.
+    virtual bool Flush() = 0;
+};
+
+}  // namespace engine

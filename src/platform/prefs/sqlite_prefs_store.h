@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/prefs/prefs_store.h"
+
+namespace engine {
+
+// The preference store of the game: one SQLite file in the data directory. Each write is its
+// own committed transaction (write-ahead log, full sync) before the call returns, so a crash
+// or a power cut keeps every value whose set returned, and never a half-written one. Two
+// processes may share the file: a writer waits for the other (up to the busy timeout).
+// Keys and values are bound as parameters, never spliced into SQL. Main thread only.
+class SqlitePrefsStore final : public PrefsStore {
+  public:
+    static constexpr const char* kFileName = "prefs.db";
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
+
+    // Opens or creates `dataDir`/prefs.db (and the directory). A file that is not a database,
+    // is damaged, or holds a layout this store does not know is moved aside under a
+    // timestamped name, with one warning naming both files, and the store starts empty. When
+    // no file can be used at all (say, the directory is not writable) an error is logged and
+    // values are kept in memory for this run only; the file, if any, is left untouched.
+    explicit SqlitePrefsStore(const std::filesystem::path& dataDir,
+                              int busyTimeoutMs = kDefaultBusyTimeoutMs);
+    ~SqlitePrefsStore() override;
+    SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+    SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
+    bool SetString(std::string_view key, std::string_view value) override;
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override;
+    bool SetInt(std::string_view key, std::int32_t value) override;
+    bool HasKey(std::string_view key) const override;
+    bool DeleteKey(std::string_view key) override;
+    bool DeleteAll() override;
+    // Folds the write-ahead log into the main file, as far as no reader holds it back.
+    bool Flush() override;
+
+    // False when the store fell back to memory: nothing will outlast the run.
+    bool IsPersistent() const;
+    // The file in use (empty when not persistent).
+    const std::filesystem::path& FilePath() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "state/GameData.h"
+#include "state/GameNamespace.h"
+
+namespace game {
+
+// The one object that lives through every scene change: it carries the player's choice of
+// mode and level into the gameplay scene, the vibration switch, and makes every scene change.
+class GameManager : public Component {
+public:
+    // The one live game manager.
+    static inline Ref<GameManager> Instance;
+
+    std::shared_ptr<GameData> GData;
+    int32_t SelectedLevel = 1;  // 1..9; 10 after leaving level 9 through the next-level button
+    int32_t SelectedMode = 1;   // 1 or 2
+    bool Vibration = true;
+
+    // Replaces the current scene with the named one, loaded whole, at the end of the frame.
+    void ChangeScene(std::string_view SceneName);
+
+protected:
+    // The first game manager registers and survives loads; a later copy destroys its object.
+    void OnCreate() override;
+};
+
+}  // namespace game
