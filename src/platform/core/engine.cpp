@@ -77,18 +77,19 @@ void Engine::Frame(double realDelta) {
             Component* c = components_[i];
             if (c->activeAndEnabled_ && c->started_) c->OnPhysicsStep();
         }
-        for (FrameSystem* s : systems_) s->PhysicsStep(Clock::kPhysicsStep);
+        ForEachSystem([](FrameSystem& s) { s.PhysicsStep(Clock::kPhysicsStep); });
         clock_.SetInPhysicsStep(false);
     }
-    for (FrameSystem* s : systems_) s->SampleInput();
+    ForEachSystem([](FrameSystem& s) { s.SampleInput(); });
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c->activeAndEnabled_ && c->started_) c->OnFrame();
     }
     scheduler_.RunDue();
-    for (FrameSystem* s : systems_) s->AdvanceTweens(clock_.Delta(), clock_.RealDelta());
-    for (FrameSystem* s : systems_) s->Draw();
+    float gameDelta = clock_.Delta(), realDelta32 = clock_.RealDelta();
+    ForEachSystem([&](FrameSystem& s) { s.AdvanceTweens(gameDelta, realDelta32); });
+    ForEachSystem([](FrameSystem& s) { s.Draw(); });
     EndOfFrame();
     inFrame_ = false;
 }
@@ -358,7 +359,7 @@ void Engine::DestroyRoots(const std::function<bool(const GameObject&)>& doomed) 
 void Engine::BeginScene() { ++sceneId_; }
 
 void Engine::NotifySceneLoaded() {
-    for (FrameSystem* s : systems_) s->SceneLoaded();
+    ForEachSystem([](FrameSystem& s) { s.SceneLoaded(); });
 }
 
 GameObject& CreateObject(std::string name, GameObject* parent) {

@@ -120,6 +120,13 @@ private:
         if constexpr (std::is_base_of_v<FrameSystem, T>) return service;
         else return dynamic_cast<FrameSystem*>(static_cast<Service*>(service));
     }
+    // Calls `stage` on every frame system; systems installed meanwhile join from the next
+    // stage on.
+    template <class Stage>
+    void ForEachSystem(Stage stage) {
+        size_t count = systems_.size();
+        for (size_t i = 0; i < count && i < systems_.size(); ++i) stage(*systems_[i]);
+    }
     void InstallService(std::type_index type, std::unique_ptr<Service> service,
                         FrameSystem* system);
 

@@ -7,10 +7,7 @@ namespace engine {
 
 namespace {
 
-struct Slot {
-    EngineObject* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::HandleSlot;
 
 struct HandleTable {
     std::vector<Slot> slots{Slot{}};  // index 0 is the null handle
@@ -20,6 +17,10 @@ struct HandleTable {
 HandleTable& Table() {
     static HandleTable table;
     return table;
+}
+
+void PublishSlots(const HandleTable& table) {
+    detail::handleSlots = {table.slots.data(), static_cast<uint32_t>(table.slots.size())};
 }
 
 }  // namespace
@@ -32,6 +33,7 @@ EngineObject::EngineObject() {
     } else {
         handleIndex_ = static_cast<uint32_t>(table.slots.size());
         table.slots.emplace_back();
+        PublishSlots(table);
     }
     Slot& slot = table.slots[handleIndex_];
     slot.object = this;
@@ -52,12 +54,7 @@ void EngineObject::Kill() {
 }
 
 namespace detail {
-EngineObject* LookupHandle(uint32_t index, uint32_t generation) {
-    HandleTable& table = Table();
-    if (index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[index];
-    return slot.generation == generation ? slot.object : nullptr;
-}
+HandleSlots handleSlots;
 }  // namespace detail
 
 }  // namespace engine

@@ -29,8 +29,23 @@ private:
 };
 
 namespace detail {
-// The slot table shared by every Ref: {index, generation} -> live object or nullptr.
-EngineObject* LookupHandle(uint32_t index, uint32_t generation);
+struct HandleSlot {
+    EngineObject* object = nullptr;
+    uint32_t generation = 1;
+};
+// A view of the slot table shared by every Ref, kept current as the table grows.
+struct HandleSlots {
+    const HandleSlot* data = nullptr;
+    uint32_t size = 0;
+};
+extern HandleSlots handleSlots;
+
+// {index, generation} -> the live object, or nullptr. Inline: every Ref read goes through it.
+inline EngineObject* LookupHandle(uint32_t index, uint32_t generation) {
+    if (index >= handleSlots.size) return nullptr;
+    const HandleSlot& slot = handleSlots.data[index];
+    return slot.generation == generation ? slot.object : nullptr;
+}
 }  // namespace detail
 
 // A liveness-checked handle: reads empty once its object is destroyed (also by a scene unload).

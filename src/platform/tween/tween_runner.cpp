@@ -1,0 +1,472 @@
+#include "platform/tween/tween_runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "platform/core/log.h"
+
+namespace engine {
+
+namespace {
+
+// Runners alive now, so that a handle kept past its engine finds nothing instead of freed
+// memory. There are one or two at a time; a scan is cheaper than anything cleverer.
+std::vector<TweenRunner*>& LiveRunners() {
+    static std::vector<TweenRunner*> runners;
+    return runners;
+}
+
+// Unique across runners, so that a handle from one engine never names a tween of another.
+uint32_t NextSerial() {
+    static uint32_t serial = 0;
+    if (++serial == 0) serial = 1;
+    return serial;
+}
+
+float& FieldAt(EngineObject& object, std::ptrdiff_t offset) {
+    return *reinterpret_cast<float*>(reinterpret_cast<char*>(&object) + offset);
+}
+
+Quaternion AxisTurn(Vector3 axis, float radians) {
+    float half = radians * 0.5f;
+    float s = std::sin(half);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+}
+
+}  // namespace
+
+TweenRunner::TweenRunner(Engine& engine) : engine_(engine) {
+    LiveRunners().push_back(this);
+}
+
+TweenRunner::~TweenRunner() {
+    std::erase(LiveRunners(), this);
+}
+
+bool TweenRunner::IsRunner(const TweenRunner* runner) {
+    const auto& runners = LiveRunners();
+    return runner && std::find(runners.begin(), runners.end(), runner) != runners.end();
+}
+
+void TweenRunner::Reserve(size_t count) {
+    scales_.reserve(count);
+    positions_.reserve(count);
+    localPositions_.reserve(count);
+    rotations_.reserve(count);
+    localRotations_.reserve(count);
+    floats_.reserve(count);
+    slots_.reserve(count);
+    freeSlots_.reserve(slots_.capacity());
+}
+
+uint32_t TweenRunner::NewSlot(Lane lane, uint32_t index) {
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+        // Freeing a slot must not allocate inside a frame: keep room for every slot.
+        if (freeSlots_.capacity() < slots_.capacity()) freeSlots_.reserve(slots_.capacity());
+    }
+    Slot& s = slots_[slot];
+    s.serial = NextSerial();
+    s.lane = lane;
+    s.index = index;
+    ++playing_;
+    return slot;
+}
+
+void TweenRunner::FreeSlot(uint32_t slot) {
+    Slot& s = slots_[slot];
+    s.serial = 0;
+    s.onComplete = nullptr;
+    freeSlots_.push_back(slot);
+}
+
+TweenRunner::Timing TweenRunner::MakeTiming(float duration, Lane lane, uint32_t& serial) {
+    if (!(duration >= 0)) {
+        Log::Error("tween duration must be zero or more (got " + std::to_string(duration) +
+                   "); using 0");
+        duration = 0;
+    }
+    size_t index = 0;
+    switch (lane) {
+        case Lane::Scale:
+            index = scales_.size();
+            break;
+        case Lane::Position:
+            index = positions_.size();
+            break;
+        case Lane::LocalPosition:
+            index = localPositions_.size();
+            break;
+        case Lane::Rotation:
+            index = rotations_.size();
+            break;
+        case Lane::LocalRotation:
+            index = localRotations_.size();
+            break;
+        case Lane::Float:
+            index = floats_.size();
+            break;
+    }
+    Timing timing;
+    timing.duration = duration;
+    timing.inverseDuration = duration > 0 ? 1 / duration : 0;
+    timing.flags = kPending;
+    timing.slot = NewSlot(lane, static_cast<uint32_t>(index));
+    Slot& s = slots_[timing.slot];
+    s.readyFrame = static_cast<uint32_t>(engine_.GetClock().FrameCount() + 1);
+    s.runsLeft = 1;
+    serial = s.serial;
+    return timing;
+}
+
+TweenHandle TweenRunner::AddVector(Lane lane, GameObject& target, Vector3 from, Vector3 to,
+                                   float duration) {
+    uint32_t serial;
+    VectorTween tween{Ref<GameObject>(target), MakeTiming(duration, lane, serial), from, to};
+    uint32_t slot = tween.timing.slot;
+    if (lane == Lane::Scale)
+        scales_.push_back(tween);
+    else if (lane == Lane::Position)
+        positions_.push_back(tween);
+    else
+        localPositions_.push_back(tween);
+    return TweenHandle(this, slot, serial);
+}
+
+TweenHandle TweenRunner::Scale(GameObject& target, Vector3 end, float duration) {
+    if (!target.IsAlive()) return {};
+    return AddVector(Lane::Scale, target, target.LocalScale(), end, duration);
+}
+
+TweenHandle TweenRunner::Move(GameObject& target, Vector3 end, float duration) {
+    if (!target.IsAlive()) return {};
+    return AddVector(Lane::Position, target, target.Position(), end, duration);
+}
+
+TweenHandle TweenRunner::MoveLocal(GameObject& target, Vector3 end, float duration) {
+    if (!target.IsAlive()) return {};
+    return AddVector(Lane::LocalPosition, target, target.LocalPosition(), end, duration);
+}
+
+TweenHandle TweenRunner::AddRotation(Lane lane, GameObject& target, Quaternion from,
+                                     Vector3 eulerDegrees, float duration) {
+    uint32_t serial;
+    RotationTween tween{Ref<GameObject>(target),
+                        MakeTiming(duration, lane, serial),
+                        from,
+                        Quaternion::Euler(eulerDegrees),
+                        Vector3::Up(),
+                        0};
+    // The turn that carries `from` onto `to`, taken the short way round (w >= 0), so that a
+    // back or elastic easing may swing past either end along the same axis.
+    Quaternion turn = tween.to * from.Inverse();
+    if (turn.w < 0) turn = {-turn.x, -turn.y, -turn.z, -turn.w};
+    float sinHalf = std::sqrt(turn.x * turn.x + turn.y * turn.y + turn.z * turn.z);
+    if (sinHalf > 1e-6f) {
+        tween.axis = Vector3{turn.x, turn.y, turn.z} / sinHalf;
+        tween.radians = 2 * std::atan2(sinHalf, turn.w);
+    }
+    uint32_t slot = tween.timing.slot;
+    if (lane == Lane::Rotation)
+        rotations_.push_back(tween);
+    else
+        localRotations_.push_back(tween);
+    return TweenHandle(this, slot, serial);
+}
+
+TweenHandle TweenRunner::Rotate(GameObject& target, Vector3 eulerDegrees, float duration) {
+    if (!target.IsAlive()) return {};
+    return AddRotation(Lane::Rotation, target, target.Rotation(), eulerDegrees, duration);
+}
+
+TweenHandle TweenRunner::RotateLocal(GameObject& target, Vector3 eulerDegrees, float duration) {
+    if (!target.IsAlive()) return {};
+    return AddRotation(Lane::LocalRotation, target, target.LocalRotation(), eulerDegrees, duration);
+}
+
+TweenHandle TweenRunner::Float(Ref<EngineObject> target, FloatGetter get, FloatSetter set,
+                               float end, float duration) {
+    EngineObject* object = target.Get();
+    if (!object) return {};
+    if (!get || !set) {
+        Log::Error("a float tween needs both a getter and a setter; none started");
+        return {};
+    }
+    uint32_t serial;
+    FloatTween tween{target, MakeTiming(duration, Lane::Float, serial), get, set, 0, get(*object),
+                     end};
+    uint32_t slot = tween.timing.slot;
+    floats_.push_back(tween);
+    return TweenHandle(this, slot, serial);
+}
+
+TweenHandle TweenRunner::FloatField(Ref<EngineObject> target, std::ptrdiff_t offset, float end,
+                                    float duration) {
+    EngineObject* object = target.Get();
+    if (!object) return {};
+    uint32_t serial;
+    FloatTween tween{target,  MakeTiming(duration, Lane::Float, serial),
+                     nullptr, nullptr,
+                     offset,  FieldAt(*object, offset),
+                     end};
+    tween.timing.flags |= kField;
+    uint32_t slot = tween.timing.slot;
+    floats_.push_back(tween);
+    return TweenHandle(this, slot, serial);
+}
+
+TweenRunner::Timing* TweenRunner::Find(uint32_t slot, uint32_t serial) {
+    if (slot >= slots_.size() || serial == 0) return nullptr;
+    const Slot& s = slots_[slot];
+    if (s.serial != serial) return nullptr;
+    Timing* timing = nullptr;
+    switch (s.lane) {
+        case Lane::Scale:
+            timing = &scales_[s.index].timing;
+            break;
+        case Lane::Position:
+            timing = &positions_[s.index].timing;
+            break;
+        case Lane::LocalPosition:
+            timing = &localPositions_[s.index].timing;
+            break;
+        case Lane::Rotation:
+            timing = &rotations_[s.index].timing;
+            break;
+        case Lane::LocalRotation:
+            timing = &localRotations_[s.index].timing;
+            break;
+        case Lane::Float:
+            timing = &floats_[s.index].timing;
+            break;
+    }
+    return timing->flags & kCancelled ? nullptr : timing;
+}
+
+bool TweenRunner::TargetAlive(const Slot& s) const {
+    switch (s.lane) {
+        case Lane::Scale:
+            return !scales_[s.index].target.IsEmpty();
+        case Lane::Position:
+            return !positions_[s.index].target.IsEmpty();
+        case Lane::LocalPosition:
+            return !localPositions_[s.index].target.IsEmpty();
+        case Lane::Rotation:
+            return !rotations_[s.index].target.IsEmpty();
+        case Lane::LocalRotation:
+            return !localRotations_[s.index].target.IsEmpty();
+        case Lane::Float:
+            return !floats_[s.index].target.IsEmpty();
+    }
+    return false;
+}
+
+void TweenRunner::Cancel(uint32_t slot, uint32_t serial) {
+    Timing* timing = Find(slot, serial);
+    if (!timing) return;
+    // The record goes at the next pass over its lane; the completion goes now.
+    timing->flags |= kCancelled;
+    slots_[slot].onComplete = nullptr;
+    --playing_;
+}
+
+template <TweenRunner::Lane L, class Record>
+int TweenRunner::CancelIn(std::vector<Record>& lane, const EngineObject& target) {
+    int cancelled = 0;
+    for (size_t i = 0; i < lane.size(); ++i) {
+        Record& r = lane[i];
+        // While a pass is packing this lane, moved-from copies sit behind it; only the record
+        // its slot points at is the tween.
+        const Slot& s = slots_[r.timing.slot];
+        if (s.serial == 0 || s.lane != L || s.index != i) continue;
+        if (r.timing.flags & kCancelled || r.target.Get() != &target) continue;
+        r.timing.flags |= kCancelled;
+        slots_[r.timing.slot].onComplete = nullptr;
+        --playing_;
+        ++cancelled;
+    }
+    return cancelled;
+}
+
+int TweenRunner::CancelAll(const EngineObject& target) {
+    return CancelIn<Lane::Scale>(scales_, target) + CancelIn<Lane::Position>(positions_, target) +
+           CancelIn<Lane::LocalPosition>(localPositions_, target) +
+           CancelIn<Lane::Rotation>(rotations_, target) +
+           CancelIn<Lane::LocalRotation>(localRotations_, target) +
+           CancelIn<Lane::Float>(floats_, target);
+}
+
+bool TweenRunner::HasBegun(uint32_t slot) const {
+    auto frame = static_cast<uint32_t>(engine_.GetClock().FrameCount());
+    return static_cast<int32_t>(frame - slots_[slot].readyFrame) >= 0;
+}
+
+TweenRunner::Step TweenRunner::EndRuns(Timing& t, int32_t& runsLeft, float& progress) {
+    if (t.elapsed < 0) return Step::Wait;  // still in its delay
+    // One or more runs ended in this frame; the time past the end carries into the next run so
+    // that endless loops keep their period.
+    double runsEnded = 1;
+    if (t.elapsed >= 2 * t.duration && t.duration > 0)  // a frame longer than a run
+        runsEnded = std::floor(double(t.elapsed) / t.duration);
+    if (runsLeft >= 0 && runsEnded >= runsLeft) {
+        if ((t.flags & kYoyo) && (runsLeft - 1) % 2 != 0) t.backward = 1 - t.backward;
+        return Step::Finish;
+    }
+    if (runsLeft >= 0) runsLeft -= static_cast<int32_t>(runsEnded);
+    if ((t.flags & kYoyo) && std::fmod(runsEnded, 2.0) != 0) t.backward = 1 - t.backward;
+    if (t.duration <= 0)
+        t.elapsed = 0;
+    else if (runsEnded == 1)
+        t.elapsed -= t.duration;
+    else
+        t.elapsed = std::fmod(t.elapsed, t.duration);
+    float u = t.elapsed * t.inverseDuration;
+    progress = EaseValue(t.ease, std::fabs(t.backward - u));
+    return Step::Apply;
+}
+
+void TweenRunner::SetFloat(const FloatTween& r, EngineObject& target, float value) {
+    if (r.timing.flags & kField)
+        FieldAt(target, r.offset) = value;
+    else
+        r.set(target, value);
+}
+
+template <TweenRunner::Lane L, class Record, class Target>
+void TweenRunner::ApplyProgress(const Record& r, Target& target, float p) {
+    if constexpr (L == Lane::Float)
+        SetFloat(r, target, r.from + (r.to - r.from) * p);
+    else if constexpr (L == Lane::Rotation)
+        target.SetRotation(AxisTurn(r.axis, r.radians * p) * r.from);
+    else if constexpr (L == Lane::LocalRotation)
+        target.SetLocalRotation(AxisTurn(r.axis, r.radians * p) * r.from);
+    else if constexpr (L == Lane::Scale)
+        target.SetLocalScale(Lerp(r.from, r.to, p));
+    else if constexpr (L == Lane::Position)
+        target.SetPosition(Lerp(r.from, r.to, p));
+    else
+        target.SetLocalPosition(Lerp(r.from, r.to, p));
+}
+
+template <TweenRunner::Lane L, class Record, class Target>
+void TweenRunner::ApplyEnd(const Record& r, Target& target, bool atStart) {
+    auto value = atStart ? r.from : r.to;
+    if constexpr (L == Lane::Float)
+        SetFloat(r, target, value);
+    else if constexpr (L == Lane::Rotation)
+        target.SetRotation(value);
+    else if constexpr (L == Lane::LocalRotation)
+        target.SetLocalRotation(value);
+    else if constexpr (L == Lane::Scale)
+        target.SetLocalScale(value);
+    else if constexpr (L == Lane::Position)
+        target.SetPosition(value);
+    else
+        target.SetLocalPosition(value);
+}
+
+template <TweenRunner::Lane L, class Record, class Target>
+TweenRunner::Outcome TweenRunner::AdvanceUncommon(Record& r, Target* target, float delta,
+                                                  uint32_t frame) {
+    Timing& t = r.timing;
+    if (t.flags & kCancelled) return Outcome::Drop;
+    if (!target) {
+        --playing_;
+        return Outcome::Drop;
+    }
+    if (t.flags & kPending) {
+        if (static_cast<int32_t>(frame - slots_[t.slot].readyFrame) < 0) return Outcome::Keep;
+        t.flags &= static_cast<uint8_t>(~kPending);
+    }
+    t.elapsed += delta;
+    float progress = 0;
+    Step step = Step::Apply;
+    if (t.elapsed >= 0 && t.elapsed < t.duration) {
+        float u = t.elapsed * t.inverseDuration;
+        progress = EaseValue(t.ease, std::fabs(t.backward - u));
+    } else {
+        step = EndRuns(t, slots_[t.slot].runsLeft, progress);
+    }
+    if (step == Step::Wait) return Outcome::Keep;
+    if (step == Step::Apply) {
+        ApplyProgress<L>(r, *target, progress);
+        return Outcome::Keep;
+    }
+    ApplyEnd<L>(r, *target, t.backward != 0);
+    --playing_;
+    return Outcome::Finish;
+}
+
+template <TweenRunner::Lane L, class Record>
+void TweenRunner::AdvanceLane(std::vector<Record>& lane, float gameDelta, float realDelta,
+                              uint32_t frame) {
+    static_assert(kRealTime == 1);
+    const float deltas[2] = {gameDelta, realDelta};
+    // Completions may append to this lane (and so move it): walk by index, touch no record
+    // after a completion has run, and keep the survivors in order by packing them down.
+    size_t count = lane.size();
+    size_t write = 0;
+    for (size_t read = 0; read < count; ++read) {
+        Record& r = lane[read];
+        // First, so that nothing read from the record has to be kept across the call.
+        auto* target = r.target.Get();
+        Timing& t = r.timing;
+        float delta = deltas[t.flags & kRealTime];
+        float elapsed = t.elapsed + delta;
+        Outcome outcome = Outcome::Keep;
+        // The common case, kept small: a live tween in the middle of a run.
+        if (target && !(t.flags & (kCancelled | kPending)) && elapsed >= 0 && elapsed < t.duration)
+            [[likely]] {
+            t.elapsed = elapsed;
+            // Rounding may put u a hair past 1, where some curves are not defined.
+            float u = std::min(elapsed * t.inverseDuration, 1.0f);
+            ApplyProgress<L>(r, *target, detail::EaseWithin(t.ease, std::fabs(t.backward - u)));
+        } else {
+            outcome = AdvanceUncommon<L>(r, target, delta, frame);
+        }
+        if (outcome == Outcome::Keep) [[likely]] {
+            if (write != read) {
+                lane[write] = std::move(lane[read]);
+                slots_[lane[write].timing.slot].index = static_cast<uint32_t>(write);
+            }
+            ++write;
+            continue;
+        }
+        uint32_t slot = t.slot;
+        if (outcome == Outcome::Drop) {
+            FreeSlot(slot);
+            continue;
+        }
+        std::function<void()> done = std::move(slots_[slot].onComplete);
+        FreeSlot(slot);
+        if (done) done();
+    }
+    // Tweens created during the pass sit past `count`; they join the packed survivors.
+    size_t size = lane.size();
+    for (size_t read = count; read < size; ++read, ++write) {
+        if (write == read) continue;
+        lane[write] = std::move(lane[read]);
+        slots_[lane[write].timing.slot].index = static_cast<uint32_t>(write);
+    }
+    lane.erase(lane.begin() + static_cast<std::ptrdiff_t>(write), lane.end());
+}
+
+void TweenRunner::AdvanceTweens(float gameDelta, float realDelta) {
+    auto frame = static_cast<uint32_t>(engine_.GetClock().FrameCount());
+    AdvanceLane<Lane::Scale>(scales_, gameDelta, realDelta, frame);
+    AdvanceLane<Lane::Position>(positions_, gameDelta, realDelta, frame);
+    AdvanceLane<Lane::LocalPosition>(localPositions_, gameDelta, realDelta, frame);
+    AdvanceLane<Lane::Rotation>(rotations_, gameDelta, realDelta, frame);
+    AdvanceLane<Lane::LocalRotation>(localRotations_, gameDelta, realDelta, frame);
+    AdvanceLane<Lane::Float>(floats_, gameDelta, realDelta, frame);
+}
+
+}  // namespace engine

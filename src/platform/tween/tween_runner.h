@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/service.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector.h"
+#include "platform/tween/easing.h"
+#include "platform/tween/tween_handle.h"
+
+namespace engine {
+
+// Reads and writes one float property of an object, for tweens of properties this module
+// does not know (an image's fill amount, a render opacity). Plain function pointers: nothing
+// to allocate, and one indirect call per advance.
+using FloatGetter = float (*)(EngineObject&);
+using FloatSetter = void (*)(EngineObject&, float);
+
+// Every live tween of one engine, advanced once per frame after sequences and delayed calls
+// (game-time tweens by the game delta, real-time ones by the real delta). Reach it with
+// engine.System<TweenRunner>(); game code uses the Tween:: functions instead.
+//
+// Tweens live in flat arrays, one per kind of property, in creation order, so on one property
+// the tween created later writes last and wins. A tween takes its start value when created
+// and first advances in the frame after the one that created it (also when a completion
+// created it: a chain's next step moves from the next frame on). A tween whose target is
+// destroyed is dropped at its next advance without a word, and its completion never runs.
+class TweenRunner final : public FrameSystem {
+  public:
+    explicit TweenRunner(Engine& engine);
+    ~TweenRunner() override;
+    TweenRunner(const TweenRunner&) = delete;
+    TweenRunner& operator=(const TweenRunner&) = delete;
+
+    // Each tween runs from the target's current value to `end` over `duration` seconds of game
+    // time with the default easing, once, until configured otherwise through the handle.
+    // A target that is already destroyed gives an empty handle and no tween.
+    TweenHandle Scale(GameObject& target, Vector3 end, float duration);
+    TweenHandle Move(GameObject& target, Vector3 end, float duration);
+    TweenHandle MoveLocal(GameObject& target, Vector3 end, float duration);
+    // Turns to the Euler angles (degrees) the shortest way; to the current rotation it stays.
+    TweenHandle Rotate(GameObject& target, Vector3 eulerDegrees, float duration);
+    TweenHandle RotateLocal(GameObject& target, Vector3 eulerDegrees, float duration);
+    // Any float of `target` through `get` (read once, now) and `set` (every advance).
+    TweenHandle Float(Ref<EngineObject> target, FloatGetter get, FloatSetter set, float end,
+                      float duration);
+    // A float field of `target` written directly, `offset` bytes from the target's
+    // EngineObject part (Tween::Float with a member pointer works it out).
+    TweenHandle FloatField(Ref<EngineObject> target, std::ptrdiff_t offset, float end,
+                           float duration);
+
+    // Cancels every tween whose target is `target`; their completions do not run.
+    int CancelAll(const EngineObject& target);
+    // Tweens still playing (not ended, cancelled or found without a target).
+    size_t LiveCount() const { return playing_; }
+    // Makes room for `count` tweens of each kind, so that creating them allocates nothing.
+    void Reserve(size_t count);
+
+    // The frame's tween step: advances every due tween by its clock's delta and runs the
+    // completions of those that end, in the order the tweens were created.
+    void AdvanceTweens(float gameDelta, float realDelta) override;
+
+  private:
+    friend class TweenHandle;
+
+    enum Flags : uint8_t {
+        kRealTime = 1,
+        kYoyo = 2,
+        kCancelled = 4,
+        kPending = 8,  // not yet advanced; due from its slot's `readyFrame` on
+        kField = 16,   // a float tween that writes a field, not through a setter
+    };
+    struct Timing {
+        float elapsed = 0;  // in the current run; negative while a delay lasts
+        float duration = 0;
+        float inverseDuration = 0;  // 0 for a zero duration
+        // 1 while the run goes from the end value back to the start, else 0: the curve's time
+        // fraction is |backward - elapsed / duration|, with no branch to mispredict when
+        // neighbouring tweens turn round at unrelated moments.
+        float backward = 0;
+        uint32_t slot = 0;
+        Ease ease = kDefaultEase;
+        uint8_t flags = 0;
+    };
+    struct VectorTween {
+        Ref<GameObject> target;
+        Timing timing;
+        Vector3 from, to;
+    };
+    struct RotationTween {
+        Ref<GameObject> target;
+        Timing timing;
+        Quaternion from, to;
+        Vector3 axis;  // of the shortest turn from `from` to `to`
+        float radians = 0;
+    };
+    struct FloatTween {
+        Ref<EngineObject> target;
+        Timing timing;
+        FloatGetter get = nullptr;
+        FloatSetter set = nullptr;
+        std::ptrdiff_t offset = 0;  // of the field, with kField
+        float from = 0, to = 0;
+    };
+    enum class Lane : uint8_t { Scale, Position, LocalPosition, Rotation, LocalRotation, Float };
+    struct Slot {
+        uint32_t serial = 0;  // 0 while free
+        Lane lane = Lane::Scale;
+        uint32_t index = 0;  // in its lane's array
+        // Read only at the edges of a run, so kept out of the arrays walked every frame.
+        uint32_t readyFrame = 0;  // first frame that advances it
+        int32_t runsLeft = 1;     // this one included; negative: endless
+        std::function<void()> onComplete;
+    };
+    enum class Step { Wait, Apply, Finish };
+    enum class Outcome { Keep, Drop, Finish };
+
+    static bool IsRunner(const TweenRunner* runner);
+
+    Timing MakeTiming(float duration, Lane lane, uint32_t& serial);
+    TweenHandle AddVector(Lane lane, GameObject& target, Vector3 from, Vector3 to, float duration);
+    TweenHandle AddRotation(Lane lane, GameObject& target, Quaternion from, Vector3 eulerDegrees,
+                            float duration);
+    uint32_t NewSlot(Lane lane, uint32_t index);
+    void FreeSlot(uint32_t slot);
+    // The tween of a handle, or nullptr once it has ended.
+    Timing* Find(uint32_t slot, uint32_t serial);
+    bool TargetAlive(const Slot& slot) const;
+    void Cancel(uint32_t slot, uint32_t serial);
+
+    // Out of the per-frame path: a delay still running, or the end of one or more runs.
+    static Step EndRuns(Timing& timing, int32_t& runsLeft, float& progress);
+    bool HasBegun(uint32_t slot) const;
+    static void SetFloat(const FloatTween& r, EngineObject& target, float value);
+    // Writes the value at eased progress `p` of the current run.
+    template <Lane L, class Record, class Target>
+    static void ApplyProgress(const Record& r, Target& target, float p);
+    // Writes the exact value at one end of the run, not an eased approximation of it.
+    template <Lane L, class Record, class Target>
+    static void ApplyEnd(const Record& r, Target& target, bool atStart);
+    // Everything but the middle of a run: cancelled, target gone, not yet due, a delay, an end.
+    template <Lane L, class Record, class Target>
+    [[gnu::noinline]] Outcome AdvanceUncommon(Record& record, Target* target, float delta,
+                                              uint32_t frame);
+    template <Lane L, class Record>
+    void AdvanceLane(std::vector<Record>& lane, float gameDelta, float realDelta, uint32_t frame);
+    template <Lane L, class Record>
+    int CancelIn(std::vector<Record>& lane, const EngineObject& target);
+
+    Engine& engine_;
+    std::vector<VectorTween> scales_;
+    std::vector<VectorTween> positions_;
+    std::vector<VectorTween> localPositions_;
+    std::vector<RotationTween> rotations_;
+    std::vector<RotationTween> localRotations_;
+    std::vector<FloatTween> floats_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    size_t playing_ = 0;
+};
+
+}  // namespace engine

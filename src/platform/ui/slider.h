@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/core/event_list.h"
+#include "platform/core/handle.h"
+#include "platform/ui/selectable.h"
+
+namespace engine {
+
+class UIRect;
+
+enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+// A value between a minimum and a maximum, set by pressing and dragging along the slider's
+// rectangle (or by code). Every change of the value raises `onValueChanged` with the new one.
+class Slider : public Selectable {
+  public:
+    EventList<float> onValueChanged;
+    SliderDirection direction = SliderDirection::LeftToRight;
+    // Laid out to show the value when set: the fill stretches from the start to the value,
+    // the handle's anchors sit at the value.
+    Ref<UIRect> fillRect;
+    Ref<UIRect> handleRect;
+
+    float MinValue() const { return min_; }
+    float MaxValue() const { return max_; }
+    bool WholeNumbers() const { return wholeNumbers_; }
+    // A minimum above the maximum runs the slider the other way. The value is kept inside;
+    // a change raises onValueChanged. NaN bounds are refused with an error line.
+    void SetRange(float min, float max);
+    // Whole numbers: the value is rounded to the nearest integer.
+    void SetWholeNumbers(bool whole);
+
+    float Value() const { return value_; }
+    // Clamped to the range and rounded when whole; raises onValueChanged when the value
+    // changes. NaN is refused with an error line.
+    void SetValue(float value);
+    void SetValueWithoutNotify(float value);
+    // 0 at the minimum, 1 at the maximum; 0 when the range is empty.
+    float NormalizedValue() const;
+    void SetNormalizedValue(float normalized);
+
+  protected:
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerDrag(const PointerEvent& event) override;
+
+  private:
+    float Cleaned(float value) const;
+    void Store(float value, bool notify);
+    void SetFromScreenPoint(Vector2 point);
+    void UpdateVisuals();
+
+    float min_ = 0;
+    float max_ = 1;
+    bool wholeNumbers_ = false;
+    float value_ = 0;
+};
+
+}  // namespace engine

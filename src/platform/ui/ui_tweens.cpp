@@ -1,0 +1,21 @@
+#include "platform/ui/ui_tweens.h"
+
+#include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+
+namespace engine::Tween {
+
+TweenHandle Fill(Image& image, float end, float duration) {
+    return Float(
+        image, [](Image& i) { return i.FillAmount(); },
+        [](Image& i, float v) { i.SetFillAmount(v); }, end, duration);
+}
+
+TweenHandle Opacity(Graphic& graphic, float end, float duration) {
+    return Float(
+        graphic, [](Graphic& g) { return g.Opacity(); },
+        [](Graphic& g, float v) { g.SetOpacity(v); }, end, duration);
+}
+
+}  // namespace engine::Tween

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/tween/tween.h"
+
+using namespace engine;
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Every allocation of this program passes here, so a test can count those of one frame.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+struct Gauge : Component {
+    float fill = 0;
+};
+
+long AllocationsDuring(Engine& e, double seconds) {
+    long before = allocations.load();
+    e.Frame(seconds);
+    return allocations.load() - before;
+}
+
+constexpr int kTweens = 10'002;  // six kinds
+
+}  // namespace
+
+TEST(TweenAllocations, AFrameWithTenThousandLiveTweensAllocatesNothing) {
+    Engine e;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kTweens / 6; ++i) {
+        GameObject& o = e.CreateObject("o");
+        Gauge& g = o.AddComponent<Gauge>();
+        Tween::Scale(o, 2, 1).SetLoops(kEndless, LoopMode::Yoyo).SetEase(Ease::OutBounce);
+        Tween::Move(o, {1, 2, 3}, 0.7f).SetLoops(kEndless).SetClock(TweenClock::Real);
+        Tween::MoveLocal(o, {3, 2, 1}, 0.3f).SetLoops(kEndless, LoopMode::Yoyo);
+        Tween::Rotate(o, {0, 90, 0}, 0.9f).SetLoops(kEndless).SetEase(Ease::InOutBack);
+        Tween::Float(
+            g, [](Gauge& x) { return x.fill; }, [](Gauge& x, float v) { x.fill = v; }, 1, 0.5f)
+            .SetLoops(kEndless, LoopMode::Yoyo);
+        Tween::Float(g, &Gauge::fill, 0, 0.4f).SetLoops(kEndless).SetClock(TweenClock::Real);
+    }
+    ASSERT_EQ(e.System<TweenRunner>().LiveCount(), size_t{kTweens});
+    e.Frame(0.016);  // first advance
+    for (int frame = 0; frame < 60; ++frame) EXPECT_EQ(AllocationsDuring(e, 0.016), 0);
+    EXPECT_EQ(e.System<TweenRunner>().LiveCount(), size_t{kTweens});
+}
+
+TEST(TweenAllocations, AFrameInWhichTenThousandTweensEndAllocatesNothing) {
+    Engine e;
+    int completions = 0;
+    for (int i = 0; i < kTweens; ++i) {
+        GameObject& o = e.CreateObject("o");
+        TweenHandle h = Tween::Scale(o, 2, 0.5f);
+        if (i % 2) h.OnComplete([&completions] { ++completions; });
+    }
+    e.Frame(0.016);
+    EXPECT_EQ(AllocationsDuring(e, 1.0), 0);
+    EXPECT_EQ(completions, kTweens / 2);
+    EXPECT_EQ(e.System<TweenRunner>().LiveCount(), 0u);
+}

@@ -1,0 +1,482 @@
+#include "platform/tween/tween.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+using namespace engine;
+
+namespace {
+
+// Stands in for an image with a fill amount: a float property the tween module does not know.
+struct Gauge : Component {
+    float fill = 0;
+};
+
+TweenHandle Fill(Gauge& gauge, float end, float duration) {
+    return Tween::Float(
+        gauge, [](Gauge& g) { return g.fill; }, [](Gauge& g, float v) { g.fill = v; }, end,
+        duration);
+}
+
+void Frames(Engine& e, int count, double seconds = 0.1) {
+    for (int i = 0; i < count; ++i) e.Frame(seconds);
+}
+
+// Creates a tween from inside a frame, the way game code does.
+struct Starter : Component {
+    std::function<void()> onFirstFrame;
+    void OnFrame() override {
+        if (onFirstFrame) std::exchange(onFirstFrame, nullptr)();
+    }
+};
+
+}  // namespace
+
+TEST(Tweens, EachClockAdvancesByItsOwnDelta) {
+    struct Case {
+        const char* name;
+        TweenClock clock;
+        float scale;
+        float delay;
+        float expectedX;  // after five frames of 0.1 s, linear 0 -> 10 over 1 s
+    };
+    const Case cases[] = {
+        {"game time", TweenClock::Game, 1, 0, 5},
+        {"game time at half speed", TweenClock::Game, 0.5f, 0, 2.5f},
+        {"game time stands still at scale 0", TweenClock::Game, 0, 0, 0},
+        {"real time runs at scale 0", TweenClock::Real, 0, 0, 5},
+        {"real-time delay passes at scale 0", TweenClock::Real, 0, 0.2f, 3},
+        {"game-time delay stretches", TweenClock::Game, 0.5f, 0.1f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        e.GetClock().SetScale(c.scale);
+        GameObject& o = e.CreateObject("o");
+        Tween::MoveLocal(o, {10, 0, 0}, 1)
+            .SetEase(Ease::Linear)
+            .SetClock(c.clock)
+            .SetDelay(c.delay);
+        Frames(e, 5);
+        EXPECT_NEAR(o.LocalPosition().x, c.expectedX, 1e-4f);
+    }
+}
+
+TEST(Tweens, RealTimeChainOfThreeStepsRunsAtScaleZeroEachFromTheFrameAfterTheLast) {
+    Engine e;
+    e.GetClock().SetScale(0);
+    GameObject& a = e.CreateObject("MainMenu");
+    GameObject& b = e.CreateObject("Restart");
+    Gauge& c = e.CreateObject("NextLevelBtn").AddComponent<Gauge>();
+    a.SetLocalScale({0, 0, 0});
+    b.SetLocalScale({0, 0, 0});
+
+    std::vector<uint64_t> endedAt;
+    std::vector<float> seenAtEnd;
+    auto ended = [&](float value) {
+        endedAt.push_back(Time::FrameCount());
+        seenAtEnd.push_back(value);
+    };
+    // Two scale steps, then a fill: the fill runs later in the same pass over the tweens, and
+    // still first moves in the frame after the one that created it.
+    auto third = [&] {
+        Fill(c, 1, 0.25f).SetEase(Ease::OutBounce).SetClock(TweenClock::Real).OnComplete([&] {
+            ended(c.fill);
+        });
+    };
+    auto second = [&] {
+        Tween::Scale(b, 0.8f, 0.25f)
+            .SetEase(Ease::OutBounce)
+            .SetClock(TweenClock::Real)
+            .OnComplete([&, third] {
+                ended(b.LocalScale().x);
+                third();
+            });
+    };
+    Tween::Scale(a, 0.8f, 0.25f)
+        .SetEase(Ease::OutBounce)
+        .SetClock(TweenClock::Real)
+        .OnComplete([&, second] {
+            ended(a.LocalScale().x);
+            second();
+        });
+
+    Frames(e, 4);
+    EXPECT_EQ(a.LocalScale(), (Vector3{0.8f, 0.8f, 0.8f}));
+    EXPECT_NEAR(b.LocalScale().x, 0.728f, 1e-4f);  // 0.1 s into the second step
+    EXPECT_EQ(c.fill, 0);
+    Frames(e, 6);
+    // 0.25 s of 0.1 s frames ends in a step's third frame; the next step moves from the frame
+    // after.
+    EXPECT_EQ(endedAt, (std::vector<uint64_t>{3, 6, 9}));
+    EXPECT_EQ(seenAtEnd, (std::vector<float>{0.8f, 0.8f, 1}));
+    EXPECT_EQ(e.GetClock().GameTime(), 0);
+    EXPECT_EQ(e.System<TweenRunner>().LiveCount(), 0u);
+}
+
+TEST(Tweens, ATweenFirstMovesInTheFrameAfterTheOneThatCreatedIt) {
+    Engine e;
+    GameObject& early = e.CreateObject("before any frame");
+    GameObject& late = e.CreateObject("during frame 1");
+    Tween::MoveLocal(early, {10, 0, 0}, 1).SetEase(Ease::Linear);
+    e.CreateObject("starter").AddComponent<Starter>().onFirstFrame = [&] {
+        Tween::MoveLocal(late, {10, 0, 0}, 1).SetEase(Ease::Linear);
+    };
+    e.Frame(0.1);
+    EXPECT_NEAR(early.LocalPosition().x, 1, 1e-4f);
+    EXPECT_EQ(late.LocalPosition().x, 0);
+    e.Frame(0.1);
+    EXPECT_NEAR(late.LocalPosition().x, 1, 1e-4f);
+}
+
+TEST(Tweens, CompletionSeesTheExactEndValueOfTheLastRun) {
+    struct Case {
+        const char* name;
+        std::function<TweenHandle(GameObject&, Gauge&)> start;
+        std::function<bool(GameObject&, Gauge&)> atEnd;
+        uint64_t endFrame;  // frames of 0.1 s
+    };
+    const Vector3 home{1, 2, 3};
+    const Case cases[] = {
+        // Start values for which start + (end - start) * 1 misses the end by a rounding.
+        {"scale, out-bounce",
+         [](GameObject& o, Gauge&) {
+             return Tween::Scale(o, 0.3f, 0.25f).SetEase(Ease::OutBounce);
+         },
+         [](GameObject& o, Gauge&) {
+             return o.LocalScale() == Vector3{0.3f, 0.3f, 0.3f};
+         },
+         3},
+        {"local move, in-out-elastic",
+         [](GameObject& o, Gauge&) {
+             return Tween::MoveLocal(o, {4, -5, 6}, 0.25f).SetEase(Ease::InOutElastic);
+         },
+         [](GameObject& o, Gauge&) {
+             return o.LocalPosition() == Vector3{4, -5, 6};
+         },
+         3},
+        {"world move, out-back",
+         [](GameObject& o, Gauge&) {
+             return Tween::Move(o, {7, 8, 9}, 0.25f).SetEase(Ease::OutBack);
+         },
+         [](GameObject& o, Gauge&) {
+             return o.Position() == Vector3{7, 8, 9};
+         },
+         3},
+        {"local rotation, in-bounce",
+         [](GameObject& o, Gauge&) {
+             return Tween::RotateLocal(o, {0, 90, 180}, 0.25f).SetEase(Ease::InBounce);
+         },
+         [](GameObject& o, Gauge&) {
+             return o.LocalRotation() == Quaternion::Euler(0, 90, 180).Normalized();
+         },
+         3},
+        {"fill, default easing", [](GameObject&, Gauge& g) { return Fill(g, 0.1f, 0.25f); },
+         [](GameObject&, Gauge& g) { return g.fill == 0.1f; }, 3},
+        {"fill through the field",
+         [](GameObject&, Gauge& g) {
+             return Tween::Float(g, &Gauge::fill, 0.1f, 0.25f).SetEase(Ease::InOutSine);
+         },
+         [](GameObject&, Gauge& g) { return g.fill == 0.1f; }, 3},
+        {"two back-and-forth runs end where they began",
+         [](GameObject& o, Gauge&) {
+             return Tween::MoveLocal(o, {0, 0, 0}, 0.22f)
+                 .SetEase(Ease::OutBack)
+                 .SetLoops(2, LoopMode::Yoyo);
+         },
+         [home](GameObject& o, Gauge&) { return o.LocalPosition() == home; }, 5},
+        {"three restarts end on the end value",
+         [](GameObject& o, Gauge&) {
+             return Tween::MoveLocal(o, {0, 0, 0}, 0.22f).SetLoops(3, LoopMode::Restart);
+         },
+         [](GameObject& o, Gauge&) { return o.LocalPosition() == Vector3{}; }, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        GameObject& o = e.CreateObject("o");
+        o.SetLocalPosition(home);
+        o.SetLocalScale({1.7f, 1.7f, 1.7f});
+        Gauge& g = o.AddComponent<Gauge>();
+        g.fill = 0.7f;
+        std::vector<uint64_t> completions;
+        bool exact = false;
+        c.start(o, g).OnComplete([&] {
+            completions.push_back(Time::FrameCount());
+            exact = c.atEnd(o, g);
+        });
+        Frames(e, 10);
+        EXPECT_EQ(completions, std::vector<uint64_t>{c.endFrame});
+        EXPECT_TRUE(exact);
+    }
+}
+
+TEST(Tweens, EndlessLoopsHoldTheirPeriod) {
+    struct Case {
+        const char* name;
+        LoopMode mode;
+        Ease ease;
+        double frameSeconds;
+        std::vector<std::pair<int, float>> framesAndX;  // 0 -> 10 over 1 s
+    };
+    const Case cases[] = {
+        {"back and forth, linear",
+         LoopMode::Yoyo,
+         Ease::Linear,
+         0.25,
+         {{1, 2.5f}, {2, 5}, {4, 10}, {5, 7.5f}, {8, 0}, {10, 5}, {15, 2.5f}}},
+        // Backwards runs replay the curve in reverse time: slow away from the end value.
+        {"back and forth, out-quad",
+         LoopMode::Yoyo,
+         Ease::OutQuad,
+         0.25,
+         {{2, 7.5f}, {5, 9.375f}, {7, 4.375f}, {10, 7.5f}}},
+        {"back and forth, frames that straddle the turns",
+         LoopMode::Yoyo,
+         Ease::Linear,
+         0.3,
+         {{3, 9}, {4, 8}, {8, 4}, {11, 7}, {40, 0}}},
+        {"restart", LoopMode::Restart, Ease::Linear, 0.25, {{3, 7.5f}, {5, 2.5f}, {10, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        e.GetClock().SetScale(0);  // the level-selection arrow runs on real time
+        GameObject& arrow = e.CreateObject("arrow");
+        bool completed = false;
+        TweenHandle h = Tween::MoveLocal(arrow, {10, 0, 0}, 1)
+                            .SetEase(c.ease)
+                            .SetLoops(kEndless, c.mode)
+                            .SetClock(TweenClock::Real)
+                            .OnComplete([&] { completed = true; });
+        int frame = 0;
+        for (auto [at, x] : c.framesAndX) {
+            Frames(e, at - frame, c.frameSeconds);
+            frame = at;
+            SCOPED_TRACE(at);
+            EXPECT_NEAR(arrow.LocalPosition().x, x, 1e-3f);
+        }
+        EXPECT_TRUE(h.IsPlaying());
+        EXPECT_FALSE(completed);
+    }
+}
+
+TEST(Tweens, RotationsTurnTheShortestWayToEulerAngles) {
+    struct Case {
+        const char* name;
+        Vector3 parentEuler;
+        Vector3 startLocalEuler;
+        Vector3 end;
+        bool local;
+        Quaternion expectedHalfway;  // world rotation, linear easing
+        Quaternion expectedWorldEnd;
+    };
+    const Case cases[] = {
+        {"through 0, not round the long way",
+         {},
+         {0, 350, 0},
+         {0, 10, 0},
+         false,
+         Quaternion::Identity(),
+         Quaternion::Euler(0, 10, 0)},
+        {"to the same rotation it stays",
+         {},
+         {0, 90, 0},
+         {0, 90, 0},
+         false,
+         Quaternion::Euler(0, 90, 0),
+         Quaternion::Euler(0, 90, 0)},
+        {"world angles under a turned parent",
+         {0, 90, 0},
+         {0, 0, 0},
+         {0, 45, 0},
+         false,
+         Quaternion::Euler(0, 67.5f, 0),
+         Quaternion::Euler(0, 45, 0)},
+        {"local angles under a turned parent",
+         {0, 90, 0},
+         {0, 0, 0},
+         {0, 45, 0},
+         true,
+         Quaternion::Euler(0, 112.5f, 0),
+         Quaternion::Euler(0, 135, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        GameObject& parent = e.CreateObject("parent");
+        parent.SetLocalEulerAngles(c.parentEuler);
+        GameObject& o = e.CreateObject("o", &parent);
+        o.SetLocalEulerAngles(c.startLocalEuler);
+        (c.local ? Tween::RotateLocal(o, c.end, 1) : Tween::Rotate(o, c.end, 1))
+            .SetEase(Ease::Linear);
+        Frames(e, 2, 0.25);
+        EXPECT_LT(Angle(o.Rotation(), c.expectedHalfway), 0.01f);
+        Frames(e, 2, 0.25);
+        EXPECT_LT(Angle(o.Rotation(), c.expectedWorldEnd), 0.01f);
+    }
+}
+
+TEST(Tweens, BackAndForthSweepSwingsBetweenStartAndTargetPoses) {
+    Engine e;
+    GameObject& head = e.CreateObject("CameraMovingPart");
+    head.SetEulerAngles({10, 200, 0});
+    const Quaternion start = head.Rotation();
+    const Quaternion target = Quaternion::Euler(-4.8f, 50, -31.43f);
+    Tween::Rotate(head, {-4.8f, 50, -31.43f}, 6).SetLoops(kEndless, LoopMode::Yoyo);
+    Frames(e, 30);  // 3 s: out-quad is three quarters of the way
+    EXPECT_NEAR(Angle(start, head.Rotation()), 0.75f * Angle(start, target), 0.05f);
+    EXPECT_NEAR(Angle(head.Rotation(), target), 0.25f * Angle(start, target), 0.05f);
+    Frames(e, 30);
+    EXPECT_LT(Angle(head.Rotation(), target), 0.05f);
+    Frames(e, 60);
+    EXPECT_LT(Angle(head.Rotation(), start), 0.05f);
+}
+
+TEST(Tweens, TargetDestroyedMidTweenDropsItSilently) {
+    using Kill = std::function<void(Engine&, GameObject & victim, GameObject & bystander)>;
+    auto nothing = [](Engine&, GameObject&, GameObject&) {};
+    struct Case {
+        const char* name;
+        Kill beforeTweens;
+        Kill afterFrameTwo;
+        float victimSeconds;
+        int victimCompletions;  // the object's own scale outlives a destroyed component
+    };
+    const Case cases[] = {
+        {"destroyed at the end of a frame", nothing,
+         [](Engine& e, GameObject& v, GameObject&) { e.Destroy(v); }, 0.5f, 0},
+        {"destroyed at once", nothing,
+         [](Engine& e, GameObject& v, GameObject&) { e.DestroyImmediate(v); }, 0.5f, 0},
+        {"its component destroyed", nothing,
+         [](Engine& e, GameObject& v, GameObject&) { e.Destroy(*v.GetComponent<Gauge>()); }, 0.5f,
+         1},
+        // Earlier in the pass than the victim's tweens, in the frame they would end.
+        {"destroyed by a completion in the frame its tweens would end",
+         [](Engine& e, GameObject& v, GameObject& bystander) {
+             Tween::Scale(bystander, 2, 0.3f).OnComplete([&e, &v] { e.DestroyImmediate(v); });
+         },
+         nothing, 0.3f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        LogCapture log;
+        GameObject& victim = e.CreateObject("victim");
+        GameObject& bystander = e.CreateObject("bystander");
+        Gauge& gauge = victim.AddComponent<Gauge>();
+        int victimCompletions = 0;
+        bool bystanderDone = false;
+        c.beforeTweens(e, victim, bystander);
+        TweenHandle scale =
+            Tween::Scale(victim, 0, c.victimSeconds).OnComplete([&] { ++victimCompletions; });
+        TweenHandle fill = Fill(gauge, 1, c.victimSeconds).OnComplete([&] { ++victimCompletions; });
+        Tween::MoveLocal(bystander, {1, 1, 1}, 0.3f).OnComplete([&] { bystanderDone = true; });
+        Frames(e, 2);
+        c.afterFrameTwo(e, victim, bystander);
+        Frames(e, 5);
+        EXPECT_EQ(victimCompletions, c.victimCompletions);
+        EXPECT_FALSE(scale.IsPlaying());
+        EXPECT_FALSE(fill.IsPlaying());
+        EXPECT_TRUE(bystanderDone);
+        EXPECT_EQ(e.System<TweenRunner>().LiveCount(), 0u);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+}
+
+TEST(Tweens, AStepOnATargetAlreadyDestroyedNeverStarts) {
+    Engine e;
+    GameObject& o = e.CreateObject("o");
+    e.DestroyImmediate(o);
+    bool completed = false;
+    TweenHandle h = Tween::Scale(o, 1, 0.1f).OnComplete([&] { completed = true; });
+    Frames(e, 3);
+    EXPECT_FALSE(h.IsPlaying());
+    EXPECT_FALSE(completed);
+}
+
+TEST(Tweens, TwoTweensOnOnePropertyBothRunAndTheLaterWritesLast) {
+    Engine e;
+    GameObject& o = e.CreateObject("o");
+    int completions = 0;
+    Tween::Scale(o, 2, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+    Tween::Scale(o, 0, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+    e.Frame(0.1);
+    EXPECT_NEAR(o.LocalScale().x, 0.8f, 1e-5f);
+    Frames(e, 4);
+    EXPECT_EQ(o.LocalScale().x, 0);
+    e.Frame(0.1);  // the first goes on from its own start value, 1
+    EXPECT_NEAR(o.LocalScale().x, 1.6f, 1e-5f);
+    Frames(e, 4);
+    EXPECT_EQ(o.LocalScale().x, 2);
+    EXPECT_EQ(completions, 2);
+}
+
+TEST(Tweens, CancelledTweensStopWhereTheyAreWithoutCompletion) {
+    Engine e;
+    GameObject& a = e.CreateObject("a");
+    GameObject& b = e.CreateObject("b");
+    std::vector<const char*> completed;
+    auto note = [&](const char* what) { return [&completed, what] { completed.push_back(what); }; };
+    TweenHandle byHandle =
+        Tween::MoveLocal(a, {10, 0, 0}, 1).SetEase(Ease::Linear).OnComplete(note("by handle"));
+    Tween::Scale(a, 2, 0.3f).OnComplete(note("a scale"));
+    Tween::Scale(b, 3, 1).OnComplete(note("b scale"));
+    Tween::Rotate(b, {0, 90, 0}, 1).OnComplete(note("b rotation"));
+    // Ends in the same frame as the scale of `c`, later in the pass, and is cancelled by its
+    // completion.
+    TweenHandle later = Tween::MoveLocal(b, {5, 5, 5}, 0.3f).OnComplete(note("later"));
+    Tween::Scale(e.CreateObject("c"), 2, 0.3f).OnComplete([&] { later.Cancel(); });
+
+    Frames(e, 2);
+    byHandle.Cancel();
+    e.Frame(0.1);
+    EXPECT_EQ(Tween::CancelAll(b), 2);
+    Frames(e, 15);
+    EXPECT_NEAR(a.LocalPosition().x, 2, 1e-4f);
+    EXPECT_FALSE(byHandle.IsPlaying());
+    EXPECT_EQ(completed, (std::vector<const char*>{"a scale"}));
+    // A cancelled handle ignores everything.
+    byHandle.SetEase(Ease::InBack).SetLoops(kEndless).Cancel();
+    EXPECT_EQ(e.System<TweenRunner>().LiveCount(), 0u);
+}
+
+TEST(Tweens, HandleFromAnEngineThatIsGoneTouchesNothing) {
+    TweenHandle stale;
+    {
+        Engine first;
+        stale = Tween::Scale(first.CreateObject("o"), 2, 1);
+    }
+    Engine second;
+    GameObject& o = second.CreateObject("o");
+    TweenHandle live = Tween::Scale(o, 2, 1).SetEase(Ease::Linear);
+    stale.Cancel();
+    stale.SetLoops(kEndless);
+    EXPECT_FALSE(stale.IsPlaying());
+    EXPECT_TRUE(live.IsPlaying());
+    Frames(second, 10);
+    EXPECT_EQ(o.LocalScale().x, 2);
+}
+
+TEST(Tweens, BadArgumentsGetAnErrorLineAndASafeResult) {
+    Engine e;
+    LogCapture log;
+    GameObject& o = e.CreateObject("o");
+    Gauge& g = o.AddComponent<Gauge>();
+    bool completed = false;
+    Tween::Scale(o, 3, -1).OnComplete([&] { completed = true; });
+    TweenHandle noSetter = Tween::Float(
+        Ref<EngineObject>(&g), [](EngineObject&) { return 0.0f; }, nullptr, 1, 1);
+    e.Frame(0.1);
+    EXPECT_EQ(o.LocalScale().x, 3);
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(noSetter.IsPlaying());
+    EXPECT_EQ(log.Count(LogLevel::Error, "tween duration"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "getter and a setter"), 1);
+}
