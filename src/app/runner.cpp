@@ -13,6 +13,7 @@
 #include "app/script_player.h"
 #include "app/text_numbers.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui_event_system.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/sqlite_prefs_store.h"
@@ -201,6 +202,7 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
 
     engine::Engine engine;
     engine.System<engine::InputSystem>();
+    engine.System<engine::UIEventSystem>();
     if (o.portrait) engine::Screen::Of(engine).SetSize(720, 1280);
     engine.SetService<engine::PrefsStore>(std::make_unique<engine::SqlitePrefsStore>(dataDir));
     RegisterScenes(engine.GetScenes(), o);

@@ -34,7 +34,7 @@ void DumpTree(const engine::GameObject& object, json& objects) {
         {"position", Triple(object.Position())},
         {"scale", Triple(object.LocalScale())},
     };
-    std::optional<engine::Vector3> screen = CameraScreenPoint(object);
+    std::optional<engine::Vector3> screen = ClickPoint(object);
     entry["screen"] = screen ? Triple(*screen) : json(nullptr);
     json components = json::array();
     for (const auto& component : object.Components())

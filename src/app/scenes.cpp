@@ -1,13 +1,14 @@
 #include "app/scenes.h"
 
 #include "app/demo_scene.h"
+#include "content/Scenes.h"
 #include "platform/core/scene_manager.h"
 
 namespace app {
 
-void RegisterScenes(engine::SceneManager& scenes, const LaunchOptions& /*launch*/) {
-    // The game's content registers its scene list here once it exists, splash first; the
-    // demo stays reachable by name after it.
+void RegisterScenes(engine::SceneManager& scenes, const LaunchOptions& launch) {
+    content::RegisterScenes(scenes, {launch.mode, launch.level});
+    // The renderer's demo stays reachable by name after the game's scenes.
     scenes.Add("Demo", BuildDemoScene);
 }
 

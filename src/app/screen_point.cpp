@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_rect.h"
 
 namespace app {
 
@@ -16,7 +17,13 @@ std::optional<engine::Vector3> CameraScreenPoint(const engine::GameObject& objec
 }
 
 std::optional<engine::Vector3> ClickPoint(const engine::GameObject& object) {
-    // The UI layer's rectangles come first here when it is built.
+    // A widget is pressed at the centre of its rectangle; a scene object where the camera
+    // sees it.
+    if (engine::CanvasOf(object)) {
+        if (std::optional<engine::Vector2> centre = engine::ScreenCenterOf(object))
+            return engine::Vector3{centre->x, centre->y, 0};
+        return std::nullopt;
+    }
     return CameraScreenPoint(object);
 }
 

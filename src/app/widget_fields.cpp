@@ -3,15 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/ui/widget_fields.h"
 
 namespace app {
 
-// The UI layer is not built yet: no object has a widget. Its text, image and button
-// components are read here once they exist.
-std::optional<std::string> WidgetText(const engine::GameObject& /*object*/) {
-    return std::nullopt;
+std::optional<std::string> WidgetText(const engine::GameObject& object) {
+    return engine::WidgetText(object);
 }
 
-void AddWidgetFields(const engine::GameObject& /*object*/, nlohmann::ordered_json& /*entry*/) {}
+void AddWidgetFields(const engine::GameObject& object, nlohmann::ordered_json& entry) {
+    for (const engine::WidgetField& field : engine::WidgetFields(object))
+        std::visit([&](const auto& value) { entry[field.name] = value; }, field.value);
+}
 
 }  // namespace app

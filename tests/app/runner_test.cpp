@@ -1,6 +1,8 @@
 #include "app/runner.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include <filesystem>
@@ -99,7 +101,7 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
          0,
          "script finished",
          ""},
-        {"a scene by position", "expect-scene Demo\n", {"--scene", "0"}, 0, "script finished", ""},
+        {"a scene by position", "expect-scene Splash\n", {"--scene", "0"}, 0, "script finished", ""},
         {"an unknown scene",
          "",
          {"--scene", "Nowhere"},
@@ -130,6 +132,10 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
     for (const RunCase& row : table) {
         std::vector<std::string> args = {"--headless", "--data-dir", DataDir()};
         if (*row.script) args.insert(args.end(), {"--script", Script(row.script)});
+        // The demo scene unless the row picks one: its beacon and objects are what rows wait for.
+        bool picksScene =
+            std::find(row.extraArgs.begin(), row.extraArgs.end(), "--scene") != row.extraArgs.end();
+        if (!picksScene) args.insert(args.end(), {"--scene", "Demo"});
         args.insert(args.end(), row.extraArgs.begin(), row.extraArgs.end());
         engine::LogCapture log;
         EXPECT_EQ(Run(args), row.exitStatus) << row.name;
@@ -162,7 +168,7 @@ TEST_F(RunnerTest, DataDirHoldsTheLogAndThePreferences) {
     std::ifstream logFile(data / "game.log");
     std::stringstream text;
     text << logFile.rdbuf();
-    EXPECT_NE(text.str().find("[info] scene 'Demo' loaded\n"), std::string::npos);
+    EXPECT_NE(text.str().find("[info] scene 'Splash' loaded\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(data / "game.previous.log")) << "the run before stays beside it";
 
     engine::SqlitePrefsStore store(data);

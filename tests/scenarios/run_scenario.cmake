@@ -4,8 +4,11 @@ file(REMOVE_RECURSE ${DATA_DIR})
 file(STRINGS ${SCRIPT} header LIMIT_COUNT 10)
 set(expected_exit 0)
 set(expected_output "")
+set(extra_args "")
 foreach(line IN LISTS header)
-  if(line MATCHES "^# expect-exit: *([0-9]+)")
+  if(line MATCHES "^# args: *(.+)$")
+    separate_arguments(extra_args UNIX_COMMAND "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# expect-exit: *([0-9]+)")
     set(expected_exit ${CMAKE_MATCH_1})
   elseif(line MATCHES "^# expect-output: *(.+)$")
     set(expected_output "${CMAKE_MATCH_1}")
@@ -13,7 +16,7 @@ foreach(line IN LISTS header)
 endforeach()
 
 execute_process(
-  COMMAND ${GAME} --headless --data-dir ${DATA_DIR} --script ${SCRIPT}
+  COMMAND ${GAME} --headless --data-dir ${DATA_DIR} ${extra_args} --script ${SCRIPT}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors)

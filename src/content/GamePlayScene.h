@@ -1,0 +1,20 @@
+#pragma once
+
+#include "content/LevelRig.h"
+#include "content/Scenes.h"
+#include "level/GamePlayHandler.h"
+#include "platform/core/engine.h"
+
+namespace content {
+
+// The gameplay scene: the level controller with every level of both modes, the world and
+// the HUD.
+void BuildGamePlayScene(engine::Engine& engine, const StartSelection& start);
+
+// The HUD canvas of the gameplay scene; fills the controller's HUD fields.
+void BuildGamePlayHud(engine::Engine& engine, game::GamePlayHandler& controller);
+
+// A mode's level environment and rig, named "Mode<m>Level<l>Planet" and "...Player", inactive.
+LevelRig BuildLevel(engine::Engine& engine, int mode, int level);
+
+}  // namespace content

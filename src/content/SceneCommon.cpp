@@ -1,0 +1,39 @@
+#include "content/SceneCommon.h"
+
+#include <algorithm>
+
+#include "audio/AudioClipsSource.h"
+#include "content/GeneratedClips.h"
+#include "platform/render/camera.h"
+#include "state/GameManager.h"
+
+namespace content {
+
+std::shared_ptr<game::GameData> TheGameData() {
+    static const std::shared_ptr<game::GameData> data = std::make_shared<game::GameData>();
+    return data;
+}
+
+void PlaceSceneEssentials(engine::Engine& engine, const StartSelection& start) {
+    auto& manager = engine.CreateObject("GameManager").AddComponent<game::GameManager>();
+    // A copy placed by a later scene has destroyed itself: it reads as dead here.
+    if (manager.IsAlive() && game::GameManager::Instance.Get() == &manager) {
+        manager.GData = TheGameData();
+        manager.SelectedMode = std::clamp(start.mode.value_or(1), 1, 2);
+        manager.SelectedLevel = std::clamp(start.level.value_or(1), 1, 9);
+    }
+    auto& catalogue =
+        engine.CreateObject("AudioClipsSource").AddComponent<game::AudioClipsSource>();
+    FillClipCatalogue(catalogue);
+}
+
+void PlaceScreenCamera(engine::Engine& engine) {
+    engine::GameObject& object = engine.CreateObject("Main Camera");
+    object.SetTag(engine::Camera::kMainCameraTag);
+    object.SetPosition({0, 0, -10});
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.clearFlags = engine::CameraClear::SolidColor;
+    camera.backgroundColor = {0.05f, 0.07f, 0.16f, 1};
+}
+
+}  // namespace content

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "content/Scenes.h"
+#include "platform/core/engine.h"
+#include "state/GameData.h"
+
+namespace content {
+
+// The run's one progress record, shared by every component that needs it.
+std::shared_ptr<game::GameData> TheGameData();
+
+// What every scene carries so that it works as the first scene of a run too: the game
+// manager (a later copy destroys itself), a camera, and a clip catalogue with the clips.
+void PlaceSceneEssentials(engine::Engine& engine, const StartSelection& start);
+
+// A full-screen backdrop camera for the screens without a world of their own.
+void PlaceScreenCamera(engine::Engine& engine);
+
+}  // namespace content

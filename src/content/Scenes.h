@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+namespace engine {
+class SceneManager;
+}
+
+namespace content {
+
+// What the command line asked the game to start with: the designer's values of the game
+// manager's selection when the run starts straight into a level.
+struct StartSelection {
+    std::optional<int> mode;
+    std::optional<int> level;
+};
+
+// Scene names of the game, in list order. "GamePlay" must be at position 4: the loading
+// screen loads it by position.
+inline constexpr const char* kSplashScene = "Splash";
+inline constexpr const char* kMainMenuScene = "MainMenu";
+inline constexpr const char* kModeSelectionScene = "ModeSelection";
+inline constexpr const char* kLevelSelectionScene = "LevelSelection";
+inline constexpr const char* kGamePlayScene = "GamePlay";
+inline constexpr const char* kLoadingScene = "Loading";
+
+// Fills the scene list: the splash first, the gameplay scene at position 4.
+void RegisterScenes(engine::SceneManager& scenes, const StartSelection& start);
+
+}  // namespace content

@@ -1,0 +1,87 @@
+#include "content/UiKit.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/sprite.h"
+
+namespace content::ui {
+
+namespace {
+engine::UIRect& Rect(GameObject& object, const Place& place) {
+    auto& rect = object.AddComponent<engine::UIRect>();
+    rect.SetAnchors(place.anchor, place.anchor);
+    rect.sizeDelta = place.size;
+    rect.pivot = place.pivot;
+    rect.SetAnchoredPosition(place.offset);
+    return rect;
+}
+}  // namespace
+
+GameObject& Canvas(engine::Engine& engine, const std::string& name) {
+    GameObject& root = engine.CreateObject(name);
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.referenceResolution = {1280, 720};
+    canvas.matchWidthOrHeight = 0.5f;
+    return root;
+}
+
+GameObject& Element(GameObject& parent, const std::string& name, const Place& place) {
+    GameObject& object = parent.GetEngine().CreateObject(name, &parent);
+    Rect(object, place);
+    return object;
+}
+
+GameObject& Stretch(GameObject& parent, const std::string& name) {
+    GameObject& object = parent.GetEngine().CreateObject(name, &parent);
+    object.AddComponent<engine::UIRect>().FillParent();
+    return object;
+}
+
+engine::Image& Image(GameObject& parent, const std::string& name, const Place& place,
+                     const std::string& sprite, Color color) {
+    GameObject& object = Element(parent, name, place);
+    auto& image = object.AddComponent<engine::Image>();
+    image.sprite = engine::MakeSprite(sprite);
+    image.color = color;
+    return image;
+}
+
+engine::Text& Label(GameObject& parent, const std::string& name, const Place& place,
+                    const std::string& text, int fontSize, engine::TextAnchor alignment,
+                    Color color) {
+    GameObject& object = Element(parent, name, place);
+    auto& label = object.AddComponent<engine::Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.alignment = alignment;
+    label.color = color;
+    label.raycastTarget = false;
+    return label;
+}
+
+engine::Button& Button(GameObject& parent, const std::string& name, const Place& place,
+                       Color color, const std::string& icon, const std::string& caption,
+                       int fontSize) {
+    engine::Image& face = Image(parent, name, place, "button", color);
+    GameObject& object = face.Owner();
+    auto& button = object.AddComponent<engine::Button>();
+    button.targetGraphic = engine::Ref<engine::Graphic>(face);
+    if (!icon.empty()) {
+        float side = std::min(place.size.x, place.size.y) * 0.62f;
+        Image(object, "Icon", At(0.5f, 0.5f, side, side), icon, palette::kText).raycastTarget =
+            false;
+    }
+    if (!caption.empty()) {
+        Label(object, "Caption", At(0.5f, 0.5f, place.size.x - 16, place.size.y), caption,
+              fontSize);
+    }
+    return button;
+}
+
+void OnClick(engine::Button& button, engine::Component& target, const std::string& operation) {
+    button.onClick.Bind(engine::Ref<engine::Component>(target), operation);
+}
+
+}  // namespace content::ui

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/math/color.h"
+#include "platform/math/vector.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+
+// Small builders for interface layouts, so scene builders read as the layout they make.
+namespace content::ui {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+// Where an element sits in its parent: anchors (fractions of the parent), size, offset.
+struct Place {
+    Vector2 anchor{0.5f, 0.5f};
+    Vector2 size{100, 100};
+    Vector2 offset{0, 0};
+    Vector2 pivot{0.5f, 0.5f};
+};
+
+inline Place At(float ax, float ay, float w, float h, float dx = 0, float dy = 0) {
+    return {{ax, ay}, {w, h}, {dx, dy}, {0.5f, 0.5f}};
+}
+
+namespace palette {
+inline constexpr Color kPanel{0.10f, 0.13f, 0.24f, 0.94f};
+inline constexpr Color kButton{0.20f, 0.55f, 0.95f, 1};
+inline constexpr Color kAccent{1.0f, 0.76f, 0.18f, 1};
+inline constexpr Color kDanger{0.93f, 0.29f, 0.29f, 1};
+inline constexpr Color kGood{0.28f, 0.80f, 0.45f, 1};
+inline constexpr Color kText{1, 1, 1, 1};
+inline constexpr Color kShade{0, 0, 0, 0.55f};
+}  // namespace palette
+
+// A screen-space canvas root laid out for 1280x720 that keeps phone-size text readable in
+// landscape and portrait alike.
+GameObject& Canvas(engine::Engine& engine, const std::string& name);
+// A plain element with a rectangle.
+GameObject& Element(GameObject& parent, const std::string& name, const Place& place);
+// An element stretched over its whole parent.
+GameObject& Stretch(GameObject& parent, const std::string& name);
+engine::Image& Image(GameObject& parent, const std::string& name, const Place& place,
+                     const std::string& sprite, Color color);
+engine::Text& Label(GameObject& parent, const std::string& name, const Place& place,
+                    const std::string& text, int fontSize,
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
+                    Color color = palette::kText);
+// A button: a tinted sprite with an optional icon or caption on top.
+engine::Button& Button(GameObject& parent, const std::string& name, const Place& place,
+                       Color color, const std::string& icon = {},
+                       const std::string& caption = {}, int fontSize = 26);
+// Binds the button's click to a component's operation by name.
+void OnClick(engine::Button& button, engine::Component& target, const std::string& operation);
+
+}  // namespace content::ui

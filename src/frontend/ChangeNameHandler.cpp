@@ -1,0 +1,51 @@
+#include "frontend/ChangeNameHandler.h"
+
+#include <string>
+
+#include "frontend/MainMenuHandler.h"
+#include "frontend/PanelSteps.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace game {
+
+namespace {
+
+void ShowWarning(const Ref<Text>& warning, bool show) {
+    if (Text* text = warning.Get()) text->Owner().SetActive(show);
+}
+
+}  // namespace
+
+void ChangeNameHandler::SetNamePannel() {
+    Text* entry = InputText.Get();
+    if (!entry) {
+        Log::Error("ChangeNameHandler: no name entry text is set; the name stays as it was");
+        return;
+    }
+    const std::string name = entry->text;
+    if (name.empty()) {
+        ShowWarning(WarningText, true);
+        return;
+    }
+    ShowWarning(WarningText, false);
+    if (MainMenuHandler* menu = MainMenuHandler::Instance.Get()) menu->UpdatePlayerName(name);
+    CloseNamePannel();
+}
+
+void ChangeNameHandler::CloseNamePannel() {
+    PopScale(Ref<GameObject>(PanelBody(ChangeNamePannel.Get())), 0, 0.25f, Ease::InOutBack,
+             TweenClock::Game, panel::WhileAlive(*this, [](ChangeNameHandler& h) {
+                 panel::SetActive(h.ChangeNamePannel, false);
+             }));
+}
+
+const CallTable* ChangeNameHandler::Calls() const {
+    static const CallTable table = CallTable::Of<ChangeNameHandler>({
+        {"SetNamePannel", &ChangeNameHandler::SetNamePannel},
+        {"CloseNamePannel", &ChangeNameHandler::CloseNamePannel},
+    });
+    return &table;
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "frontend/CrossProHandler.h"
+
+#include "frontend/PanelSteps.h"
+
+namespace game {
+
+void CrossProHandler::OnStart() {
+    StartSequence(Reveal());
+}
+
+Sequence CrossProHandler::Reveal() {
+    co_await RealSeconds(4.5f);
+    panel::SetActive(IconImage, true);
+    panel::SetActive(PlayButton, true);
+    panel::SetActive(ADBtn, true);
+    panel::SetActive(Text, true);
+}
+
+}  // namespace game

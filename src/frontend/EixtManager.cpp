@@ -1,0 +1,44 @@
+#include "frontend/EixtManager.h"
+
+#include "frontend/PanelSteps.h"
+#include "platform/device/device.h"
+
+namespace game {
+
+void EixtManager::showExitPanel() {
+    panel::SetActive(BackGround, true);
+    PopScale(ExitPanel, 1, 0.5f, Ease::OutBounce, TweenClock::Real,
+             panel::WhileAlive(*this, [](EixtManager& m) {
+                 panel::SetActive(m.YesBtn, true);
+                 panel::SetActive(m.NoBtn, true);
+             }));
+}
+
+void EixtManager::hideExitPanel() {
+    PopScale(ExitPanel, 0, 0.5f, Ease::InBounce, TweenClock::Real,
+             panel::WhileAlive(*this, [](EixtManager& m) {
+                 panel::SetActive(m.BackGround, false);
+                 panel::SetActive(m.YesBtn, false);
+                 panel::SetActive(m.NoBtn, false);
+             }));
+}
+
+void EixtManager::ExitYesBtn() {
+    Device::Quit();
+}
+
+void EixtManager::ExitNoBtn() {
+    hideExitPanel();
+}
+
+const CallTable* EixtManager::Calls() const {
+    static const CallTable table = CallTable::Of<EixtManager>({
+        {"showExitPanel", &EixtManager::showExitPanel},
+        {"hideExitPanel", &EixtManager::hideExitPanel},
+        {"ExitYesBtn", &EixtManager::ExitYesBtn},
+        {"ExitNoBtn", &EixtManager::ExitNoBtn},
+    });
+    return &table;
+}
+
+}  // namespace game

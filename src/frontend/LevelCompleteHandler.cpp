@@ -1,0 +1,30 @@
+#include "frontend/LevelCompleteHandler.h"
+
+#include "frontend/PanelSteps.h"
+#include "platform/core/log.h"
+
+namespace game {
+
+using Kind = PopStep::Kind;
+
+void LevelCompleteHandler::AppearBtns() {
+    panel::PopChain(
+        {
+            {MainMenuBtn, Kind::Fill, 1, 0.2f, Ease::OutQuad, TweenClock::Game},
+            {RestartBtn, Kind::Fill, 1, 0.25f, Ease::OutQuad, TweenClock::Game},
+            {NextLevelBtn, Kind::Fill, 1, 0.3f, Ease::OutQuad, TweenClock::Game},
+        },
+        [] {
+            Log::Info("Buttons Appeared ");
+            panel::AskForInterstitial();
+        });
+}
+
+const CallTable* LevelCompleteHandler::Calls() const {
+    static const CallTable table = CallTable::Of<LevelCompleteHandler>({
+        {"AppearBtns", &LevelCompleteHandler::AppearBtns},
+    });
+    return &table;
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#include "frontend/PanelSteps.h"
+
+#include <memory>
+#include <utility>
+
+#include "ads/MonetizationManager.h"
+#include "platform/core/game_object.h"
+
+namespace game::panel {
+
+namespace {
+
+using Steps = std::shared_ptr<const std::vector<PopStep>>;
+
+void RunFrom(const Steps& steps, size_t index, const std::function<void()>& then) {
+    if (index == steps->size()) {
+        if (then) then();
+        return;
+    }
+    Pop((*steps)[index], [steps, index, then] { RunFrom(steps, index + 1, then); });
+}
+
+}  // namespace
+
+void PopChain(std::vector<PopStep> steps, std::function<void()> then) {
+    RunFrom(std::make_shared<const std::vector<PopStep>>(std::move(steps)), 0, then);
+}
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
+void AskForInterstitial() {
+    if (MonetizationManager* ads = MonetizationManager::instance.Get())
+        ads->ShowUnityInstertialMediation();
+}
+
+void HideBigBanner() {
+    if (MonetizationManager* ads = MonetizationManager::instance.Get()) ads->HideBigBanner();
+}
+
+}  // namespace game::panel

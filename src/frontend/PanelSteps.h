@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "frontend/PopUp.h"
+#include "platform/core/handle.h"
+#include "state/GameNamespace.h"
+
+// What the panel handlers share: chains of pop-up steps and the small acts of their last steps.
+namespace game::panel {
+
+// Runs the steps one after another, each started when the one before ends; `then` runs in
+// the frame the last one ends (at once for no steps). A target destroyed while its step plays
+// ends the chain there, silently; an unset one is skipped with a warning (see Pop).
+void PopChain(std::vector<PopStep> steps, std::function<void()> then = {});
+
+// `act(self)` as a step's completion, skipped when the handler has gone meanwhile.
+template <class T, class Act>
+std::function<void()> WhileAlive(T& self, Act act) {
+    return [handler = Ref<T>(self), act] {
+        if (T* h = handler.Get()) act(*h);
+    };
+}
+
+// Activates or deactivates the object, if set.
+void SetActive(const Ref<GameObject>& object, bool active);
+
+// The ad manager's interstitial and big-banner requests, skipped while none is registered.
+void AskForInterstitial();
+void HideBigBanner();
+
+}  // namespace game::panel

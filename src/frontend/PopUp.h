@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/tween/tween.h"
+#include "state/GameNamespace.h"
+
+namespace game {
+
+// One step of the pop-up animation with which every panel and its items appear and vanish:
+// a scale or fill tween of one target with its own end value, duration, easing and clock,
+// whose completion (`then`) starts the next step.
+struct PopStep {
+    enum class Kind { Scale, Fill };
+
+    Ref<GameObject> target;
+    Kind kind = Kind::Scale;
+    float end = 1;
+    float duration = 0.25f;
+    Ease ease = Ease::OutQuad;  // the tween library's default
+    TweenClock clock = TweenClock::Game;
+};
+
+// Starts the step; `then` runs once, in the frame the step ends. A scale step sets the
+// target's uniform scale; a fill step the fill amount of the image on it. A missing target
+// or image is logged and the chain goes on at once, so a panel never stays stuck.
+TweenHandle Pop(const PopStep& step, std::function<void()> then = {});
+
+// Shorthands for the two kinds.
+inline TweenHandle PopScale(Ref<GameObject> target, float end, float duration, Ease ease,
+                            TweenClock clock, std::function<void()> then = {}) {
+    return Pop({target, PopStep::Kind::Scale, end, duration, ease, clock}, std::move(then));
+}
+inline TweenHandle PopFill(Ref<GameObject> target, float end, float duration, Ease ease,
+                           TweenClock clock, std::function<void()> then = {}) {
+    return Pop({target, PopStep::Kind::Fill, end, duration, ease, clock}, std::move(then));
+}
+
+// The body of a panel: its root's first child (nullptr when it has none).
+GameObject* PanelBody(GameObject* root);
+
+}  // namespace game

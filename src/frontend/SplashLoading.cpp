@@ -1,0 +1,18 @@
+#include "frontend/SplashLoading.h"
+
+#include "frontend/PopUp.h"
+#include "platform/core/scene_manager.h"
+
+namespace game {
+
+void SplashLoading::OnStart() {
+    PopFill(LoadingBar, 1, 5, Ease::OutQuad, TweenClock::Game);
+    StartSequence(LoadToScene());
+}
+
+Sequence SplashLoading::LoadToScene() {
+    co_await RealSeconds(5);
+    Scenes::Load("MainMenu");
+}
+
+}  // namespace game

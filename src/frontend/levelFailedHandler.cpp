@@ -1,0 +1,25 @@
+#include "frontend/levelFailedHandler.h"
+
+#include "frontend/PanelSteps.h"
+
+namespace game {
+
+using Kind = PopStep::Kind;
+
+void levelFailedHandler::AppearBtns() {
+    panel::PopChain(
+        {
+            {MainMenuBtn, Kind::Fill, 1, 0.2f, Ease::OutQuad, TweenClock::Game},
+            {RestartBtn, Kind::Fill, 1, 0.25f, Ease::OutQuad, TweenClock::Game},
+        },
+        [] { panel::AskForInterstitial(); });
+}
+
+const CallTable* levelFailedHandler::Calls() const {
+    static const CallTable table = CallTable::Of<levelFailedHandler>({
+        {"AppearBtns", &levelFailedHandler::AppearBtns},
+    });
+    return &table;
+}
+
+}  // namespace game

@@ -1,0 +1,286 @@
+#include "level/UIManager.h"
+
+#include <string>
+
+#include "ads/MonetizationManager.h"
+#include "audio/PlayEffect.h"
+#include "audio/SoundManager.h"
+#include "frontend/PopUp.h"
+#include "level/GamePlayHandler.h"
+#include "level/ObjectiveHandler.h"
+#include "level/TimerScript.h"
+#include "online/PlayFabManager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/image.h"
+#include "platform/ui/touch_pad.h"
+#include "state/GameManager.h"
+#include "state/SharedInstance.h"
+
+namespace game {
+
+namespace {
+
+GameManager* Manager() { return GameManager::Instance.Get(); }
+
+void ShowBigBanner() {
+    if (MonetizationManager* ads = MonetizationManager::instance.Get()) ads->ShowBigBannerAd();
+}
+
+void HideBigBanner() {
+    if (MonetizationManager* ads = MonetizationManager::instance.Get()) ads->HideBigBanner();
+}
+
+// Pops the panel's body (its root's first child).
+void PopPanel(const Ref<GameObject>& panel, float end, Ease ease, TweenClock clock,
+              std::function<void()> then = {}) {
+    PopScale(Ref<GameObject>(PanelBody(panel.Get())), end, 0.25f, ease, clock, std::move(then));
+}
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
+void ChangeScene(std::string_view name) {
+    if (GameManager* manager = Manager()) manager->ChangeScene(name);
+    else Scenes::Load(name);
+}
+
+}  // namespace
+
+void UIManager::OnCreate() { SharedInstanceRule::FirstLiveOneWins(Instance, *this); }
+
+void UIManager::OnStart() {
+    OnTimesUp.AddListener([this] {
+        HideHudRoot();
+        OnLevelFailedPannelShow();
+    });
+    OnCameraCaught.AddListener([this] {
+        HideHudRoot();
+        Invoke("DelayedFailure", 1.5f);
+    });
+    OnWatchVideoSuccessfully.AddListener([this] {
+        Time::SetScale(1);
+        PopPanel(WatchVideoPannel, 0, Ease::OutBack, TweenClock::Game, [this] {
+            SetActive(WatchVideoPannel, false);
+            ShowHudRoot();
+        });
+    });
+}
+
+void UIManager::HideHudRoot() {
+    if (GamePlayHandler* level = GamePlayHandler::SharedInstance.Get())
+        if (GameObject* hud = level->HudRoot()) hud->SetActive(false);
+}
+
+void UIManager::ShowHudRoot() {
+    if (GamePlayHandler* level = GamePlayHandler::SharedInstance.Get())
+        if (GameObject* hud = level->HudRoot()) hud->SetActive(true);
+}
+
+void UIManager::OnLevelCompletePannelShow() {
+    // Once an outcome is shown the countdown must not fail the level behind it.
+    TimerScript::StopForOutcome();
+    HideHudRoot();
+    SetActive(LevelCompletePannel, true);
+    PopPanel(LevelCompletePannel, 1, Ease::OutBounce, TweenClock::Game, [this] { CompletionStep(); });
+    ShowBigBanner();
+}
+
+void UIManager::CompletionStep() {
+    if (GameObject* panel = LevelCompletePannel.Get()) panel->SendMessage("AppearBtns");
+    Log::Info("LEVEL COMPLETE");
+    GameManager* manager = Manager();
+    if (manager && Gdata) {
+        if (manager->SelectedMode == 1 && manager->SelectedLevel >= Gdata->LevelCompleted)
+            Gdata->LevelCompleted = manager->SelectedLevel;
+        if (manager->SelectedMode == 2 && manager->SelectedLevel >= Gdata->LevelMode2)
+            Gdata->LevelMode2 = manager->SelectedLevel;
+    }
+    if (PlayFabManager* backend = PlayFabManager::Instance.Get()) {
+        backend->UpdatePlayerStat("TotalScore", Gdata ? Gdata->TotalScores : 0);
+        backend->SendGameData();
+    }
+}
+
+void UIManager::OnLevelFailedPannelShow() {
+    TimerScript::StopForOutcome();
+    HideHudRoot();
+    SetActive(LevelFailedPannel, true);
+    PopPanel(LevelFailedPannel, 1, Ease::OutBounce, TweenClock::Game, [this] { FailureStep(); });
+    ShowBigBanner();
+}
+
+void UIManager::FailureStep() {
+    Log::Info("LEVEL Failked");
+    if (GameObject* panel = LevelFailedPannel.Get()) panel->SendMessage("AppearBtns");
+    if (PlayFabManager* backend = PlayFabManager::Instance.Get())
+        backend->UpdatePlayerStat("TotalScore", Gdata ? Gdata->TotalScores : 0);
+}
+
+void UIManager::DelayedFailure() { OnLevelFailedPannelShow(); }
+
+void UIManager::OnNextLevel() {
+    GameManager* manager = Manager();
+    if (!manager) return;
+    manager->SelectedLevel += 1;
+    Time::SetScale(1);
+    Log::Info("Game data is " + (Gdata ? Gdata->name : std::string()));
+    Log::Info("Selected level" + std::to_string(manager->SelectedLevel));
+    ChangeScene(manager->SelectedLevel < 10 ? "Loading" : "MainMenu");
+    PlayClick();
+    HideBigBanner();
+}
+
+void UIManager::OnRestartLevel() { OnMainMenuButtonClick("GamePlay"); }
+
+void UIManager::OnMainMenuButtonClick(const std::string& sceneName) {
+    ChangeScene(sceneName);
+    Time::SetScale(1);
+    PlayClick();
+    HideBigBanner();
+}
+
+void UIManager::OnGamePausePannelShow() {
+    HideHudRoot();
+    SetActive(PausePannel, true);
+    PlayClick();
+    PopPanel(PausePannel, 1.2f, Ease::OutQuad, TweenClock::Real, [this] {
+        if (GameObject* panel = PausePannel.Get()) panel->SendMessage("OnPausePannelOpen");
+    });
+    ShowBigBanner();
+}
+
+void UIManager::OnGameResume() {
+    Time::SetScale(1);
+    if (GameObject* panel = PausePannel.Get()) panel->SendMessage("OnPausePannelClose");
+    PlayClick();
+}
+
+void UIManager::ScaleTime() {
+    ScaleTimed = !ScaleTimed;
+    Time::SetScale(ScaleTimed ? 0.5f : 1.0f);
+}
+
+void UIManager::OnSettingButtonClick() {
+    SetActive(SettingPanel, true);
+    PopPanel(SettingPanel, 1, Ease::OutBounce, TweenClock::Real, [] { Time::SetScale(0); });
+}
+
+void UIManager::OnBackSettingButtonClick() {
+    Time::SetScale(1);
+    PopPanel(SettingPanel, 0, Ease::OutBounce, TweenClock::Real,
+             [this] { SetActive(SettingPanel, false); });
+}
+
+namespace {
+// Flips a settings switch: its face, the sound manager's switch and the log line.
+void FlipSwitch(bool& status, const Ref<GameObject>& button, const SpriteHandle& onFace,
+                const SpriteHandle& offFace, void (SoundManager::*apply)(bool),
+                const char* logText) {
+    status = !status;
+    if (!onFace && !offFace) return;
+    if (GameObject* o = button.Get())
+        if (Image* image = o->GetComponent<Image>()) image->sprite = status ? onFace : offFace;
+    if (SoundManager* sound = SoundManager::Instance()) (sound->*apply)(status);
+    Log::Info(std::string(logText) + (status ? "True" : "False"));
+}
+}  // namespace
+
+void UIManager::OnMusicButtonClick() {
+    FlipSwitch(musicStatus, MusicButton, MusicButtonEnable, MusicButtonDisable,
+               &SoundManager::SetMusicEnabled, "Music Status");
+}
+
+void UIManager::OnSoundButtonClick() {
+    FlipSwitch(effectStatus, EffectsButton, EffectButtonEnable, EffectButtonDisable,
+               &SoundManager::SetEffectsEnabled, "Effects Status");
+}
+
+void UIManager::OnSenstiveSliderClick() {
+    Slider* slider = SensSlider.Get();
+    GameObject* padObject = TouchValue.Get();
+    TouchPad* pad = padObject ? padObject->GetComponent<TouchPad>() : nullptr;
+    if (!slider || !pad) return;
+    float sensitivity = slider->Value() * 100;
+    pad->horizontalSensitivity = sensitivity;
+    pad->verticalSensitivity = sensitivity;
+}
+
+void UIManager::OnObjectivePannelShow() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play();
+    SetActive(ObjectivePannel, true);
+    PopPanel(ObjectivePannel, 2, Ease::OutBounce, TweenClock::Real, [this] {
+        ObjectiveHandler* objective = ObjectiveHandler::Instance.Get();
+        GameManager* manager = Manager();
+        if (!objective || !manager) return;
+        size_t index = static_cast<size_t>(manager->SelectedLevel - 1);
+        if (index >= objective->ObjectiveDescriptions.size()) return;
+        const std::string& description = objective->ObjectiveDescriptions[index];
+        GameObject* body = PanelBody(ObjectivePannel.Get());
+        if (GameObject* line = body ? body->Child(0) : nullptr)
+            if (Text* text = line->GetComponent<Text>()) text->text = description;
+        objective->WriteText(description);
+    });
+}
+
+void UIManager::ObjectPannelOKBtnClick() {
+    PopPanel(ObjectivePannel, 0, Ease::InBack, TweenClock::Game,
+             [this] { SetActive(ObjectivePannel, false); });
+    PlayClick();
+}
+
+void UIManager::OpenExceptionText(const std::string& Message) {
+    Text* line = ExceptionText.Get();
+    if (!line) return;
+    line->text = Message;
+    GameObject& object = line->Owner();
+    object.SetActive(true);
+    PopScale(Ref<GameObject>(object), 1, 0.25f, Ease::OutBounce, TweenClock::Game);
+    StartSequence(HideMessageLater(Ref<GameObject>(object)));
+}
+
+Sequence UIManager::HideMessageLater(Ref<GameObject> line) {
+    co_await RealSeconds(3);
+    if (GameObject* object = line.Get()) {
+        object->SetActive(false);
+        PopScale(line, 0, 0.25f, Ease::OutBounce, TweenClock::Game);
+    }
+}
+
+void UIManager::AddScore() {
+    if (Gdata) Gdata->TotalScores += 10;
+}
+
+void UIManager::UpdateCash(int val) {
+    if (!Gdata) return;
+    Gdata->Cash += val;
+    if (Text* cash = Cashtxt.Get()) cash->text = std::to_string(Gdata->Cash);
+}
+
+void UIManager::watchRewardedVideo() { PlayClick(); }
+
+const CallTable* UIManager::Calls() const {
+    static const CallTable table = CallTable::Of<UIManager>({
+        {"OnLevelCompletePannelShow", &UIManager::OnLevelCompletePannelShow},
+        {"OnLevelFailedPannelShow", &UIManager::OnLevelFailedPannelShow},
+        {"OnNextLevel", &UIManager::OnNextLevel},
+        {"OnRestartLevel", &UIManager::OnRestartLevel},
+        {"OnGamePausePannelShow", &UIManager::OnGamePausePannelShow},
+        {"OnGameResume", &UIManager::OnGameResume},
+        {"ScaleTime", &UIManager::ScaleTime},
+        {"OnSettingButtonClick", &UIManager::OnSettingButtonClick},
+        {"OnBackSettingButtonClick", &UIManager::OnBackSettingButtonClick},
+        {"OnMusicButtonClick", &UIManager::OnMusicButtonClick},
+        {"OnSoundButtonClick", &UIManager::OnSoundButtonClick},
+        {"OnSenstiveSliderClick", &UIManager::OnSenstiveSliderClick},
+        {"OnObjectivePannelShow", &UIManager::OnObjectivePannelShow},
+        {"ObjectPannelOKBtnClick", &UIManager::ObjectPannelOKBtnClick},
+        {"AddScore", &UIManager::AddScore},
+        {"watchRewardedVideo", &UIManager::watchRewardedVideo},
+        {"DelayedFailure", &UIManager::DelayedFailure},
+    });
+    return &table;
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/event_list.h"
+#include "platform/core/handle.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "state/GameData.h"
+
+namespace game {
+
+// The gameplay scene's panels and buttons around play: objective, pause, settings, slow
+// motion, message line, cash, and the two outcome panels with their navigation.
+class UIManager : public Component {
+public:
+    // The scene's HUD (first live one wins).
+    static inline Ref<UIManager> Instance;
+
+    Ref<GameObject> ObjectivePannel;  // first child pops; its first child carries the text
+    Ref<GameObject> LevelCompletePannel;
+    Ref<GameObject> LevelFailedPannel;
+    Ref<GameObject> SettingPanel;
+    Ref<GameObject> PausePannel;
+    Ref<GameObject> ShootingPanel;
+    Ref<GameObject> WatchVideoPannel;
+    std::shared_ptr<GameData> Gdata;
+    Ref<Text> Cashtxt;
+    EventList<> OnTimesUp;
+    EventList<> OnWatchVideoSuccessfully;
+    EventList<> OnCameraCaught;
+    Ref<Text> ExceptionText;
+    Ref<GameObject> MusicButton;
+    Ref<GameObject> EffectsButton;
+    SpriteHandle MusicButtonDisable;
+    SpriteHandle MusicButtonEnable;
+    SpriteHandle EffectButtonEnable;
+    SpriteHandle EffectButtonDisable;
+    Ref<Slider> SensSlider;
+    Ref<GameObject> TouchValue;    // carries the touch-look pad
+    Ref<GameObject> healthBar;     // carries the damage bar's image
+    Ref<GameObject> AnimatorImage; // the overlay of the return to the start
+    bool musicStatus = true;
+    bool effectStatus = true;
+    bool ScaleTimed = false;
+
+    // Outcome and navigation.
+    void OnLevelCompletePannelShow();
+    void OnLevelFailedPannelShow();
+    void OnNextLevel();
+    void OnRestartLevel();
+    void OnMainMenuButtonClick(const std::string& sceneName);
+
+    // Pause, time and settings.
+    void OnGamePausePannelShow();
+    void OnGameResume();
+    void ScaleTime();
+    void OnSettingButtonClick();
+    void OnBackSettingButtonClick();
+    void OnMusicButtonClick();
+    void OnSoundButtonClick();
+    void OnSenstiveSliderClick();
+
+    // Objective panel, message line and counters.
+    void OnObjectivePannelShow();
+    void ObjectPannelOKBtnClick();
+    void OpenExceptionText(const std::string& Message);
+    void AddScore();
+    void UpdateCash(int val);
+    void watchRewardedVideo();
+
+    // Hides / shows the selected mode's HUD root.
+    void HideHudRoot();
+    void ShowHudRoot();
+
+    const CallTable* Calls() const override;
+
+protected:
+    void OnCreate() override;
+    // Adds the listeners of the three event lists.
+    void OnStart() override;
+
+private:
+    void CompletionStep();
+    void FailureStep();
+    void DelayedFailure();
+    Sequence HideMessageLater(Ref<GameObject> line);
+};
+
+}  // namespace game

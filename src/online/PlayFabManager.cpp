@@ -1,0 +1,15 @@
+#include "online/PlayFabManager.h"
+
+#include "state/SharedInstance.h"
+
+namespace game {
+
+void PlayFabManager::OnCreate() {
+    SharedInstanceRule::RegisterIfEmptyElseSurvive(Instance, *this);
+}
+
+// Saving and the backend arrive with the saved-progress and online steps.
+void PlayFabManager::UpdatePlayerStat(std::string_view, int32_t) {}
+void PlayFabManager::SendGameData() {}
+
+}  // namespace game
