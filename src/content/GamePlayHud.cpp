@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/GamePlayMoments.h"
 #include "content/GamePlayScene.h"
 #include "content/LevelTable.h"
 #include "content/SceneCommon.h"
@@ -299,6 +300,7 @@ void BuildGamePlayHud(engine::Engine& engine, game::GamePlayHandler& controller)
     hud.ExceptionText = Ref<engine::Text>(message);
 
     Overlay(canvas, hud);
+    PlaceScriptedMoments(canvas, hud);
     ObjectivePanel(canvas, hud);
     PausePanel(canvas, hud);
     SettingPanel(canvas, hud);

@@ -4,6 +4,7 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
+#include "content/GamePlayMoments.h"
 #include "content/LevelTable.h"
 #include "content/SceneCommon.h"
 #include "platform/render/light.h"
@@ -43,6 +44,7 @@ void BuildGamePlayScene(engine::Engine& engine, const StartSelection& start) {
         controller.GameModes.push_back(std::move(levels));
     }
     BuildGamePlayHud(engine, controller);
+    PlaceHintArrow(engine);
     // The music the objective panel starts when a level opens.
     if (game::SoundManager* sound = game::SoundManager::Instance())
         if (game::AudioClipsSource* clips = game::AudioClipsSource::Instance.Get())
