@@ -13,6 +13,8 @@
 #include "app/script_player.h"
 #include "app/text_numbers.h"
 #include "platform/core/engine.h"
+#include "platform/desktop/desktop_session.h"
+#include "platform/device/device_service.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -59,9 +61,21 @@ std::string FirstScene(engine::SceneManager& scenes, const std::string& asked) {
 }
 
 // Runs without a script: `limit` frames, or paced to real time until interrupted.
+bool TakeScreenshot(engine::DesktopSession& desktop, const std::string& path) {
+    if (!desktop.Screenshot(path)) return false;
+    engine::Log::Info("screenshot written: " + path);
+    return true;
+}
+
+// The game asked to quit (the exit panel's yes button).
+bool QuitRequested(engine::Engine& engine) {
+    auto* device = engine.FindService<engine::DeviceService>();
+    return device && device->QuitRequested();
+}
+
 void RunFrames(engine::Engine& engine, double dt, std::optional<int64_t> limit) {
     if (limit) {
-        for (int64_t i = 0; i < *limit; ++i) engine.Frame(dt);
+        for (int64_t i = 0; i < *limit && !QuitRequested(engine); ++i) engine.Frame(dt);
         return;
     }
     engine::Log::Info("running until interrupted (Ctrl-C)");
@@ -70,7 +84,7 @@ void RunFrames(engine::Engine& engine, double dt, std::optional<int64_t> limit) 
     auto next = std::chrono::steady_clock::now();
     const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(dt));
-    while (!stopRequested) {
+    while (!stopRequested && !QuitRequested(engine)) {
         engine.Frame(dt);
         next += step;
         std::this_thread::sleep_until(next);
@@ -132,11 +146,22 @@ bool ReadScript(const std::string& file, std::vector<std::string>& lines) {
     return true;
 }
 
-int PlayScript(const LaunchOptions& o, engine::Engine& engine, const std::string& firstScene,
-               std::optional<int64_t> limit, std::istream& scriptInput) {
+int PlayScript(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSession& desktop,
+               const std::string& firstScene, std::optional<int64_t> limit,
+               std::istream& scriptInput) {
     ScriptPlayer::Settings settings;
     settings.dt = o.dt;
     settings.frameLimit = limit;
+    settings.screenshot = [&desktop](const std::string& path) {
+        return TakeScreenshot(desktop, path);
+    };
+    // --screenshot with --at-frame: taken once that many frames have run.
+    settings.beforeFrame = [&desktop, &o, framesRun = int64_t{0}]() mutable {
+        if (o.screenshotFrame && framesRun == *o.screenshotFrame && !o.screenshot.empty())
+            TakeScreenshot(desktop, o.screenshot);
+        ++framesRun;
+        desktop.Pump();
+    };
     ScriptPlayer player(engine, settings);
     ScriptRun run(player, engine, firstScene);
     ScriptPlayer::Result result = ScriptPlayer::Result::Continue;
@@ -209,24 +234,38 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     std::string firstScene = FirstScene(engine.GetScenes(), o.scene);
     if (firstScene.empty()) return 1;
 
-    int status = 0;
-    if (!o.headless) engine::Log::Info("no window yet (the desktop front end): running headless");
-    if (!o.screenshot.empty()) {
-        engine::Log::Error("--screenshot " + o.screenshot +
-                           ": screenshots need the desktop front end, which this build does not "
-                           "have");
-        status = 1;
-    }
+    engine::DesktopSession desktop(engine, {o.headless, o.portrait, o.dt});
     std::optional<int64_t> limit = o.frames;
     if (o.seconds) limit = ScriptPlayer::FramesFor(*o.seconds, o.dt);
 
     if (!o.script.empty()) {
-        int scriptStatus = PlayScript(o, engine, firstScene, limit, scriptInput);
-        return scriptStatus != 0 ? scriptStatus : status;
+        int status = PlayScript(o, engine, desktop, firstScene, limit, scriptInput);
+        if (!o.screenshot.empty() && !o.screenshotFrame && !TakeScreenshot(desktop, o.screenshot))
+            return 1;
+        return status;
     }
     engine.GetScenes().LoadNow(firstScene);
+    if (!o.screenshot.empty()) {
+        // A picture of one frame: the one asked for, or the last of the run.
+        int64_t at = o.screenshotFrame.value_or(limit.value_or(1));
+        for (int64_t i = 0; i < at; ++i) {
+            desktop.Pump();
+            engine.Frame(desktop.NextDelta());
+        }
+        if (!TakeScreenshot(desktop, o.screenshot)) return 1;
+        for (int64_t i = at; limit && i < *limit; ++i) engine.Frame(desktop.NextDelta());
+        return 0;
+    }
+    if (desktop.HasWindow()) {
+        for (int64_t n = 0; !desktop.QuitRequested() && !QuitRequested(engine) && (!limit || n < *limit);
+             ++n) {
+            desktop.Pump();
+            engine.Frame(desktop.NextDelta());
+        }
+        return 0;
+    }
     RunFrames(engine, o.dt, limit);
-    return status;
+    return 0;
 }
 
 }  // namespace app

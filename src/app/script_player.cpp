@@ -83,6 +83,7 @@ bool ScriptPlayer::RunFrames(int64_t count) {
                  " frames was reached");
             return false;
         }
+        if (settings_.beforeFrame) settings_.beforeFrame();
         engine_.Frame(settings_.dt);
         ++framesRun_;
     }
@@ -248,7 +249,10 @@ ScriptPlayer::Result ScriptPlayer::Run(int number, std::string_view line, const 
             return Result::Continue;
         }
         case Kind::Screenshot:
-            return Fail("screenshots need the desktop front end, which this build does not have");
+            if (!settings_.screenshot) return Fail("this run cannot take screenshots");
+            if (!settings_.screenshot(c.subject))
+                return Fail("the screenshot " + Quote(c.subject) + " could not be written");
+            return Result::Continue;
         case Kind::Dump: {
             std::string dump = DumpScene(engine_);
             if (c.subject.empty()) {

@@ -32,6 +32,11 @@ class ScriptPlayer {
         PointFinder clickPoint;
         // Where `dump` without a file writes.
         std::FILE* output = stdout;
+        // Writes the picture to a PNG file; false when it could not (it logs why). Unset:
+        // screenshots are refused.
+        std::function<bool(const std::string&)> screenshot;
+        // Runs before every frame the script steps (the window takes its events).
+        std::function<void()> beforeFrame;
     };
     enum class Result { Continue, Quit, Failed };
 

@@ -122,12 +122,18 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
          1,
          "--script: cannot read the script '/nonexistent/x.script'",
          ""},
-        {"a screenshot is refused, not faked",
+        {"a screenshot of the run's last frame",
          "frames 1\n",
-         {"--screenshot", "x.png"},
-         1,
-         "screenshots need the desktop front end",
+         {"--screenshot", "shot.png"},
+         0,
+         "screenshot written: shot.png",
          ""},
+        {"a screenshot that cannot be written fails the run",
+         "frames 1\n",
+         {"--screenshot", "/nonexistent/dir/x.png"},
+         1,
+         "/nonexistent/dir/x.png",
+         "screenshot written"},
     };
     for (const RunCase& row : table) {
         std::vector<std::string> args = {"--headless", "--data-dir", DataDir()};

@@ -175,8 +175,7 @@ TEST_F(ScriptPlayerTest, FirstFailingExpectationNamesItsLineAndWhatWasFound) {
          "'x'"},
         {{"screenshot shot.png"},
          Result::Failed,
-         "script line 1: screenshot shot.png -> screenshots need the desktop front end, which "
-         "this build does not have"},
+         "script line 1: screenshot shot.png -> this run cannot take screenshots"},
         {{"frames 1", "quit", "expect-scene Other"}, Result::Quit, ""},
     };
     for (const ExitCase& row : table) {

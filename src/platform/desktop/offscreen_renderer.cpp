@@ -1,0 +1,76 @@
+#include "platform/desktop/offscreen_renderer.h"
+
+#include "platform/core/log.h"
+#include "platform/desktop/egl_context.h"
+#include "platform/desktop/frame_drawer.h"
+#include "platform/desktop/png_file.h"
+
+namespace engine {
+
+OffscreenRenderer::OffscreenRenderer(Engine& engine) : engine_(engine) {}
+
+OffscreenRenderer::~OffscreenRenderer() {
+    // GL objects go while their context is still current.
+    if (context_) context_->MakeCurrent();
+    drawer_.reset();
+}
+
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(Engine& engine, std::string& why) {
+    return Create(engine, Options{}, why);
+}
+
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(Engine& engine, const Options& options,
+                                                             std::string& why) {
+    std::unique_ptr<OffscreenRenderer> made(new OffscreenRenderer(engine));
+    made->context_ = desktop::EglContext::Create(why);
+    if (!made->context_) {
+        why = "no offscreen OpenGL 3.3 context: " + why;
+        return nullptr;
+    }
+    made->drawer_ = std::make_unique<desktop::FrameDrawer>();
+    if (!made->drawer_->Init(&desktop::EglContext::ProcAddress, options.samples, why)) {
+        why = "offscreen drawing cannot start: " + why;
+        return nullptr;
+    }
+    return made;
+}
+
+const std::string& OffscreenRenderer::RendererName() const {
+    return drawer_->RendererName();
+}
+
+bool OffscreenRenderer::Render() {
+    std::string why;
+    if (!context_->MakeCurrent())
+        why = "the offscreen context cannot be made current";
+    else if (drawer_->Draw(engine_, why))
+        return true;
+    Log::Error("offscreen frame not drawn: " + why);
+    return false;
+}
+
+void OffscreenRenderer::Finish() {
+    drawer_->Finish();
+}
+
+RgbaImage OffscreenRenderer::Capture() {
+    if (!Render()) return {};
+    return drawer_->Read();
+}
+
+bool OffscreenRenderer::Screenshot(const std::string& path) {
+    RgbaImage image = Capture();
+    if (image.Empty()) {
+        Log::Error("screenshot " + path + " not written: nothing was drawn");
+        return false;
+    }
+    if (std::string why = WritePng(path, image); !why.empty()) {
+        Log::Error("screenshot " + path + " not written: " + why);
+        return false;
+    }
+    Log::Info("screenshot written: " + path + " (" + std::to_string(image.width) + "x" +
+              std::to_string(image.height) + ")");
+    return true;
+}
+
+}  // namespace engine

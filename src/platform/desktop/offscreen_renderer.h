@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/sprites/rgba_image.h"
+
+namespace engine {
+
+class Engine;
+
+namespace desktop {
+class EglContext;
+class FrameDrawer;
+}  // namespace desktop
+
+// Draws an engine's scene with no window and no display (an EGL context of its own, Mesa's
+// llvmpipe where there is no GPU): for `--headless --screenshot`, screenshot tests and the
+// render benchmark. It draws only when asked, at the engine's Screen size, so a headless run
+// pays nothing for frames nobody looks at. Main thread only; it must not outlive the engine.
+class OffscreenRenderer {
+  public:
+    struct Options {
+        // Multisamples per pixel; 0 or 1 for none.
+        int samples = 4;
+    };
+
+    // Null when offscreen drawing is impossible here; `why` then says what is missing.
+    static std::unique_ptr<OffscreenRenderer> Create(Engine& engine, std::string& why);
+    static std::unique_ptr<OffscreenRenderer> Create(Engine& engine, const Options& options,
+                                                     std::string& why);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    // Draws the scene as it stands now. False, after an error line, when the GL refuses.
+    bool Render();
+    // Waits until everything asked of the GL has been drawn (for timing frames).
+    void Finish();
+    // Draws and returns the frame, rows from the top; empty after an error line on failure.
+    RgbaImage Capture();
+    // Draws and writes the frame as a PNG file. False, after an error line naming the file,
+    // when it cannot be written.
+    bool Screenshot(const std::string& path);
+    // What draws: the GL renderer's name and version.
+    const std::string& RendererName() const;
+
+  private:
+    OffscreenRenderer(Engine& engine);
+
+    Engine& engine_;
+    std::unique_ptr<desktop::EglContext> context_;
+    std::unique_ptr<desktop::FrameDrawer> drawer_;
+};
+
+}  // namespace engine

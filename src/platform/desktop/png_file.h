@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "platform/sprites/rgba_image.h"
+
+namespace engine {
+
+// Writes the image as an 8-bit RGBA PNG file, replacing the file. Returns "" on success,
+// else why it failed (no line is logged: the caller knows what the file was for).
+std::string WritePng(const std::string& path, const RgbaImage& image);
+// Reads a PNG file of any colour type as 8-bit RGBA. Returns "" on success, else why not.
+std::string ReadPng(const std::string& path, RgbaImage& image);
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/desktop/gl_api.h"
+#include "platform/desktop/gl_program.h"
+#include "platform/math/color.h"
+#include "platform/math/vector.h"
+#include "platform/render/material.h"
+
+namespace engine {
+class Camera;
+class Engine;
+class LineRenderer;
+class MeshRenderer;
+class ParticleSystem;
+}  // namespace engine
+
+namespace engine::desktop {
+
+// Draws the rendering model into the bound framebuffer: for every camera in draw order, its
+// clear (sky, colour or depth only), the opaque shapes lit by the sun, ambient light and up to
+// four point lights, then everything see-through from back to front (by sorting order first):
+// beams as camera-facing strips, particles as billboards.
+class SceneRenderer {
+  public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Needs a current GL context; false with `why` when a program does not build.
+    bool Init(std::string& why);
+    // The framebuffer must be `width` × `height`, the Screen's size, which the cameras use.
+    void Draw(Engine& engine, int width, int height);
+
+  private:
+    struct GlowVertex {
+        Vector3 position;
+        Color color;
+        float shapeX, shapeY;
+    };
+    struct MeshBuffers {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Item;
+    struct Lights;
+
+    void DrawCamera(Engine& engine, const Camera& camera, const std::vector<Item>& items,
+                    const Lights& lights);
+    void DrawSky(Engine& engine, const Camera& camera, const Matrix4& projection, float viewportX,
+                 float viewportY, float viewportWidth, float viewportHeight);
+    void DrawMesh(const MeshRenderer& mesh, const Matrix4& viewProjection, Vector3 eye,
+                  const Lights& lights);
+    void DrawLine(const LineRenderer& line, const Matrix4& viewProjection, Vector3 eye,
+                  Vector3 cameraRight);
+    void DrawParticles(const ParticleSystem& system, const Matrix4& viewProjection,
+                       const Matrix4& view, Vector3 cameraRight, Vector3 cameraUp);
+    void FlushGlow(int kind, BlendMode blend, Color tint, const Matrix4& viewProjection);
+    static void SetBlend(BlendMode blend);
+
+    GlProgram meshProgram_;
+    GlProgram glowProgram_;
+    GlProgram skyProgram_;
+    MeshBuffers meshes_[7];
+    GLuint glowVao_ = 0, glowVbo_ = 0;
+    GLuint skyVao_ = 0;
+    std::vector<GlowVertex> glow_;
+    bool ready_ = false;
+
+    struct MeshUniforms {
+        GLint model, normalMatrix, viewProjection, color, lit, cameraPosition, ambient, hasSun,
+            sunDirection, sunColor, pointCount, pointPositionRange, pointColor;
+    } mu_{};
+    struct GlowUniforms {
+        GLint viewProjection, kind, blend, tint;
+    } gu_{};
+    struct SkyUniforms {
+        GLint inverseViewProjection, viewport, rotation, top, horizon, bottom, starDensity,
+            exposure, pixelAngle;
+    } su_{};
+};
+
+}  // namespace engine::desktop

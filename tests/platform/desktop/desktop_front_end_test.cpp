@@ -1,0 +1,180 @@
+#include "platform/desktop/desktop_front_end.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/audio/mixer.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/desktop/desktop_session.h"
+#include "platform/desktop/png_file.h"
+#include "platform/desktop/render_demo.h"
+#include "platform/input/input_system.h"
+#include "platform/render/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_event_system.h"
+
+namespace engine {
+namespace {
+
+// A real front end on SDL's offscreen video driver (EGL on Mesa), which needs no display.
+class DesktopFrontEndTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        options.audio = false;
+        options.allowOffscreenDriver = true;
+    }
+    void TearDown() override {
+        frontEnd.reset();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    void Open() {
+        std::string why;
+        frontEnd = DesktopFrontEnd::Open(engine, options, why);
+        if (!frontEnd) GTEST_SKIP() << "no window on SDL's offscreen driver here: " << why;
+    }
+    void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    void Step() {
+        frontEnd->Pump();
+        engine.Frame(1.0 / 60);
+    }
+
+    Engine engine;
+    DesktopFrontEnd::Options options;
+    std::unique_ptr<DesktopFrontEnd> frontEnd;
+};
+
+TEST_F(DesktopFrontEndTest, OffscreenDriverIsRefusedUnlessAskedFor) {
+    options.allowOffscreenDriver = false;
+    std::string why;
+    EXPECT_EQ(DesktopFrontEnd::Open(engine, options, why), nullptr);
+    EXPECT_NE(why.find("no display"), std::string::npos) << why;
+}
+
+TEST_F(DesktopFrontEndTest, MouseAndKeysReachTheGameAndCloseAsksToQuit) {
+    Open();
+    if (!frontEnd) return;
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10;
+    press.button.y = 20;
+    Push(press);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    Push(key);
+    Step();
+    const InputSystem& input = *engine.FindService<InputSystem>();
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(input.MousePosition(), (Vector2{10, float(Screen::Of(engine).Height() - 21)}));
+    EXPECT_TRUE(input.GetKeyDown("escape"));
+    EXPECT_FALSE(frontEnd->QuitRequested());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    frontEnd->Pump();
+    EXPECT_TRUE(frontEnd->QuitRequested());
+}
+
+TEST_F(DesktopFrontEndTest, TypedTextGoesToTheFocusedField) {
+    Open();
+    if (!frontEnd) return;
+    auto& ui = engine.System<UIEventSystem>();
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& fieldObject = engine.CreateObject("PlayerName", &canvas);
+    auto& field = fieldObject.AddComponent<InputField>();
+    auto& shown = engine.CreateObject("Text", &fieldObject).AddComponent<Text>();
+    field.textComponent = Ref<Text>(&shown);
+    engine.Frame(1.0 / 60);
+    ui.SetFocus(&field);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    SDL_strlcpy(typed.text.text, "Ann", sizeof typed.text.text);
+    Push(typed);
+    Step();
+    EXPECT_EQ(field.GetText(), "Ann");
+    EXPECT_EQ(shown.text, "Ann");
+}
+
+TEST_F(DesktopFrontEndTest, FrameIsDrawnInTheDrawStageAndCanBeCaptured) {
+    Open();
+    if (!frontEnd) return;
+    BuildRenderDemo(engine);
+    Step();
+    RgbaImage frame = frontEnd->CaptureLastFrame();
+    EXPECT_EQ(frame.width, Screen::Of(engine).Width());
+    EXPECT_EQ(frame.height, Screen::Of(engine).Height());
+    EXPECT_EQ(frame.width, 1280);
+    int lit = 0;
+    for (size_t i = 0; i < frame.pixels.size(); i += 4 * 97) lit += frame.pixels[i] > 60;
+    EXPECT_GT(lit, 50);
+}
+
+TEST_F(DesktopFrontEndTest, FrameDeltaIsTheRealTimeCappedAtATenth) {
+    options.maxFramesPerSecond = 8;  // each frame waits at least 0.125 s
+    Open();
+    if (!frontEnd) return;
+    EXPECT_DOUBLE_EQ(frontEnd->NextDelta(), 1.0 / 60);
+    EXPECT_DOUBLE_EQ(frontEnd->NextDelta(), 0.1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(DesktopSessionTest, HeadlessRunsAtTheFixedStepAndScreenshotsOffscreen) {
+    Engine engine;
+    DesktopSession::Options options;
+    options.headless = true;
+    options.portrait = true;
+    options.fixedDelta = 0.02;
+    DesktopSession session(engine, options);
+    EXPECT_FALSE(session.HasWindow());
+    EXPECT_FALSE(session.QuitRequested());
+    EXPECT_DOUBLE_EQ(session.NextDelta(), 0.02);
+    EXPECT_EQ(engine.FindService<Mixer>(), nullptr) << "no sound device is opened";
+
+    BuildRenderDemo(engine);
+    engine.Frame(session.NextDelta());
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("orbit-session-" + std::to_string(getpid()) + ".png");
+    LogCapture log;
+    if (!session.Screenshot(file.string())) {
+        if (log.Contains("no offscreen OpenGL")) GTEST_SKIP() << log.Lines().back().text;
+        FAIL() << "the screenshot was not written";
+    }
+    RgbaImage shot;
+    ASSERT_EQ(ReadPng(file.string(), shot), "");
+    std::filesystem::remove(file);
+    EXPECT_EQ(shot.width, 720);
+    EXPECT_EQ(shot.height, 1280);
+}
+
+TEST(DesktopSessionTest, WindowThatCannotOpenLeavesTheRunHeadlessWithOneInfoLine) {
+    // SDL's offscreen driver stands for a machine without a display: refused for a window.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Engine engine;
+    LogCapture log;
+    DesktopSession session(engine, DesktopSession::Options{});
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_FALSE(session.HasWindow());
+    EXPECT_EQ(log.Count(LogLevel::Info, "no window"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+}
+
+}  // namespace
+}  // namespace engine
