@@ -14,6 +14,7 @@
 #include "level/UIManager.h"
 #include "platform/animation/legacy_animation.h"
 #include "platform/core/start_event.h"
+#include "platform/ui/press_blocker.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/touch_pad.h"
 
@@ -43,6 +44,7 @@ Panel MakePanel(GameObject& parent, const std::string& name, engine::Vector2 siz
     auto& shade = root.AddComponent<engine::Image>();
     shade.sprite = engine::MakeSprite("white");
     shade.color = palette::kShade;
+    root.AddComponent<engine::PressBlocker>();
     ui::Image(root, name + "Body", At(0.5f, 0.5f, size.x, size.y), "panel", palette::kPanel);
     GameObject& body = *root.Child(0);
     body.SetLocalScale({0, 0, 0});

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "content/LaserLevelBuilder.h"
+#include "content/RocketLevelBuilder.h"
+
 namespace content {
 
 // One level's row of the designer's level table (src/content/levels.json). Levels are
@@ -14,6 +17,8 @@ struct LevelRow {
     float LaserTime = 60;      // mode 1 countdown, whole seconds
     float RocketTime = 60;     // mode 2 countdown, whole seconds
     int32_t EnemiesToKill = 1;  // mode 2 targets
+    LaserLevelLayout Laser;      // mode 1's planet and shapes
+    RocketLevelLayout Rocket;    // mode 2's planet and planes
 
     template <class V>
     void Members(V& v) {
@@ -22,6 +27,8 @@ struct LevelRow {
         v("LaserTime", LaserTime);
         v("RocketTime", RocketTime);
         v("EnemiesToKill", EnemiesToKill);
+        v("Laser", Laser);
+        v("Rocket", Rocket);
     }
 };
 

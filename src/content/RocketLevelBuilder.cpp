@@ -1,0 +1,421 @@
+#include "content/RocketLevelBuilder.h"
+
+#include "content/LevelTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/math/color.h"
+#include "platform/math/quaternion.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "world/EarthRotator.h"
+#include "world/PinchAndZoom.h"
+#include "world/PlaneFlying.h"
+#include "world/RocketLauncher.h"
+#include "world/RocketSystem.h"
+#include "world/SkyRotation.h"
+#include "world/rotater.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+using engine::PrimitiveType;
+using engine::Quaternion;
+using engine::Ref;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// World units per second; the rocket's body is made long enough for one step at this speed.
+constexpr float kFastestRocket = 150;
+
+// The same numbers on every platform, unlike the standard distributions.
+class SeededRandom {
+  public:
+    explicit SeededRandom(int32_t seed)
+        : state_(static_cast<uint64_t>(seed) * 0x9E3779B97F4A7C15ull + 1) {}
+    float Unit() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+    }
+    float Between(float low, float high) { return low + (high - low) * Unit(); }
+    int Below(int count) { return std::min(count - 1, static_cast<int>(Unit() * count)); }
+
+  private:
+    uint64_t state_;
+};
+
+// Corrects the layout's values that would break the level, each with a warning line.
+class LayoutCheck {
+  public:
+    explicit LayoutCheck(int level) : level_(level) {}
+
+    template <class T>
+    void Clamp(const char* field, T& value, T low, T high) {
+        T fixed = std::clamp(value, low, high);
+        if (fixed != value) {
+            engine::Log::Warning("rocket level " + std::to_string(level_) + ": " + field + " " +
+                                 std::to_string(value) + " is out of range; using " +
+                                 std::to_string(fixed));
+            value = fixed;
+        }
+    }
+    void Order(const char* low, float& lowValue, const char* high, float& highValue) {
+        if (lowValue > highValue) {
+            engine::Log::Warning("rocket level " + std::to_string(level_) + ": " + low +
+                                 " is above " + high + "; swapping them");
+            std::swap(lowValue, highValue);
+        }
+    }
+
+  private:
+    int level_;
+};
+
+RocketLevelLayout Checked(int level, RocketLevelLayout layout) {
+    LayoutCheck check(level);
+    check.Clamp("PlaneCount", layout.PlaneCount, 1, 64);
+    check.Clamp("PlanetRadius", layout.PlanetRadius, 1.0f, 50.0f);
+    check.Clamp("MinHeight", layout.MinHeight, 1.0f, 50.0f);
+    check.Clamp("MaxHeight", layout.MaxHeight, 1.0f, 50.0f);
+    check.Order("MinHeight", layout.MinHeight, "MaxHeight", layout.MaxHeight);
+    // The camera stays outside the highest loop, with room for the launcher in front of it.
+    float nearest = layout.PlanetRadius + layout.MaxHeight + 3;
+    check.Clamp("CameraDistance", layout.CameraDistance, nearest, std::max(nearest, 500.0f));
+    check.Clamp("MinSpeed", layout.MinSpeed, 0.005f, 1.0f);
+    check.Clamp("MaxSpeed", layout.MaxSpeed, 0.005f, 1.0f);
+    check.Order("MinSpeed", layout.MinSpeed, "MaxSpeed", layout.MaxSpeed);
+    check.Clamp("MinTilt", layout.MinTilt, 0.0f, 90.0f);
+    check.Clamp("MaxTilt", layout.MaxTilt, 0.0f, 90.0f);
+    check.Order("MinTilt", layout.MinTilt, "MaxTilt", layout.MaxTilt);
+    check.Clamp("LoopRadius", layout.LoopRadius, 0.0f, 500.0f);
+    // Fewer points cut the corners of a loop through the planet.
+    check.Clamp("LoopPoints", layout.LoopPoints, 8, 128);
+    check.Clamp("RocketSpeed", layout.RocketSpeed, 1.0f, kFastestRocket);
+    check.Clamp("TurnSpeed", layout.TurnSpeed, 0.0f, 10.0f);
+    check.Clamp("FieldOfView", layout.FieldOfView, 1.0f, 179.0f);
+    return layout;
+}
+
+std::string LevelName(int level, const char* part) {
+    return "Mode2Level" + std::to_string(level) + part;
+}
+
+std::shared_ptr<Material> Paint(std::string name, Color color, bool lit = true,
+                                engine::BlendMode blend = engine::BlendMode::Opaque) {
+    return std::make_shared<Material>(std::move(name), color, lit, blend);
+}
+
+GameObject& Shape(engine::Engine& engine, GameObject& parent, std::string name, PrimitiveType mesh,
+                  const std::shared_ptr<Material>& material, Vector3 position, Vector3 scale,
+                  Vector3 euler = {}) {
+    GameObject& shape = engine.CreateObject(std::move(name), &parent);
+    shape.SetLocalPosition(position);
+    shape.SetLocalScale(scale);
+    shape.SetLocalEulerAngles(euler);
+    shape.AddComponent<MeshRenderer>(mesh, material);
+    return shape;
+}
+
+// A one-off burst, removed by whoever created it.
+ParticleSystem& Burst(GameObject& object, Color color, int count, float speed, float size,
+                      float life, float angle) {
+    auto& burst = object.AddComponent<ParticleSystem>();
+    burst.looping = false;
+    burst.duration = 0.2f;
+    burst.rateOverTime = 0;
+    burst.burstCount = count;
+    burst.startSpeed = speed;
+    burst.startSize = size;
+    burst.startLifetime = life;
+    burst.startColor = color;
+    burst.shapeAngle = angle;
+    burst.endSizeFactor = 2.2f;
+    burst.endAlphaFactor = 0;
+    burst.simulationSpace = engine::SimulationSpace::World;
+    return burst;
+}
+
+GameObject* BuildRocket(engine::Engine& engine) {
+    GameObject& rocket = engine.CreateObject(kRocketTemplate);
+    // First child: the smoke trail, hidden on impact while the rocket shrinks away.
+    GameObject& trail = engine.CreateObject("Trail", &rocket);
+    trail.SetLocalPosition({0, 0, -0.5f});
+    trail.SetLocalEulerAngles({0, 180, 0});
+    auto& smoke = trail.AddComponent<ParticleSystem>();
+    smoke.rateOverTime = 70;
+    smoke.startLifetime = 0.7f;
+    smoke.startSpeed = 0.6f;
+    smoke.startSize = 0.3f;
+    smoke.endSizeFactor = 3;
+    smoke.endAlphaFactor = 0;
+    smoke.shapeAngle = 12;
+    smoke.startColor = {1.0f, 0.78f, 0.45f, 0.9f};
+    smoke.simulationSpace = engine::SimulationSpace::World;
+    Shape(engine, rocket, "Body", PrimitiveType::Capsule,
+          Paint("RocketBody", {0.92f, 0.25f, 0.2f, 1}), {0, 0, 0}, {0.22f, 0.45f, 0.22f},
+          {90, 0, 0});
+
+    auto& body = rocket.AddComponent<engine::Rigidbody>();
+    // Straight flight: the rocket goes where the launcher points.
+    body.SetUseGravity(false);
+    body.SetFreezeRotation(true);
+    // The body reaches back over one physics step of flight at the fastest launch, so a
+    // plane the rocket passes during a step still touches it at the step's end.
+    auto& hull = rocket.AddComponent<engine::CapsuleCollider>();
+    hull.SetDirection(engine::CapsuleCollider::kZ);
+    hull.SetRadius(0.3f);
+    float reach = kFastestRocket * engine::Clock::kPhysicsStep;
+    hull.SetHeight(reach + 0.4f + 2 * 0.3f);
+    hull.SetCenter({0, 0, 0.5f - (reach + 0.4f + 2 * 0.3f) / 2});
+    auto& impact = rocket.AddComponent<game::RocketSystem>();
+    impact.HitParticles = {kHitParticlesTemplate};
+    impact.PlaneParticle = {kPlaneParticleTemplate};
+    return &rocket;
+}
+
+GameObject* BuildPlaneExplosion(engine::Engine& engine) {
+    GameObject& effect = engine.CreateObject(kPlaneParticleTemplate);
+    Burst(effect, {1.0f, 0.62f, 0.16f, 1}, 60, 7, 0.6f, 0.9f, 180);
+    GameObject& smoke = engine.CreateObject("Smoke", &effect);
+    Burst(smoke, {0.45f, 0.45f, 0.5f, 0.8f}, 25, 2, 0.9f, 1.8f, 180);
+    return &effect;
+}
+
+GameObject* BuildImpact(engine::Engine& engine) {
+    GameObject& effect = engine.CreateObject(kHitParticlesTemplate);
+    // The effect's up is the surface normal; its sparks fly out along it.
+    GameObject& sparks = engine.CreateObject("Sparks", &effect);
+    sparks.SetLocalEulerAngles({-90, 0, 0});
+    Burst(sparks, {1.0f, 0.85f, 0.5f, 1}, 30, 5, 0.25f, 0.5f, 50);
+    GameObject& dust = engine.CreateObject("Dust", &effect);
+    dust.SetLocalEulerAngles({-90, 0, 0});
+    Burst(dust, {0.6f, 0.55f, 0.5f, 0.7f}, 12, 1.2f, 0.7f, 1.2f, 70);
+    return &effect;
+}
+
+constexpr Color kPlaneColors[] = {
+    {0.95f, 0.80f, 0.20f, 1}, {0.30f, 0.85f, 0.95f, 1}, {0.95f, 0.45f, 0.75f, 1},
+    {0.55f, 0.95f, 0.40f, 1}, {1.00f, 0.55f, 0.25f, 1}, {0.75f, 0.60f, 1.00f, 1},
+};
+
+GameObject& BuildPlane(engine::Engine& engine, GameObject& parent, int number) {
+    GameObject& plane = engine.CreateObject("Plane" + std::to_string(number), &parent);
+    plane.SetTag("Plane");
+    auto paint =
+        Paint("Plane", kPlaneColors[static_cast<size_t>(number - 1) % std::size(kPlaneColors)]);
+    auto dark = Paint("PlaneTrim", {0.2f, 0.22f, 0.28f, 1});
+    Shape(engine, plane, "Body", PrimitiveType::Capsule, paint, {}, {0.35f, 0.7f, 0.35f},
+          {90, 0, 0});
+    Shape(engine, plane, "Wings", PrimitiveType::Cube, paint, {0, 0, 0.1f}, {1.9f, 0.08f, 0.45f});
+    Shape(engine, plane, "Tail", PrimitiveType::Cube, dark, {0, 0.2f, -0.6f}, {0.08f, 0.4f, 0.3f});
+    Shape(engine, plane, "Stabiliser", PrimitiveType::Cube, dark, {0, 0.05f, -0.6f},
+          {0.7f, 0.06f, 0.25f});
+    // A little larger than the model: a near miss on a phone still counts.
+    plane.AddComponent<engine::BoxCollider>().SetSize({2.1f, 0.9f, 1.8f});
+    return plane;
+}
+
+// One loop of target points round the planet's centre, with its plane flying it.
+void BuildLoop(engine::Engine& engine, GameObject& earth, int number,
+               const RocketLevelLayout& layout, SeededRandom& random) {
+    float radius = layout.PlanetRadius + random.Between(layout.MinHeight, layout.MaxHeight);
+    float circle = layout.LoopRadius > 0 ? std::min(layout.LoopRadius, radius) : radius;
+    float lift = std::sqrt(std::max(radius * radius - circle * circle, 0.0f));
+    float tilt = random.Between(layout.MinTilt, layout.MaxTilt);
+    if (lift > 0) {
+        // A loop round a point of the sky reaches the equator only with its axis tilted far
+        // enough; keep a third of its reach for a clean crossing.
+        float reach = std::asin(circle / radius) / kPi * 180;
+        tilt = std::max(tilt, 90 - reach * 2 / 3);
+    }
+    if (random.Unit() < 0.5f) tilt = -tilt;
+    // Spread round the planet, so some loops start on the far side.
+    float sector = 360.0f / static_cast<float>(layout.PlaneCount);
+    float azimuth = sector * static_cast<float>(number - 1) + random.Between(-0.3f, 0.3f) * sector;
+
+    GameObject& loop = engine.CreateObject("Loop" + std::to_string(number), &earth);
+    loop.SetLocalEulerAngles({0, azimuth, tilt});
+
+    const int count = layout.LoopPoints;
+    float turn = random.Unit() < 0.5f ? 1.0f : -1.0f;
+    float start = random.Between(0, 2 * kPi);
+    std::vector<Vector3> places;
+    for (int k = 0; k < count; ++k) {
+        float angle = start + turn * 2 * kPi * static_cast<float>(k) / static_cast<float>(count);
+        places.push_back({circle * std::cos(angle), lift, circle * std::sin(angle)});
+    }
+    auto& flight = BuildPlane(engine, loop, number).AddComponent<game::PlaneFlying>();
+    for (int k = 0; k < count; ++k) {
+        Vector3 here = places[static_cast<size_t>(k)];
+        Vector3 before = places[static_cast<size_t>((k + count - 1) % count)];
+        GameObject& point = engine.CreateObject("TargetPos" + std::to_string(k + 1), &loop);
+        point.SetLocalPosition(here);
+        // A plane heading here flies nose first, belly to the planet.
+        point.SetLocalRotation(Quaternion::LookRotation(here - before, here.Normalized()));
+        flight.TargetPos.push_back(Ref<GameObject>(point));
+    }
+    flight.Speed = random.Between(layout.MinSpeed, layout.MaxSpeed);
+    flight.CurrentTar = random.Below(count);
+    GameObject& plane = flight.Owner();
+    size_t previous = static_cast<size_t>((flight.CurrentTar + count - 1) % count);
+    plane.SetLocalPosition(places[previous]);
+    plane.SetRotation(flight.TargetPos[static_cast<size_t>(flight.CurrentTar)]->Rotation());
+}
+
+void BuildPlanet(engine::Engine& engine, GameObject& root, const RocketLevelLayout& layout,
+                 SeededRandom& random) {
+    GameObject& earth = engine.CreateObject("Earth", &root);
+    earth.SetLocalPosition({0, 0, layout.CameraDistance});
+    auto& turner = earth.AddComponent<game::EarthRotator>();
+    turner.horizontalSpeed = layout.TurnSpeed;
+    // The formula doubles the upward axis; half the speed turns as far per drag.
+    turner.verticalSpeed = layout.TurnSpeed / 2;
+
+    float diameter = 2 * layout.PlanetRadius;
+    GameObject& globe =
+        Shape(engine, earth, "Globe", PrimitiveType::Sphere,
+              Paint("Ocean", {0.16f, 0.36f, 0.78f, 1}), {}, {diameter, diameter, diameter});
+    globe.SetTag("earth");
+    globe.AddComponent<engine::SphereCollider>();
+
+    // Land and ice, so the player sees the planet turn.
+    auto land = Paint("Land", {0.28f, 0.62f, 0.30f, 1});
+    for (int n = 1; n <= 12; ++n) {
+        Vector3 up =
+            Vector3{random.Between(-1, 1), random.Between(-0.8f, 0.8f), random.Between(-1, 1)}
+                .Normalized();
+        if (up.SqrMagnitude() == 0) up = Vector3::Up();
+        // A low dome sunk into the sea, so its rim stays under the surface.
+        float spread = random.Between(0.16f, 0.32f) * layout.PlanetRadius;
+        GameObject& patch = engine.CreateObject("Land" + std::to_string(n), &earth);
+        patch.SetLocalPosition(up * (layout.PlanetRadius - 0.5f * spread));
+        patch.SetLocalRotation(Quaternion::FromToRotation(Vector3::Up(), up));
+        patch.SetLocalScale({2 * spread, 1.2f * spread, 2 * spread * random.Between(0.6f, 1.0f)});
+        patch.AddComponent<MeshRenderer>(PrimitiveType::Sphere, land);
+    }
+    auto ice = Paint("Ice", {0.92f, 0.95f, 1.0f, 1});
+    float cap = 0.4f * layout.PlanetRadius;
+    for (float pole : {1.0f, -1.0f}) {
+        Shape(engine, earth, pole > 0 ? "NorthIce" : "SouthIce", PrimitiveType::Sphere, ice,
+              {0, pole * (layout.PlanetRadius - 0.5f * cap), 0}, {2 * cap, 1.2f * cap, 2 * cap});
+    }
+    for (int n = 1; n <= layout.PlaneCount; ++n) BuildLoop(engine, earth, n, layout, random);
+}
+
+void BuildScenery(engine::Engine& engine, GameObject& root, const RocketLevelLayout& layout) {
+    root.AddComponent<game::SkyRotation>();
+    // Out of every line of fire: the moon circles behind the planet, across the screen.
+    GameObject& orbit = engine.CreateObject("MoonOrbit", &root);
+    orbit.SetLocalPosition({0, 0, layout.CameraDistance + layout.PlanetRadius + 6});
+    orbit.AddComponent<game::rotater>().Rotate = {0, 0, 0.15f};
+    Shape(engine, orbit, "Moon", PrimitiveType::Sphere, Paint("Moon", {0.78f, 0.78f, 0.74f, 1}),
+          {layout.PlanetRadius * 3, 0, 0}, {2.4f, 2.4f, 2.4f});
+
+    GameObject& station = engine.CreateObject("Station", &root);
+    station.SetLocalPosition({-layout.PlanetRadius * 2.4f, layout.PlanetRadius * 1.6f,
+                              layout.CameraDistance + layout.PlanetRadius + 4});
+    station.SetLocalEulerAngles({20, 0, 15});
+    station.AddComponent<game::rotater>().Rotate = {0, 1.2f, 0};
+    auto metal = Paint("Station", {0.82f, 0.84f, 0.9f, 1});
+    Shape(engine, station, "Hub", PrimitiveType::Cylinder, metal, {}, {0.8f, 0.5f, 0.8f});
+    Shape(engine, station, "Ring", PrimitiveType::Cylinder, metal, {}, {3.2f, 0.06f, 3.2f});
+    Shape(engine, station, "Panels", PrimitiveType::Cube, Paint("Panels", {0.2f, 0.3f, 0.7f, 1}),
+          {}, {5.0f, 0.04f, 0.7f});
+}
+
+GameObject& BuildRig(engine::Engine& engine, int level, const RocketLevelLayout& layout) {
+    GameObject& rig = engine.CreateObject(LevelName(level, "Player"));
+    rig.SetActive(false);
+    GameObject& eye = engine.CreateObject("Main Camera", &rig);
+    eye.SetTag(engine::Camera::kMainCameraTag);
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.fieldOfView = layout.FieldOfView;
+    camera.farClipPlane = 500;
+    eye.AddComponent<game::PinchAndZoom>();
+
+    // Low in the view, pointed where the view's axis meets the planet's face: rockets strike
+    // under the crosshair at the screen's centre.
+    GameObject& launcher = engine.CreateObject("RocketLauncher", &eye);
+    Vector3 mount{0, -0.45f, 0.9f};
+    float face = layout.CameraDistance - layout.PlanetRadius;
+    launcher.SetLocalPosition(mount);
+    launcher.SetLocalRotation(Quaternion::LookRotation(Vector3{0, 0, face} - mount));
+    GameObject& muzzle = engine.CreateObject("RocketPos", &launcher);
+    muzzle.SetLocalPosition({0, 0, 0.5f});
+    Shape(engine, launcher, "Tube", PrimitiveType::Cylinder,
+          Paint("Launcher", {0.35f, 0.38f, 0.45f, 1}), {0, 0, 0.18f}, {0.1f, 0.18f, 0.1f},
+          {90, 0, 0});
+
+    // Four bars round the point the rockets strike, just before the planet's face.
+    GameObject& crosshair = engine.CreateObject("Crosshair", &eye);
+    float distance = face - 0.5f;
+    crosshair.SetLocalPosition({0, 0, distance});
+    float unit = distance * 0.012f;
+    auto glow = Paint("Crosshair", {0.45f, 1.0f, 0.55f, 0.9f}, false, engine::BlendMode::Additive);
+    const Vector3 bars[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    for (size_t n = 0; n < std::size(bars); ++n) {
+        Vector3 along = bars[n];
+        Vector3 size = along.x != 0 ? Vector3{2.2f * unit, 0.35f * unit, 0.01f}
+                                    : Vector3{0.35f * unit, 2.2f * unit, 0.01f};
+        Shape(engine, crosshair, "Bar" + std::to_string(n + 1), PrimitiveType::Cube, glow,
+              along * (2.4f * unit), size);
+    }
+    auto& gun = launcher.AddComponent<game::RocketLauncher>();
+    gun.RocketPrefab = {kRocketTemplate};
+    gun.RocketPos = Ref<GameObject>(muzzle);
+    gun.Speed = layout.RocketSpeed;
+    return rig;
+}
+
+}  // namespace
+
+RocketLevelLayout DefaultRocketLevelLayout(int level) {
+    const std::vector<LevelRow>& rows = Levels().Levels;
+    return rows[static_cast<size_t>(std::clamp(level, 1, static_cast<int>(rows.size())) - 1)].Rocket;
+}
+
+void RegisterRocketTemplates(engine::Engine& engine) {
+    engine::Templates& templates = engine.GetTemplates();
+    templates.Register(kRocketTemplate, BuildRocket);
+    templates.Register(kPlaneParticleTemplate, BuildPlaneExplosion);
+    templates.Register(kHitParticlesTemplate, BuildImpact);
+}
+
+LevelRig BuildRocketLevel(engine::Engine& engine, int level, const RocketLevelLayout& layout) {
+    RocketLevelLayout checked = Checked(level, layout);
+    RegisterRocketTemplates(engine);
+    SeededRandom random(checked.Seed);
+
+    // Built inactive from the start: nothing wakes before the level controller picks it.
+    GameObject& root = engine.CreateObject(LevelName(level, "Planet"));
+    root.SetActive(false);
+    BuildPlanet(engine, root, checked, random);
+    BuildScenery(engine, root, checked);
+
+    GameObject& rig = BuildRig(engine, level, checked);
+    return {Ref<GameObject>(root), Ref<GameObject>(rig)};
+}
+
+}  // namespace content

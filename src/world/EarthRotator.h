@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "state/GameNamespace.h"
+
+namespace game {
+
+// Turns the planet by the virtual look axes, a fixed angle per frame for a given axis value.
+// In the laser mode the planet holds still while the laser fires.
+class EarthRotator : public Component {
+  public:
+    float horizontalSpeed = 2;
+    float verticalSpeed = 2;
+
+  protected:
+    // Every frame: turns in its own space by the look axes (not scaled by frame time).
+    void OnFrame() override;
+};
+
+}  // namespace game

@@ -1,0 +1,118 @@
+#include "world/SwitchLasersScript.h"
+
+#include <string>
+
+#include "audio/AudioClipsSource.h"
+#include "audio/SoundManager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "state/SharedInstance.h"
+#include "world/LaserScript.h"
+
+namespace game {
+
+namespace {
+
+void StartLaserSound() {
+    SoundManager* sound = SoundManager::Instance();
+    AudioClipsSource* clips = AudioClipsSource::Instance.Get();
+    if (sound && clips) sound->PlayEffect(clips->Lazer, true);
+}
+
+void StopLaserSound() {
+    SoundManager* sound = SoundManager::Instance();
+    AudioClipsSource* clips = AudioClipsSource::Instance.Get();
+    if (sound && clips) sound->StopEffect(clips->Lazer);
+}
+
+}  // namespace
+
+void SwitchLasersScript::OnCreate() {
+    SharedInstanceRule::FirstLiveOneWins(Instance, *this);
+}
+
+void SwitchLasersScript::OnStart() {
+    for (const Ref<GameObject>& laser : Lasers)
+        if (GameObject* l = laser.Get()) l->SetActive(false);
+    if (Lasers.empty() || !Lasers.front()) {
+        Log::Error("SwitchLasersScript on " + Owner().Name() + " has no laser to fire.");
+        return;
+    }
+    activeLaser = Lasers.front();
+    activeLaser->SetActive(true);
+    laserScript = Ref<LaserScript>(activeLaser->GetComponent<LaserScript>());
+}
+
+bool SwitchLasersScript::CheckTouch(Vector2 screenPoint) const {
+    Camera* main = Camera::Main();
+    if (!main) return false;
+    RaycastHit hit;
+    if (!Physics::Raycast(main->ScreenPointToRay(screenPoint), hit)) return false;
+    GameObject* object = hit.object.Get();
+    if (!object) return false;
+    if (!object->CompareTag("earth") && !object->CompareTag("shape") &&
+        !object->CompareTag("Untagged"))
+        return false;
+    Log::Info("Hiting Object " + object->Name());
+    return true;
+}
+
+void SwitchLasersScript::OnFrame() {
+    if (Input::GetMouseButtonDown(0)) Press(Input::MousePosition());
+    if (Input::GetMouseButton(0)) Hold(Input::MousePosition());
+    if (Input::GetMouseButtonUp(0)) Release();
+    if (Input::TouchCount() > 0) {
+        Touch touch = Input::GetTouch(0);
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                Press(touch.position);
+                break;
+            case TouchPhase::Moved:
+                Hold(touch.position);
+                break;
+            // A finger the system took away ends the press too, or the beam and its loop
+            // would stay on until the next touch.
+            case TouchPhase::Ended:
+            case TouchPhase::Cancelled:
+                Release();
+                break;
+            case TouchPhase::Stationary:
+                break;
+        }
+    }
+}
+
+void SwitchLasersScript::Press(Vector2 point) {
+    status = CheckTouch(point);
+    if (!status) return;
+    firing_ = true;
+    if (LaserScript* laser = laserScript.Get()) laser->EnableLaser();
+    if (!AttackingStatus) {
+        AttackingStatus = true;
+        StartLaserSound();
+    }
+}
+
+void SwitchLasersScript::Hold(Vector2 point) {
+    if (!firing_) {
+        status = false;
+        return;
+    }
+    status = CheckTouch(point);
+    if (!status) return;
+    if (LaserScript* laser = laserScript.Get()) laser->UpdateLaser();
+}
+
+void SwitchLasersScript::Release() {
+    if (firing_)
+        if (LaserScript* laser = laserScript.Get()) laser->DisableLaserCaller(laser->disableDelay);
+    firing_ = false;
+    status = false;
+    AttackingStatus = false;
+    StopLaserSound();
+}
+
+}  // namespace game
