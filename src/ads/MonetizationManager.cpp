@@ -4,7 +4,9 @@
 
 namespace game {
 
-void MonetizationManager::OnCreate() { SharedInstanceRule::KeepTheFirst(instance, *this); }
+void MonetizationManager::OnCreate() {
+    SharedInstanceRule::KeepTheFirst(instance, *this);
+}
 
 // The ad networks are not connected yet: these requests have nothing to show.
 void MonetizationManager::showBannerAd() {}

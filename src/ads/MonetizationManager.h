@@ -10,7 +10,7 @@ namespace game {
 // reach it through `instance` and skip the call while none is registered. The networks and
 // the placement rules arrive with the ads step; until then no scene places one.
 class MonetizationManager : public Component {
-public:
+  public:
     static inline Ref<MonetizationManager> instance;
 
     void showBannerAd();
@@ -23,7 +23,7 @@ public:
     void ShowAdmobInstertialMediation();
     void ShowRewardedVideoMediation();
 
-protected:
+  protected:
     // Keep the first: it survives scene loads, a later copy destroys its own object.
     void OnCreate() override;
 };

@@ -13,13 +13,13 @@
 #include "app/script_player.h"
 #include "app/text_numbers.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/device/device_service.h"
-#include "platform/ui/ui_event_system.h"
-#include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/render/screen.h"
+#include "platform/ui/ui_event_system.h"
 
 namespace app {
 
@@ -61,12 +61,6 @@ std::string FirstScene(engine::SceneManager& scenes, const std::string& asked) {
 }
 
 // Runs without a script: `limit` frames, or paced to real time until interrupted.
-bool TakeScreenshot(engine::DesktopSession& desktop, const std::string& path) {
-    if (!desktop.Screenshot(path)) return false;
-    engine::Log::Info("screenshot written: " + path);
-    return true;
-}
-
 // The game asked to quit (the exit panel's yes button).
 bool QuitRequested(engine::Engine& engine) {
     auto* device = engine.FindService<engine::DeviceService>();
@@ -152,13 +146,11 @@ int PlayScript(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSe
     ScriptPlayer::Settings settings;
     settings.dt = o.dt;
     settings.frameLimit = limit;
-    settings.screenshot = [&desktop](const std::string& path) {
-        return TakeScreenshot(desktop, path);
-    };
+    settings.screenshot = [&desktop](const std::string& path) { return desktop.Screenshot(path); };
     // --screenshot with --at-frame: taken once that many frames have run.
     settings.beforeFrame = [&desktop, &o, framesRun = int64_t{0}]() mutable {
         if (o.screenshotFrame && framesRun == *o.screenshotFrame && !o.screenshot.empty())
-            TakeScreenshot(desktop, o.screenshot);
+            desktop.Screenshot(o.screenshot);
         ++framesRun;
         desktop.Pump();
     };
@@ -240,7 +232,7 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
 
     if (!o.script.empty()) {
         int status = PlayScript(o, engine, desktop, firstScene, limit, scriptInput);
-        if (!o.screenshot.empty() && !o.screenshotFrame && !TakeScreenshot(desktop, o.screenshot))
+        if (!o.screenshot.empty() && !o.screenshotFrame && !desktop.Screenshot(o.screenshot))
             return 1;
         return status;
     }
@@ -252,13 +244,13 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
             desktop.Pump();
             engine.Frame(desktop.NextDelta());
         }
-        if (!TakeScreenshot(desktop, o.screenshot)) return 1;
+        if (!desktop.Screenshot(o.screenshot)) return 1;
         for (int64_t i = at; limit && i < *limit; ++i) engine.Frame(desktop.NextDelta());
         return 0;
     }
     if (desktop.HasWindow()) {
-        for (int64_t n = 0; !desktop.QuitRequested() && !QuitRequested(engine) && (!limit || n < *limit);
-             ++n) {
+        for (int64_t n = 0;
+             !desktop.QuitRequested() && !QuitRequested(engine) && (!limit || n < *limit); ++n) {
             desktop.Pump();
             engine.Frame(desktop.NextDelta());
         }

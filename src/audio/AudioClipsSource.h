@@ -9,7 +9,7 @@ namespace game {
 
 // The clip catalogue: the game's named clips, set by the designer on the scene object.
 class AudioClipsSource : public Component {
-public:
+  public:
     // The registered catalogue; a catalogue registers when none live is registered.
     static inline Ref<AudioClipsSource> Instance;
 
@@ -34,7 +34,7 @@ public:
     AudioClipPtr Blast;
     AudioClipPtr Lazer;
 
-protected:
+  protected:
     // Registers when none live is registered; otherwise the newcomer survives scene loads.
     void OnCreate() override;
 };

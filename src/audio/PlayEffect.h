@@ -14,6 +14,8 @@ inline void PlayEffect(AudioClipPtr AudioClipsSource::*clip) {
 }
 
 // "Click": the generic button sound.
-inline void PlayClick() { PlayEffect(&AudioClipsSource::GenericButtonClip); }
+inline void PlayClick() {
+    PlayEffect(&AudioClipsSource::GenericButtonClip);
+}
 
 }  // namespace game

@@ -13,7 +13,7 @@ namespace game {
 // Background music and sound effects on two sources of its own, with a master sound flag
 // read from the preference store at creation. Reached through Singleton<SoundManager>.
 class SoundManager : public Singleton<SoundManager> {
-public:
+  public:
     static constexpr const char* kSoundsSettingsKey = "sounds_settings_key";
 
     AudioClipPtr _defaultBGClip;
@@ -49,11 +49,11 @@ public:
     AudioSource* MusicSource() const { return _BGAudioSource.Get(); }
     AudioSource* EffectsSource() const { return _FGAudioSource.Get(); }
 
-protected:
+  protected:
     // Adds the effects and music sources and reads the master flag.
     void OnCreate() override;
 
-private:
+  private:
     void PersistSetting();
 
     bool _soundEnabled = true;

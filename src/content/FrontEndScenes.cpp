@@ -38,8 +38,7 @@ engine::Image& Bar(GameObject& canvas, const std::string& name, float fill) {
 
 // A button that stores a choice in the game manager and changes the scene.
 engine::Button& ChoiceButton(GameObject& parent, const std::string& name, ui::Place place,
-                             const std::string& caption, int mode, int level,
-                             const char* scene) {
+                             const std::string& caption, int mode, int level, const char* scene) {
     engine::Button& button = ui::Button(parent, name, place, palette::kButton, "", caption, 30);
     button.onClick.BindCallable([mode, level, scene] {
         game::GameManager* manager = game::GameManager::Instance.Get();
@@ -63,8 +62,7 @@ void BuildSplashScene(engine::Engine& engine, const StartSelection& start) {
 
 void BuildMainMenuScene(engine::Engine& engine, const StartSelection& start) {
     GameObject& canvas = Screen(engine, start, "ORBIT SWEEP");
-    ChoiceButton(canvas, "PlayButton", At(0.5f, 0.5f, 300, 100), "PLAY", 0, 0,
-                 kModeSelectionScene);
+    ChoiceButton(canvas, "PlayButton", At(0.5f, 0.5f, 300, 100), "PLAY", 0, 0, kModeSelectionScene);
 }
 
 void BuildModeSelectionScene(engine::Engine& engine, const StartSelection& start) {
@@ -73,8 +71,7 @@ void BuildModeSelectionScene(engine::Engine& engine, const StartSelection& start
                  kLevelSelectionScene);
     ChoiceButton(canvas, "ModeButton2", At(0.5f, 0.5f, 320, 110, 200, 0), "ROCKETS", 2, 0,
                  kLevelSelectionScene);
-    ChoiceButton(canvas, "BackButton", At(0, 0, 200, 80, 140, 80), "BACK", 0, 0,
-                 kMainMenuScene);
+    ChoiceButton(canvas, "BackButton", At(0, 0, 200, 80, 140, 80), "BACK", 0, 0, kMainMenuScene);
 }
 
 void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& start) {
@@ -82,9 +79,8 @@ void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& star
     for (int level = 1; level <= 9; ++level) {
         float x = static_cast<float>((level - 1) % 3 - 1) * 180;
         float y = 60 - static_cast<float>((level - 1) / 3) * 130;
-        ChoiceButton(canvas, "LevelButton" + std::to_string(level),
-                     At(0.5f, 0.5f, 140, 110, x, y), std::to_string(level), 0, level,
-                     kLoadingScene);
+        ChoiceButton(canvas, "LevelButton" + std::to_string(level), At(0.5f, 0.5f, 140, 110, x, y),
+                     std::to_string(level), 0, level, kLoadingScene);
     }
     ChoiceButton(canvas, "BackButton", At(0, 0, 200, 80, 140, 80), "BACK", 0, 0,
                  kModeSelectionScene);

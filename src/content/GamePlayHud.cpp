@@ -70,15 +70,15 @@ void StartUnfilled(engine::Button& button) {
 }
 
 GameObject& HudButtons(GameObject& root, game::UIManager& hud) {
-    ui::OnClick(ui::Button(root, "PauseButton", At(1, 1, 88, 88, -64, -60), palette::kButton,
-                           "pause"),
-                hud, "OnGamePausePannelShow");
+    ui::OnClick(
+        ui::Button(root, "PauseButton", At(1, 1, 88, 88, -64, -60), palette::kButton, "pause"), hud,
+        "OnGamePausePannelShow");
     ui::OnClick(ui::Button(root, "SettingButton", At(1, 1, 88, 88, -164, -60), palette::kButton,
                            "settings"),
                 hud, "OnSettingButtonClick");
-    ui::OnClick(ui::Button(root, "SlowMotionButton", At(1, 1, 88, 88, -264, -60),
-                           palette::kAccent, "play"),
-                hud, "ScaleTime");
+    ui::OnClick(
+        ui::Button(root, "SlowMotionButton", At(1, 1, 88, 88, -264, -60), palette::kAccent, "play"),
+        hud, "ScaleTime");
     ui::Label(root, "Cashtxt", At(0, 1, 200, 40, 130, -120), "0", 26,
               engine::TextAnchor::MiddleLeft, palette::kAccent);
     return root;
@@ -125,7 +125,8 @@ void ObjectivePanel(GameObject& canvas, game::UIManager& hud) {
         ui::Label(*panel.body, "ObjectiveText", At(0.5f, 0.5f, 300, 120, 0, 18), "", 15);
     auto& objective = panel.root->AddComponent<game::ObjectiveHandler>();
     objective._text = Ref<engine::Text>(text);
-    for (const LevelRow& row : Levels().Levels) objective.ObjectiveDescriptions.push_back(row.Objective);
+    for (const LevelRow& row : Levels().Levels)
+        objective.ObjectiveDescriptions.push_back(row.Objective);
     engine::Button& ok = ui::Button(*panel.body, "ObjectiveOkButton", At(0.5f, 0, 110, 40, 0, 32),
                                     palette::kGood, "", "OK", 16);
     ui::OnClick(ok, hud, "ObjectPannelOKBtnClick");
@@ -158,8 +159,8 @@ void SettingPanel(GameObject& canvas, game::UIManager& hud) {
     ui::Label(*panel.body, "Title", At(0.5f, 1, 400, 60, 0, -46), "SETTINGS", 34);
     engine::Button& music = ui::Button(*panel.body, "MusicButton", At(0.5f, 0.5f, 96, 96, -70, 40),
                                        palette::kButton, "music");
-    engine::Button& effects = ui::Button(*panel.body, "EffectsButton",
-                                         At(0.5f, 0.5f, 96, 96, 70, 40), palette::kButton, "effects");
+    engine::Button& effects = ui::Button(
+        *panel.body, "EffectsButton", At(0.5f, 0.5f, 96, 96, 70, 40), palette::kButton, "effects");
     ui::OnClick(music, hud, "OnMusicButtonClick");
     ui::OnClick(effects, hud, "OnSoundButtonClick");
     hud.MusicButton = Ref<GameObject>(music.Owner());
@@ -170,7 +171,8 @@ void SettingPanel(GameObject& canvas, game::UIManager& hud) {
     hud.EffectButtonEnable = engine::MakeSprite("effects");
     hud.EffectButtonDisable = engine::MakeSprite("effects_off");
     ui::Label(*panel.body, "SensLabel", At(0.5f, 0.5f, 360, 30, 0, -36), "LOOK SENSITIVITY", 20);
-    GameObject& sliderObject = ui::Element(*panel.body, "SensSlider", At(0.5f, 0.5f, 320, 36, 0, -76));
+    GameObject& sliderObject =
+        ui::Element(*panel.body, "SensSlider", At(0.5f, 0.5f, 320, 36, 0, -76));
     auto& track = sliderObject.AddComponent<engine::Image>();
     track.sprite = engine::MakeSprite("bar");
     track.color = {1, 1, 1, 0.35f};
@@ -188,11 +190,11 @@ void SettingPanel(GameObject& canvas, game::UIManager& hud) {
 }
 
 void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
-    Panel panel = MakePanel(canvas, complete ? "LevelCompletePannel" : "LevelFailedPannel",
-                            {440, 440});
+    Panel panel =
+        MakePanel(canvas, complete ? "LevelCompletePannel" : "LevelFailedPannel", {440, 440});
     ui::Label(*panel.body, "Title", At(0.5f, 1, 400, 70, 0, -56),
-              complete ? "LEVEL COMPLETE" : "LEVEL FAILED", 38,
-              engine::TextAnchor::MiddleCenter, complete ? palette::kGood : palette::kDanger);
+              complete ? "LEVEL COMPLETE" : "LEVEL FAILED", 38, engine::TextAnchor::MiddleCenter,
+              complete ? palette::kGood : palette::kDanger);
     float y = complete ? 60 : 20;
     Ref<GameObject> nextButton;
     if (complete) {
@@ -234,12 +236,12 @@ void WatchVideoPanel(GameObject& canvas, game::UIManager& hud) {
     Panel panel = MakePanel(canvas, "WatchVideoPannel", {460, 300});
     ui::Label(*panel.body, "Offer", At(0.5f, 1, 420, 90, 0, -70),
               "Watch a short video to keep playing?", 24);
-    engine::Button& watch = ui::Button(*panel.body, "WatchVideoBtn",
-                                       At(0.5f, 0.5f, 190, 70, -105, -50), palette::kGood, "",
-                                       "WATCH", 24);
-    engine::Button& noThanks = ui::Button(*panel.body, "NoThanksBtn",
-                                          At(0.5f, 0.5f, 190, 70, 105, -50), palette::kButton, "",
-                                          "NO THANKS", 22);
+    engine::Button& watch =
+        ui::Button(*panel.body, "WatchVideoBtn", At(0.5f, 0.5f, 190, 70, -105, -50), palette::kGood,
+                   "", "WATCH", 24);
+    engine::Button& noThanks =
+        ui::Button(*panel.body, "NoThanksBtn", At(0.5f, 0.5f, 190, 70, 105, -50), palette::kButton,
+                   "", "NO THANKS", 22);
     watch.Owner().SetLocalScale({0, 0, 0});
     noThanks.Owner().SetLocalScale({0, 0, 0});
     ui::OnClick(watch, hud, "watchRewardedVideo");
@@ -253,16 +255,16 @@ void WatchVideoPanel(GameObject& canvas, game::UIManager& hud) {
 }
 
 void Overlay(GameObject& canvas, game::UIManager& hud) {
-    engine::Image& overlay = ui::Image(canvas, "AnimatorImage", At(0.5f, 0.5f, 4000, 4000),
-                                       "white", {0.02f, 0.02f, 0.06f, 1});
+    engine::Image& overlay = ui::Image(canvas, "AnimatorImage", At(0.5f, 0.5f, 4000, 4000), "white",
+                                       {0.02f, 0.02f, 0.06f, 1});
     overlay.raycastTarget = false;
     auto& fade = overlay.Owner().AddComponent<engine::LegacyAnimation>();
     engine::AnimationClip clip;
     clip.length = 5;
-    clip.floats.push_back({{{0, 1}, {1.5f, 1}, {4.5f, 0}},
-                           [ref = Ref<engine::Image>(overlay)](float v) {
-                               if (ref) ref->SetOpacity(v);
-                           }});
+    clip.floats.push_back(
+        {{{0, 1}, {1.5f, 1}, {4.5f, 0}}, [ref = Ref<engine::Image>(overlay)](float v) {
+             if (ref) ref->SetOpacity(v);
+         }});
     fade.clip = clip;
     overlay.Owner().SetActive(false);
     hud.AnimatorImage = Ref<GameObject>(overlay.Owner());
@@ -296,8 +298,8 @@ void BuildGamePlayHud(engine::Engine& engine, game::GamePlayHandler& controller)
     countdown.Owner().SetActive(false);
     controller.TimeHandler = Ref<GameObject>(countdown.Owner());
 
-    engine::Text& message = ui::Label(canvas, "ExceptionText", At(0.5f, 0.5f, 900, 60, 0, 200),
-                                      "", 30, engine::TextAnchor::MiddleCenter, palette::kAccent);
+    engine::Text& message = ui::Label(canvas, "ExceptionText", At(0.5f, 0.5f, 900, 60, 0, 200), "",
+                                      30, engine::TextAnchor::MiddleCenter, palette::kAccent);
     message.Owner().SetActive(false);
     hud.ExceptionText = Ref<engine::Text>(message);
 

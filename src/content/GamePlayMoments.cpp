@@ -64,9 +64,8 @@ void PlaceHintArrow(engine::Engine& engine) {
 }
 
 void PlaceScriptedMoments(GameObject& canvas, game::UIManager& hud) {
-    engine::Image& eyelids =
-        ui::Image(canvas, "EyeOpener", ui::At(0.5f, 0.5f, 3200, 3200), "eyelids",
-                  engine::Color::Black());
+    engine::Image& eyelids = ui::Image(canvas, "EyeOpener", ui::At(0.5f, 0.5f, 3200, 3200),
+                                       "eyelids", engine::Color::Black());
     eyelids.sprite = EyelidSprite();
     eyelids.raycastTarget = false;
     eyelids.Owner().AddComponent<game::eyeOpener>();

@@ -40,7 +40,8 @@ void BuildGamePlayScene(engine::Engine& engine, const StartSelection& start) {
     auto& controller = object.AddComponent<game::GamePlayHandler>();
     for (int mode = 1; mode <= 2; ++mode) {
         game::Modes levels;
-        for (const LevelRow& row : Levels().Levels) levels.GameLevel.push_back(Setting(engine, mode, row));
+        for (const LevelRow& row : Levels().Levels)
+            levels.GameLevel.push_back(Setting(engine, mode, row));
         controller.GameModes.push_back(std::move(levels));
     }
     BuildGamePlayHud(engine, controller);

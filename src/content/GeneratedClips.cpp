@@ -32,9 +32,15 @@ float Noise(float t) {
     return static_cast<float>(x & 0xFFFF) / 32767.5f - 1.0f;
 }
 
-float Decay(float t, float rate) { return std::exp(-t * rate); }
-float Tone(float t, float hz) { return std::sin(kTau * hz * t); }
-float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f); }
+float Decay(float t, float rate) {
+    return std::exp(-t * rate);
+}
+float Tone(float t, float hz) {
+    return std::sin(kTau * hz * t);
+}
+float Note(int semitonesFromA4) {
+    return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f);
+}
 
 // A blip whose pitch slides from `from` to `to` hertz.
 engine::AudioClipPtr Blip(const std::string& name, float seconds, float from, float to,
@@ -85,12 +91,12 @@ struct Clips {
     engine::AudioClipPtr jumpScare = Render("JumpScare", 0.9f, [](float t) {
         return 0.7f * (Noise(t) * 0.6f + 0.4f * Tone(t, 90 + 400 * t)) * Decay(t, 3);
     });
-    engine::AudioClipPtr typewriter = Render("Typewriter", 0.05f, [](float t) {
-        return 0.4f * Noise(t) * Decay(t, 120);
-    });
+    engine::AudioClipPtr typewriter =
+        Render("Typewriter", 0.05f, [](float t) { return 0.4f * Noise(t) * Decay(t, 120); });
     engine::AudioClipPtr grab = Blip("Grab", 0.15f, 300, 650, 0.5f);
     engine::AudioClipPtr door = Render("Door", 0.6f, [](float t) {
-        return 0.4f * Tone(t, 70 + 30 * std::sin(t * 9)) * Decay(t, 4) + 0.1f * Noise(t) * Decay(t, 12);
+        return 0.4f * Tone(t, 70 + 30 * std::sin(t * 9)) * Decay(t, 4) +
+               0.1f * Noise(t) * Decay(t, 12);
     });
     engine::AudioClipPtr locked = Blip("LockedLock", 0.2f, 240, 200, 0.5f);
     engine::AudioClipPtr playerDead = Melody("PlayerDead", {-12, -13, -17}, 0.3f, 0.4f);

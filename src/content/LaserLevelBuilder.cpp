@@ -1,7 +1,5 @@
 #include "content/LaserLevelBuilder.h"
 
-#include "content/LevelTable.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "content/BuilderKit.h"
+#include "content/LevelTable.h"
 #include "level/ShapesMeshHandler.h"
 #include "platform/core/log.h"
 #include "platform/math/color.h"
@@ -45,84 +45,16 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kGoldenAngle = 137.50776f;  // degrees: spreads points evenly over a disc
 constexpr float kFieldOfView = 60;
 
-// The same numbers on every platform, unlike the standard distributions.
-class SeededRandom {
-  public:
-    explicit SeededRandom(int32_t seed)
-        : state_(static_cast<uint64_t>(static_cast<uint32_t>(seed)) * 0x9E3779B97F4A7C15ull + 7) {}
-    float Unit() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
-    }
-    float Between(float low, float high) { return low + (high - low) * Unit(); }
-    int Below(int count) { return std::min(count - 1, static_cast<int>(Unit() * count)); }
-
-  private:
-    uint64_t state_;
-};
-
 float Radians(float degrees) {
     return degrees * kPi / 180;
 }
 
-Color FromHue(float hue, float saturation, float value, float alpha = 1) {
-    float h = (hue - std::floor(hue)) * 6;
-    float c = value * saturation;
-    float x = c * (1 - std::fabs(std::fmod(h, 2.0f) - 1));
-    float m = value - c;
-    std::array<float, 3> rgb{};
-    switch (static_cast<int>(h) % 6) {
-        case 0:
-            rgb = {c, x, 0};
-            break;
-        case 1:
-            rgb = {x, c, 0};
-            break;
-        case 2:
-            rgb = {0, c, x};
-            break;
-        case 3:
-            rgb = {0, x, c};
-            break;
-        case 4:
-            rgb = {x, 0, c};
-            break;
-        default:
-            rgb = {c, 0, x};
-            break;
-    }
-    return {rgb[0] + m, rgb[1] + m, rgb[2] + m, alpha};
-}
-
 std::string LevelName(int level, const char* part) {
-    return "Mode1Level" + std::to_string(level) + part;
+    return kit::LevelName(1, level, part);
 }
-
-// Corrects the layout's values that would break the level, each with a warning line.
-class LayoutCheck {
-  public:
-    explicit LayoutCheck(int level) : level_(level) {}
-
-    template <class T>
-    void Clamp(const char* field, T& value, T low, T high) {
-        T fixed = std::isnan(static_cast<float>(value)) ? low : std::clamp(value, low, high);
-        if (fixed != value) {
-            engine::Log::Warning("laser level " + std::to_string(level_) + ": " + field + " " +
-                                 std::to_string(value) + " is out of range; using " +
-                                 std::to_string(fixed));
-            value = fixed;
-        }
-    }
-
-  private:
-    int level_;
-};
 
 LaserLevelLayout Checked(int level, LaserLevelLayout layout) {
-    LayoutCheck check(level);
+    kit::LayoutCheck check("laser", level);
     check.Clamp("ShapeCount", layout.ShapeCount, 2, 200);
     check.Clamp("FarSideShare", layout.FarSideShare, 0.0f, 1.0f);
     check.Clamp("SpreadAngle", layout.SpreadAngle, 5.0f, 70.0f);
@@ -187,7 +119,7 @@ constexpr ShapeKind kShapeKinds[] = {{PrimitiveType::Cube, {1, 1, 1}},
 // The shapes of one side: an even spread over a cap of the sphere around `axis` (+1: the
 // far side, -1: the side facing the camera), in the planet's own space (radius 0.5).
 void PlaceShapes(GameObject& planet, const LaserLevelLayout& layout, int first, int count,
-                 float axis, SeededRandom& random,
+                 float axis, kit::SeededRandom& random,
                  const std::vector<std::shared_ptr<Material>>& paints) {
     const float unit = 1 / (2 * layout.PlanetRadius);  // world metres to the planet's space
     const float turn = random.Between(0, 360);
@@ -225,7 +157,7 @@ void PlaceShapes(GameObject& planet, const LaserLevelLayout& layout, int first, 
 }
 
 GameObject& BuildEnvironment(engine::Engine& engine, int level, const LaserLevelLayout& layout) {
-    SeededRandom random(layout.Seed * 7919 + level);
+    kit::SeededRandom random(layout.Seed * 7919 + level);
     GameObject& root = engine.CreateObject(LevelName(level, "Planet"));
     // Inactive before anything is added: no component may register or start while built.
     root.SetActive(false);
@@ -235,15 +167,15 @@ GameObject& BuildEnvironment(engine::Engine& engine, int level, const LaserLevel
     planet.SetLocalScale(Vector3::One() * (2 * layout.PlanetRadius));
     planet.AddComponent<MeshRenderer>(
         PrimitiveType::Sphere,
-        std::make_shared<Material>("Earth", FromHue(layout.PlanetHue, 0.55f, 0.7f)));
+        std::make_shared<Material>("Earth", kit::FromHue(layout.PlanetHue, 0.55f, 0.7f)));
     planet.AddComponent<engine::SphereCollider>();
     planet.AddComponent<game::EarthRotator>();
 
     std::vector<std::shared_ptr<Material>> paints;
     for (int i = 0; i < 5; ++i) {
         float hue = layout.PlanetHue + 0.5f + 0.13f * static_cast<float>(i - 2);
-        paints.push_back(
-            std::make_shared<Material>("Shape" + std::to_string(i + 1), FromHue(hue, 0.8f, 1.0f)));
+        paints.push_back(std::make_shared<Material>("Shape" + std::to_string(i + 1),
+                                                    kit::FromHue(hue, 0.8f, 1.0f)));
     }
     int far = static_cast<int>(layout.ShapeCount * layout.FarSideShare + 0.5f);
     int near = layout.ShapeCount - far;

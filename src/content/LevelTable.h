@@ -14,11 +14,11 @@ namespace content {
 struct LevelRow {
     int32_t Level = 0;
     std::string Objective;
-    float LaserTime = 60;      // mode 1 countdown, whole seconds
-    float RocketTime = 60;     // mode 2 countdown, whole seconds
+    float LaserTime = 60;       // mode 1 countdown, whole seconds
+    float RocketTime = 60;      // mode 2 countdown, whole seconds
     int32_t EnemiesToKill = 1;  // mode 2 targets
-    LaserLevelLayout Laser;      // mode 1's planet and shapes
-    RocketLevelLayout Rocket;    // mode 2's planet and planes
+    LaserLevelLayout Laser;     // mode 1's planet and shapes
+    RocketLevelLayout Rocket;   // mode 2's planet and planes
 
     template <class V>
     void Members(V& v) {

@@ -1,7 +1,5 @@
 #include "content/RocketLevelBuilder.h"
 
-#include "content/LevelTable.h"
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "content/BuilderKit.h"
+#include "content/LevelTable.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/math/color.h"
@@ -47,54 +47,8 @@ constexpr float kPi = 3.14159265358979f;
 // World units per second; the rocket's body is made long enough for one step at this speed.
 constexpr float kFastestRocket = 150;
 
-// The same numbers on every platform, unlike the standard distributions.
-class SeededRandom {
-  public:
-    explicit SeededRandom(int32_t seed)
-        : state_(static_cast<uint64_t>(seed) * 0x9E3779B97F4A7C15ull + 1) {}
-    float Unit() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
-    }
-    float Between(float low, float high) { return low + (high - low) * Unit(); }
-    int Below(int count) { return std::min(count - 1, static_cast<int>(Unit() * count)); }
-
-  private:
-    uint64_t state_;
-};
-
-// Corrects the layout's values that would break the level, each with a warning line.
-class LayoutCheck {
-  public:
-    explicit LayoutCheck(int level) : level_(level) {}
-
-    template <class T>
-    void Clamp(const char* field, T& value, T low, T high) {
-        T fixed = std::clamp(value, low, high);
-        if (fixed != value) {
-            engine::Log::Warning("rocket level " + std::to_string(level_) + ": " + field + " " +
-                                 std::to_string(value) + " is out of range; using " +
-                                 std::to_string(fixed));
-            value = fixed;
-        }
-    }
-    void Order(const char* low, float& lowValue, const char* high, float& highValue) {
-        if (lowValue > highValue) {
-            engine::Log::Warning("rocket level " + std::to_string(level_) + ": " + low +
-                                 " is above " + high + "; swapping them");
-            std::swap(lowValue, highValue);
-        }
-    }
-
-  private:
-    int level_;
-};
-
 RocketLevelLayout Checked(int level, RocketLevelLayout layout) {
-    LayoutCheck check(level);
+    kit::LayoutCheck check("rocket", level);
     check.Clamp("PlaneCount", layout.PlaneCount, 1, 64);
     check.Clamp("PlanetRadius", layout.PlanetRadius, 1.0f, 50.0f);
     check.Clamp("MinHeight", layout.MinHeight, 1.0f, 50.0f);
@@ -119,7 +73,7 @@ RocketLevelLayout Checked(int level, RocketLevelLayout layout) {
 }
 
 std::string LevelName(int level, const char* part) {
-    return "Mode2Level" + std::to_string(level) + part;
+    return kit::LevelName(2, level, part);
 }
 
 std::shared_ptr<Material> Paint(std::string name, Color color, bool lit = true,
@@ -239,7 +193,7 @@ GameObject& BuildPlane(engine::Engine& engine, GameObject& parent, int number) {
 
 // One loop of target points round the planet's centre, with its plane flying it.
 void BuildLoop(engine::Engine& engine, GameObject& earth, int number,
-               const RocketLevelLayout& layout, SeededRandom& random) {
+               const RocketLevelLayout& layout, kit::SeededRandom& random) {
     float radius = layout.PlanetRadius + random.Between(layout.MinHeight, layout.MaxHeight);
     float circle = layout.LoopRadius > 0 ? std::min(layout.LoopRadius, radius) : radius;
     float lift = std::sqrt(std::max(radius * radius - circle * circle, 0.0f));
@@ -285,7 +239,7 @@ void BuildLoop(engine::Engine& engine, GameObject& earth, int number,
 }
 
 void BuildPlanet(engine::Engine& engine, GameObject& root, const RocketLevelLayout& layout,
-                 SeededRandom& random) {
+                 kit::SeededRandom& random) {
     GameObject& earth = engine.CreateObject("Earth", &root);
     earth.SetLocalPosition({0, 0, layout.CameraDistance});
     auto& turner = earth.AddComponent<game::EarthRotator>();
@@ -393,7 +347,8 @@ GameObject& BuildRig(engine::Engine& engine, int level, const RocketLevelLayout&
 
 RocketLevelLayout DefaultRocketLevelLayout(int level) {
     const std::vector<LevelRow>& rows = Levels().Levels;
-    return rows[static_cast<size_t>(std::clamp(level, 1, static_cast<int>(rows.size())) - 1)].Rocket;
+    return rows[static_cast<size_t>(std::clamp(level, 1, static_cast<int>(rows.size())) - 1)]
+        .Rocket;
 }
 
 void RegisterRocketTemplates(engine::Engine& engine) {
@@ -406,7 +361,7 @@ void RegisterRocketTemplates(engine::Engine& engine) {
 LevelRig BuildRocketLevel(engine::Engine& engine, int level, const RocketLevelLayout& layout) {
     RocketLevelLayout checked = Checked(level, layout);
     RegisterRocketTemplates(engine);
-    SeededRandom random(checked.Seed);
+    kit::SeededRandom random(checked.Seed);
 
     // Built inactive from the start: nothing wakes before the level controller picks it.
     GameObject& root = engine.CreateObject(LevelName(level, "Planet"));

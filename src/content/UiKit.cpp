@@ -61,9 +61,8 @@ engine::Text& Label(GameObject& parent, const std::string& name, const Place& pl
     return label;
 }
 
-engine::Button& Button(GameObject& parent, const std::string& name, const Place& place,
-                       Color color, const std::string& icon, const std::string& caption,
-                       int fontSize) {
+engine::Button& Button(GameObject& parent, const std::string& name, const Place& place, Color color,
+                       const std::string& icon, const std::string& caption, int fontSize) {
     engine::Image& face = Image(parent, name, place, "button", color);
     GameObject& object = face.Owner();
     auto& button = object.AddComponent<engine::Button>();

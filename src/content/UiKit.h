@@ -53,9 +53,9 @@ engine::Text& Label(GameObject& parent, const std::string& name, const Place& pl
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
                     Color color = palette::kText);
 // A button: a tinted sprite with an optional icon or caption on top.
-engine::Button& Button(GameObject& parent, const std::string& name, const Place& place,
-                       Color color, const std::string& icon = {},
-                       const std::string& caption = {}, int fontSize = 26);
+engine::Button& Button(GameObject& parent, const std::string& name, const Place& place, Color color,
+                       const std::string& icon = {}, const std::string& caption = {},
+                       int fontSize = 26);
 // Binds the button's click to a component's operation by name.
 void OnClick(engine::Button& button, engine::Component& target, const std::string& operation);
 

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void LoadingScriptHandler::OnStart() { StartSequence(LoadAsychronously(4)); }
+void LoadingScriptHandler::OnStart() {
+    StartSequence(LoadAsychronously(4));
+}
 
 Sequence LoadingScriptHandler::LoadAsychronously(int sceneIndex) {
     std::shared_ptr<AsyncLoad> load = Scenes::LoadAsync(sceneIndex);

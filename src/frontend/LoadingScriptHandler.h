@@ -10,14 +10,14 @@ namespace game {
 
 // The loading screen: loads the gameplay scene in the background and shows its progress.
 class LoadingScriptHandler : public Component {
-public:
+  public:
     Ref<Image> LoadingBar;
 
-protected:
+  protected:
     // Starts loading the scene at list position 4.
     void OnStart() override;
 
-private:
+  private:
     Sequence LoadAsychronously(int sceneIndex);
 };
 

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void MainMenuHandler::OnCreate() { SharedInstanceRule::FirstLiveOneWins(Instance, *this); }
+void MainMenuHandler::OnCreate() {
+    SharedInstanceRule::FirstLiveOneWins(Instance, *this);
+}
 
 // The main menu's panels and name display arrive with the main-menu step.
 void MainMenuHandler::SettingBackButtn() {}

@@ -10,7 +10,7 @@ namespace game {
 
 // The main menu's controller. Its panels' handlers call back into it through `Instance`.
 class MainMenuHandler : public Component {
-public:
+  public:
     // The scene's main menu (first live one wins).
     static inline Ref<MainMenuHandler> Instance;
 
@@ -21,7 +21,7 @@ public:
     // Shows and stores the player's name.
     void UpdatePlayerName(const std::string& name);
 
-protected:
+  protected:
     void OnCreate() override;
 };
 

@@ -33,6 +33,8 @@ TweenHandle Pop(const PopStep& step, std::function<void()> then) {
     return tween;
 }
 
-GameObject* PanelBody(GameObject* root) { return root ? root->Child(0) : nullptr; }
+GameObject* PanelBody(GameObject* root) {
+    return root ? root->Child(0) : nullptr;
+}
 
 }  // namespace game

@@ -9,14 +9,14 @@ namespace game {
 
 // The splash screen: fills its bar for five seconds, then opens the main menu.
 class SplashLoading : public Component {
-public:
+  public:
     Ref<GameObject> LoadingBar;  // carries the fill image
 
-protected:
+  protected:
     // Starts the bar's fill (game time) and the hand-over after 5 real seconds.
     void OnStart() override;
 
-private:
+  private:
     Sequence LoadToScene();
 };
 

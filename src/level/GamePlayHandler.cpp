@@ -12,7 +12,9 @@
 
 namespace game {
 
-void GamePlayHandler::OnCreate() { SharedInstanceRule::LatestWins(SharedInstance, *this); }
+void GamePlayHandler::OnCreate() {
+    SharedInstanceRule::LatestWins(SharedInstance, *this);
+}
 
 LevelSetting* GamePlayHandler::CurrentLevel() {
     GameManager* manager = GameManager::Instance.Get();

@@ -13,14 +13,14 @@ namespace game {
 // The gameplay scene's controller: sets up the selected level, counts the targets still to
 // shoot down in mode 2, and offers a delayed failure and a return to the start position.
 class GamePlayHandler : public Component {
-public:
+  public:
     // The controller of the loaded gameplay scene (the latest created wins).
     static inline Ref<GamePlayHandler> SharedInstance;
 
-    std::vector<Modes> GameModes;        // by mode number minus one
-    std::vector<Ref<GameObject>> vUi;    // the HUD root of each mode, by mode number minus one
-    Ref<GameObject> TimeHandler;         // the countdown's object; activating it starts it
-    Ref<Text> TargetEnemies;             // mode 2: targets still to shoot down
+    std::vector<Modes> GameModes;      // by mode number minus one
+    std::vector<Ref<GameObject>> vUi;  // the HUD root of each mode, by mode number minus one
+    Ref<GameObject> TimeHandler;       // the countdown's object; activating it starts it
+    Ref<Text> TargetEnemies;           // mode 2: targets still to shoot down
     int32_t TotalLevelEnemies = 0;
     bool check = false;
     int32_t DeadEnemies = 0;
@@ -42,13 +42,13 @@ public:
 
     const CallTable* Calls() const override;
 
-protected:
+  protected:
     void OnCreate() override;
     // Level start: time scale 1, rig at the environment's position, both active, the mode's
     // HUD root and the countdown shown, mode 2's counter set.
     void OnStart() override;
 
-private:
+  private:
     Sequence FailAfterDelay();
 };
 

@@ -21,7 +21,9 @@ namespace game {
 
 namespace {
 
-GameManager* Manager() { return GameManager::Instance.Get(); }
+GameManager* Manager() {
+    return GameManager::Instance.Get();
+}
 
 void ShowBigBanner() {
     if (MonetizationManager* ads = MonetizationManager::instance.Get()) ads->ShowBigBannerAd();
@@ -42,13 +44,17 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 }
 
 void ChangeScene(std::string_view name) {
-    if (GameManager* manager = Manager()) manager->ChangeScene(name);
-    else Scenes::Load(name);
+    if (GameManager* manager = Manager())
+        manager->ChangeScene(name);
+    else
+        Scenes::Load(name);
 }
 
 }  // namespace
 
-void UIManager::OnCreate() { SharedInstanceRule::FirstLiveOneWins(Instance, *this); }
+void UIManager::OnCreate() {
+    SharedInstanceRule::FirstLiveOneWins(Instance, *this);
+}
 
 void UIManager::OnStart() {
     OnTimesUp.AddListener([this] {
@@ -83,7 +89,8 @@ void UIManager::OnLevelCompletePannelShow() {
     TimerScript::StopForOutcome();
     HideHudRoot();
     SetActive(LevelCompletePannel, true);
-    PopPanel(LevelCompletePannel, 1, Ease::OutBounce, TweenClock::Game, [this] { CompletionStep(); });
+    PopPanel(LevelCompletePannel, 1, Ease::OutBounce, TweenClock::Game,
+             [this] { CompletionStep(); });
     ShowBigBanner();
 }
 
@@ -118,7 +125,9 @@ void UIManager::FailureStep() {
         backend->UpdatePlayerStat("TotalScore", Gdata ? Gdata->TotalScores : 0);
 }
 
-void UIManager::DelayedFailure() { OnLevelFailedPannelShow(); }
+void UIManager::DelayedFailure() {
+    OnLevelFailedPannelShow();
+}
 
 void UIManager::OnNextLevel() {
     GameManager* manager = Manager();
@@ -132,7 +141,9 @@ void UIManager::OnNextLevel() {
     HideBigBanner();
 }
 
-void UIManager::OnRestartLevel() { OnMainMenuButtonClick("GamePlay"); }
+void UIManager::OnRestartLevel() {
+    OnMainMenuButtonClick("GamePlay");
+}
 
 void UIManager::OnMainMenuButtonClick(const std::string& sceneName) {
     ChangeScene(sceneName);
@@ -258,7 +269,9 @@ void UIManager::UpdateCash(int val) {
     if (Text* cash = Cashtxt.Get()) cash->text = std::to_string(Gdata->Cash);
 }
 
-void UIManager::watchRewardedVideo() { PlayClick(); }
+void UIManager::watchRewardedVideo() {
+    PlayClick();
+}
 
 const CallTable* UIManager::Calls() const {
     static const CallTable table = CallTable::Of<UIManager>({

@@ -16,7 +16,7 @@ namespace game {
 // The gameplay scene's panels and buttons around play: objective, pause, settings, slow
 // motion, message line, cash, and the two outcome panels with their navigation.
 class UIManager : public Component {
-public:
+  public:
     // The scene's HUD (first live one wins).
     static inline Ref<UIManager> Instance;
 
@@ -40,9 +40,9 @@ public:
     SpriteHandle EffectButtonEnable;
     SpriteHandle EffectButtonDisable;
     Ref<Slider> SensSlider;
-    Ref<GameObject> TouchValue;    // carries the touch-look pad
-    Ref<GameObject> healthBar;     // carries the damage bar's image
-    Ref<GameObject> AnimatorImage; // the overlay of the return to the start
+    Ref<GameObject> TouchValue;     // carries the touch-look pad
+    Ref<GameObject> healthBar;      // carries the damage bar's image
+    Ref<GameObject> AnimatorImage;  // the overlay of the return to the start
     bool musicStatus = true;
     bool effectStatus = true;
     bool ScaleTimed = false;
@@ -78,12 +78,12 @@ public:
 
     const CallTable* Calls() const override;
 
-protected:
+  protected:
     void OnCreate() override;
     // Adds the listeners of the three event lists.
     void OnStart() override;
 
-private:
+  private:
     void CompletionStep();
     void FailureStep();
     void DelayedFailure();

@@ -15,7 +15,7 @@ namespace game {
 // backend, and publishes the score statistic. Callers reach it through `Instance` and skip
 // the call while none is registered.
 class PlayFabManager : public Component {
-public:
+  public:
     static inline Ref<PlayFabManager> Instance;
 
     std::shared_ptr<GameData> Gdata;
@@ -25,7 +25,7 @@ public:
     // Saves the live record on the device (and to the backend once logged in).
     void SendGameData();
 
-protected:
+  protected:
     // Registers if empty; otherwise the newcomer stays unregistered and survives loads.
     void OnCreate() override;
 };

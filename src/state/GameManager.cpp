@@ -5,8 +5,12 @@
 
 namespace game {
 
-void GameManager::OnCreate() { SharedInstanceRule::KeepTheFirst(Instance, *this); }
+void GameManager::OnCreate() {
+    SharedInstanceRule::KeepTheFirst(Instance, *this);
+}
 
-void GameManager::ChangeScene(std::string_view SceneName) { Scenes::Load(SceneName); }
+void GameManager::ChangeScene(std::string_view SceneName) {
+    Scenes::Load(SceneName);
+}
 
 }  // namespace game

@@ -14,7 +14,7 @@ namespace game {
 // The one object that lives through every scene change: it carries the player's choice of
 // mode and level into the gameplay scene, the vibration switch, and makes every scene change.
 class GameManager : public Component {
-public:
+  public:
     // The one live game manager.
     static inline Ref<GameManager> Instance;
 
@@ -26,7 +26,7 @@ public:
     // Replaces the current scene with the named one, loaded whole, at the end of the frame.
     void ChangeScene(std::string_view SceneName);
 
-protected:
+  protected:
     // The first game manager registers and survives loads; a later copy destroys its object.
     void OnCreate() override;
 };

@@ -37,8 +37,10 @@ bool KeepTheFirst(Ref<T>& instance, T& self) {
 // the newcomer stays unregistered and its object survives scene loads.
 template <class T>
 void RegisterIfEmptyElseSurvive(Ref<T>& instance, T& self) {
-    if (!instance) instance = Ref<T>(self);
-    else SurviveSceneLoads(self.Owner());
+    if (!instance)
+        instance = Ref<T>(self);
+    else
+        SurviveSceneLoads(self.Owner());
 }
 
 }  // namespace game::SharedInstanceRule

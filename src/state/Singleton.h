@@ -14,7 +14,7 @@ namespace game {
 // derives from Singleton<T>. A created instance lives on an object that survives scene loads.
 template <class T>
 class Singleton : public Component {
-public:
+  public:
     // The registered T, finding or creating it when there is none; nothing once a T has
     // been destroyed (the program is ending).
     static T* Instance() {
@@ -57,11 +57,11 @@ public:
         _instance.Reset();
     }
 
-protected:
+  protected:
     // A destroyed instance means the program is ending: no request creates another.
     void OnDestroy() override { applicationIsQuitting = true; }
 
-private:
+  private:
     static const std::string& TypeName() {
         static const std::string name = ReadableTypeName(typeid(T));
         return name;

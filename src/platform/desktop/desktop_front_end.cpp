@@ -296,18 +296,7 @@ RgbaImage DesktopFrontEnd::CaptureLastFrame() {
 }
 
 bool DesktopFrontEnd::Screenshot(const std::string& path) {
-    RgbaImage image = CaptureLastFrame();
-    if (image.Empty()) {
-        Log::Error("screenshot " + path + " not written: nothing was drawn");
-        return false;
-    }
-    if (std::string why = WritePng(path, image); !why.empty()) {
-        Log::Error("screenshot " + path + " not written: " + why);
-        return false;
-    }
-    Log::Info("screenshot written: " + path + " (" + std::to_string(image.width) + "x" +
-              std::to_string(image.height) + ")");
-    return true;
+    return WriteScreenshot(path, CaptureLastFrame());
 }
 
 const std::string& DesktopFrontEnd::RendererName() const {

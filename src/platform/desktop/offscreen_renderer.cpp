@@ -59,18 +59,7 @@ RgbaImage OffscreenRenderer::Capture() {
 }
 
 bool OffscreenRenderer::Screenshot(const std::string& path) {
-    RgbaImage image = Capture();
-    if (image.Empty()) {
-        Log::Error("screenshot " + path + " not written: nothing was drawn");
-        return false;
-    }
-    if (std::string why = WritePng(path, image); !why.empty()) {
-        Log::Error("screenshot " + path + " not written: " + why);
-        return false;
-    }
-    Log::Info("screenshot written: " + path + " (" + std::to_string(image.width) + "x" +
-              std::to_string(image.height) + ")");
-    return true;
+    return WriteScreenshot(path, Capture());
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/desktop/png_file.h"
 
+#include "platform/core/log.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -52,6 +54,20 @@ std::string ReadPng(const std::string& path, RgbaImage& image) {
     }
     image = std::move(read);
     return {};
+}
+
+bool WriteScreenshot(const std::string& path, const RgbaImage& image) {
+    if (image.Empty()) {
+        Log::Error("screenshot " + path + " not written: nothing was drawn");
+        return false;
+    }
+    if (std::string why = WritePng(path, image); !why.empty()) {
+        Log::Error("screenshot " + path + " not written: " + why);
+        return false;
+    }
+    Log::Info("screenshot written: " + path + " (" + std::to_string(image.width) + "x" +
+              std::to_string(image.height) + ")");
+    return true;
 }
 
 }  // namespace engine
