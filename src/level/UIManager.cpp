@@ -85,8 +85,10 @@ void UIManager::ShowHudRoot() {
 }
 
 void UIManager::OnLevelCompletePannelShow() {
-    // Once an outcome is shown the countdown must not fail the level behind it.
+    // Once the level is won neither the countdown nor a pending capture may fail it behind
+    // the completion panel.
     TimerScript::StopForOutcome();
+    CancelInvoke("DelayedFailure");
     HideHudRoot();
     SetActive(LevelCompletePannel, true);
     PopPanel(LevelCompletePannel, 1, Ease::OutBounce, TweenClock::Game,
