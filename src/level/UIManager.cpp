@@ -85,6 +85,9 @@ void UIManager::ShowHudRoot() {
 }
 
 void UIManager::OnLevelCompletePannelShow() {
+    // A level already lost stays lost: a late completion (the shape goal's wait) must not
+    // open over the failure panel and record the level as won.
+    if (GameObject* failed = LevelFailedPannel.Get(); failed && failed->ActiveSelf()) return;
     // Once the level is won neither the countdown nor a pending capture may fail it behind
     // the completion panel.
     TimerScript::StopForOutcome();

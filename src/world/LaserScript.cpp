@@ -169,7 +169,10 @@ Vector2 LaserScript::AimPoint() {
 void LaserScript::ApplyRules(GameObject& hit) {
     if (hit.CompareTag("shape")) {
         hit.SetActive(false);
-    } else if (hit.CompareTag("earth") && !Check) {
+    } else if (hit.CompareTag("earth") && !Check && !isOver) {
+        // Only a held beam damages the planet: the beam lingering after a release stays on
+        // the point where the player just burnt a shape away, which is bare planet by then,
+        // and would otherwise charge every well-aimed tap with a hit.
         CountPlanetHit();
     }
 }
