@@ -13,12 +13,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// Four decimals keep a dump readable and stable across float noise; -0 prints as 0.
-double Rounded(float value) {
-    double r = std::round(static_cast<double>(value) * 1e4) / 1e4;
-    return r == 0 ? 0.0 : r;
-}
-
 json Triple(engine::Vector3 v) {
     return json::array({Rounded(v.x), Rounded(v.y), Rounded(v.z)});
 }
@@ -46,6 +40,11 @@ void DumpTree(const engine::GameObject& object, json& objects) {
 }
 
 }  // namespace
+
+double Rounded(float value) {
+    double r = std::round(static_cast<double>(value) * 1e4) / 1e4;
+    return r == 0 ? 0.0 : r;
+}
 
 std::string DumpScene(engine::Engine& engine) {
     // Keys in the documented order, for people reading dumps.

@@ -8,6 +8,10 @@ class Engine;
 
 namespace app {
 
+// A number as the dump writes it: four decimals keep a dump readable and stable across float
+// noise; -0 prints as 0.
+double Rounded(float value);
+
 // The scene as one line of JSON (no newline):
 // {"scene":NAME,"frame":N,"timeScale":X,"objects":[{"path","name","tag","layer","activeSelf",
 // "active","position":[x,y,z],"scale":[x,y,z],"screen":[x,y,depth] or null,"components":[...]
