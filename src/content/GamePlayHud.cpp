@@ -79,7 +79,8 @@ GameObject& HudButtons(GameObject& root, game::UIManager& hud) {
     ui::OnClick(
         ui::Button(root, "SlowMotionButton", At(1, 1, 88, 88, -264, -60), palette::kAccent, "play"),
         hud, "ScaleTime");
-    ui::Label(root, "Cashtxt", At(0, 1, 200, 40, 130, -120), "0", 26,
+    ui::Image(root, "CashIcon", At(0, 1, 30, 30, 50, -120), "star", palette::kAccent);
+    ui::Label(root, "Cashtxt", At(0, 1, 120, 40, 130, -120), "0", 26,
               engine::TextAnchor::MiddleLeft, palette::kAccent);
     return root;
 }
@@ -155,12 +156,12 @@ void PausePanel(GameObject& canvas, game::UIManager& hud) {
 }
 
 void SettingPanel(GameObject& canvas, game::UIManager& hud) {
-    Panel panel = MakePanel(canvas, "SettingPanel", {460, 380});
+    Panel panel = MakePanel(canvas, "SettingPanel", {460, 420});
     ui::Label(*panel.body, "Title", At(0.5f, 1, 400, 60, 0, -46), "SETTINGS", 34);
-    engine::Button& music = ui::Button(*panel.body, "MusicButton", At(0.5f, 0.5f, 96, 96, -70, 40),
+    engine::Button& music = ui::Button(*panel.body, "MusicButton", At(0.5f, 0.5f, 96, 96, -70, 56),
                                        palette::kButton, "music");
     engine::Button& effects = ui::Button(
-        *panel.body, "EffectsButton", At(0.5f, 0.5f, 96, 96, 70, 40), palette::kButton, "effects");
+        *panel.body, "EffectsButton", At(0.5f, 0.5f, 96, 96, 70, 56), palette::kButton, "effects");
     ui::OnClick(music, hud, "OnMusicButtonClick");
     ui::OnClick(effects, hud, "OnSoundButtonClick");
     hud.MusicButton = Ref<GameObject>(music.Owner());
@@ -170,20 +171,27 @@ void SettingPanel(GameObject& canvas, game::UIManager& hud) {
     hud.MusicButtonDisable = engine::MakeSprite("music_off");
     hud.EffectButtonEnable = engine::MakeSprite("effects");
     hud.EffectButtonDisable = engine::MakeSprite("effects_off");
-    ui::Label(*panel.body, "SensLabel", At(0.5f, 0.5f, 360, 30, 0, -36), "LOOK SENSITIVITY", 20);
+    ui::Label(*panel.body, "SensLabel", At(0.5f, 0.5f, 360, 30, 0, -30), "LOOK SENSITIVITY", 20);
     GameObject& sliderObject =
-        ui::Element(*panel.body, "SensSlider", At(0.5f, 0.5f, 320, 36, 0, -76));
+        ui::Element(*panel.body, "SensSlider", At(0.5f, 0.5f, 320, 36, 0, -72));
     auto& track = sliderObject.AddComponent<engine::Image>();
     track.sprite = engine::MakeSprite("bar");
     track.color = {1, 1, 1, 0.35f};
     auto& slider = sliderObject.AddComponent<engine::Slider>();
+    // The filled part and the knob show the value.
+    engine::Image& fill = ui::Image(sliderObject, "Fill", At(0, 0.5f, 0, 24), "bar", palette::kButton);
+    fill.raycastTarget = false;
+    engine::Image& knob = ui::Image(sliderObject, "Handle", At(0, 0.5f, 40, 40), "knob", palette::kText);
+    knob.raycastTarget = false;
+    slider.fillRect = Ref<engine::UIRect>(fill.Owner().GetComponent<engine::UIRect>());
+    slider.handleRect = Ref<engine::UIRect>(knob.Owner().GetComponent<engine::UIRect>());
     slider.SetRange(0.1f, 3);
     slider.SetValueWithoutNotify(1);
     slider.onValueChanged.BindCallable([ref = Ref<game::UIManager>(hud)](float) {
         if (ref) ref->OnSenstiveSliderClick();
     });
     hud.SensSlider = Ref<engine::Slider>(slider);
-    ui::OnClick(ui::Button(*panel.body, "SettingBackButton", At(0.5f, 0, 200, 64, 0, 50),
+    ui::OnClick(ui::Button(*panel.body, "SettingBackButton", At(0.5f, 0, 200, 64, 0, 52),
                            palette::kGood, "", "BACK", 24),
                 hud, "OnBackSettingButtonClick");
     hud.SettingPanel = Ref<GameObject>(panel.root);
@@ -195,7 +203,7 @@ void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
     ui::Label(*panel.body, "Title", At(0.5f, 1, 400, 70, 0, -56),
               complete ? "LEVEL COMPLETE" : "LEVEL FAILED", 38, engine::TextAnchor::MiddleCenter,
               complete ? palette::kGood : palette::kDanger);
-    float y = complete ? 60 : 20;
+    float y = 60;
     Ref<GameObject> nextButton;
     if (complete) {
         engine::Button& next =
@@ -225,8 +233,10 @@ void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
         auto& handler = panel.root->AddComponent<game::levelFailedHandler>();
         handler.MainMenuBtn = Ref<GameObject>(menu.Owner());
         handler.RestartBtn = Ref<GameObject>(restart.Owner());
-        engine::Button& video = ui::Button(*panel.body, "WatchVideoButton",
-                                           At(1, 1, 64, 64, -46, -46), palette::kAccent, "play");
+        // Under the navigation buttons, clear of the title.
+        engine::Button& video =
+            ui::Button(*panel.body, "WatchVideoButton", At(0.5f, 0.5f, 88, 88, 0, -135),
+                       palette::kAccent, "play");
         ui::OnClick(video, hud, "watchRewardedVideo");
         hud.LevelFailedPannel = Ref<GameObject>(panel.root);
     }
@@ -291,14 +301,17 @@ void BuildGamePlayHud(engine::Engine& engine, game::GamePlayHandler& controller)
     hud.Cashtxt = Ref<engine::Text>(canvas.FindChild("vUi1/Cashtxt")->GetComponent<engine::Text>());
 
     // The countdown sits outside the HUD roots: a pause hides the roots, and must not stop
-    // the countdown's tick for good.
-    engine::Text& countdown = ui::Label(canvas, "TimeHandler", At(0.5f, 1, 200, 64, 0, -54),
+    // the countdown's tick for good. Its height anchor puts it on the top row of a landscape
+    // screen (54 units from the top) and under that row in portrait (150 from the top), where
+    // the bar and the three buttons leave no room for it between them.
+    engine::Text& countdown = ui::Label(canvas, "TimeHandler", At(0.5f, 0.83f, 200, 64, 0, 68),
                                         "00:00", 40, engine::TextAnchor::MiddleCenter);
     countdown.Owner().AddComponent<game::TimerScript>().text = Ref<engine::Text>(countdown);
     countdown.Owner().SetActive(false);
     controller.TimeHandler = Ref<GameObject>(countdown.Owner());
 
-    engine::Text& message = ui::Label(canvas, "ExceptionText", At(0.5f, 0.5f, 900, 60, 0, 200), "",
+    // Two lines at most, narrow enough for a portrait screen (720 units).
+    engine::Text& message = ui::Label(canvas, "ExceptionText", At(0.5f, 0.5f, 680, 80, 0, 200), "",
                                       30, engine::TextAnchor::MiddleCenter, palette::kAccent);
     message.Owner().SetActive(false);
     hud.ExceptionText = Ref<engine::Text>(message);

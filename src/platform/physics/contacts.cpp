@@ -12,6 +12,7 @@ void ContactTracker::Collect(World& world) {
     int manifolds = world.dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = world.dispatcher.getManifoldByIndexInternal(m);
+        bool predicted = world.dynamics.IsPredicted(manifold);
         for (int i = 0; i < manifold->getNumContacts(); ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
             ColliderRecord* r0 = world.RecordOf(manifold->getBody0(), p.m_index0);
@@ -30,6 +31,15 @@ void ContactTracker::Collect(World& world) {
             Point point;
             Vector3 normal = FromBt(p.m_normalWorldOnB);
             Vector3 on0 = FromBt(p.getPositionWorldOnA()), on1 = FromBt(p.getPositionWorldOnB());
+            float separation = p.getDistance();
+            if (predicted) {
+                // The sweep keeps the centre of its sphere and the gap that sphere had to
+                // close; the step closed it, and the bodies meet where the sphere met the
+                // other surface.
+                btScalar radius = manifold->getBody0()->getCcdSweptSphereRadius();
+                on0 = on1 = FromBt(p.getPositionWorldOnB() - p.m_normalWorldOnB * radius);
+                separation = 0;
+            }
             if (r0->id < r1->id) {
                 point.key = {r0->id, r1->id, trigger};
                 point.onA = on0;
@@ -41,7 +51,7 @@ void ContactTracker::Collect(World& world) {
                 point.onB = on0;
                 point.normalTowardsA = -normal;
             }
-            point.separation = p.getDistance();
+            point.separation = separation;
             points_.push_back(point);
             if (points_.size() == 1 || !(points_[points_.size() - 2].key == point.key)) {
                 // Remember who the ids belong to while the records are at hand.

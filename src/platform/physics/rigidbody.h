@@ -24,6 +24,11 @@ enum class ForceMode {
 // object and pushes dynamic ones. Its shape is made of the solid colliders on its object and
 // below it (down to the next Rigidbody). It is in the world while enabled on an active object;
 // it leaves it at rest.
+//
+// A body of one solid collider turns about that collider's centre, its centre of mass, and is
+// swept along its path, so at speed it still stops at thin obstacles it would cross within a
+// step. A body of several turns about its object's origin and is not swept. Triggers are never
+// swept: a fast body can cross a thin one between two steps unheard.
 class Rigidbody final : public Component {
   public:
     float Mass() const { return mass_; }
@@ -37,7 +42,8 @@ class Rigidbody final : public Component {
     // A frozen body keeps its rotation through contacts; code may still turn its object.
     void SetFreezeRotation(bool freeze);
 
-    // Metres per second. A kinematic body's is the one its object's movement gave it last step.
+    // Metres per second, of the centre it turns about. A kinematic body's is the one its
+    // object's movement gave it last step.
     Vector3 Velocity() const;
     // Ignored for a kinematic body.
     void SetVelocity(Vector3 velocity);

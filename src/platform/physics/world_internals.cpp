@@ -31,6 +31,12 @@ Pose RelativePose(const Pose& parent, const Pose& child) {
             child.scale};
 }
 
+Pose PartPose(const GameObject& part, const GameObject& body, const Pose& bodyPose) {
+    // Exact for the common case, so a turning body does not refit its shape at every step.
+    if (&part == &body) return {Vector3(), Quaternion::Identity(), bodyPose.scale};
+    return RelativePose(bodyPose, WorldPose(part));
+}
+
 btTransform ToTransform(const Pose& pose, const btVector3& offset) {
     btTransform t(ToBt(pose.rotation), ToBt(pose.position));
     if (!offset.isZero()) t.setOrigin(t * offset);
@@ -50,6 +56,12 @@ int GroupMask(int group) {
         default:
             return kAllGroups;
     }
+}
+
+bool DynamicsWorld::IsPredicted(const btPersistentManifold* manifold) const {
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+        if (m_predictiveManifolds[i] == manifold) return true;
+    return false;
 }
 
 World::World(Engine& e) : engine(e) {
@@ -161,7 +173,7 @@ void World::Place(ColliderRecord& r) {
     if (!BuildShape(shape, pose.scale, r.built)) return;
     if (part) {
         BodyRecord* body = Access::Record(*follows);
-        r.pose = RelativePose(WorldPose(follows->Owner()), pose);
+        r.pose = PartPose(collider.Owner(), follows->Owner(), WorldPose(follows->Owner()));
         r.body = body;
         body->parts.push_back(&r);
         MarkDirty(body);
@@ -193,28 +205,44 @@ void World::Rebuild(BodyRecord& b) {
     if (b.inWorld) dynamics.removeRigidBody(b.body.get());
     b.inWorld = false;
     Rigidbody& rb = *b.rigidbody;
-    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
-    for (ColliderRecord* part : b.parts)
-        compound->addChildShape(ToTransform(part->pose, part->built.offset),
-                                part->built.shape.get());
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = nullptr;
+    btTransform centre = btTransform::getIdentity();
+    if (b.parts.size() == 1 && b.parts.front()->built.shape->isConvex()) {
+        ColliderRecord& part = *b.parts.front();
+        shape = part.built.shape.get();
+        centre = ToTransform(part.pose, part.built.offset);
+    } else {
+        compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
+        for (ColliderRecord* part : b.parts)
+            compound->addChildShape(ToTransform(part->pose, part->built.offset),
+                                    part->built.shape.get());
+        shape = compound.get();
+    }
+    bool empty = compound && compound->getNumChildShapes() == 0;
     bool kinematic = rb.IsKinematic();
     btScalar mass = kinematic ? 0 : rb.Mass();
     btVector3 inertia(0, 0, 0);
-    if (!kinematic && compound->getNumChildShapes() > 0)
-        compound->calculateLocalInertia(mass, inertia);
+    if (!kinematic && !empty) shape->calculateLocalInertia(mass, inertia);
     if (!b.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         b.body = std::make_unique<btRigidBody>(info);
         b.pose = WorldPose(rb.Owner());
-        b.body->setCenterOfMassTransform(ToTransform(b.pose));
+        b.centre = centre;
+        b.body->setCenterOfMassTransform(ToTransform(b.pose) * b.centre);
         b.body->setLinearVelocity(ToBt(Access::StoredVelocity(rb)));
         b.body->setAngularVelocity(ToBt(Access::StoredAngularVelocity(rb) * kDegToRad));
         b.body->setUserPointer(&b);
         b.body->setUserIndex(kBodyRecord);
         b.body->setDamping(0, kAngularDamping);
     } else {
-        b.body->setCollisionShape(compound.get());
+        b.body->setCollisionShape(shape);
         b.body->setMassProps(mass, inertia);
+        if (!(centre == b.centre)) {
+            // The shape's centre moved within the object; the object itself did not move.
+            b.centre = centre;
+            b.body->setCenterOfMassTransform(ToTransform(b.pose) * b.centre);
+        }
     }
     b.compound = std::move(compound);
     int flags = b.body->getCollisionFlags() &
@@ -231,14 +259,18 @@ void World::Rebuild(BodyRecord& b) {
     b.body->setAngularFactor(rb.FreezeRotation() ? 0 : 1);
     b.body->updateInertiaTensor();
     b.body->forceActivationState(DISABLE_DEACTIVATION);
-    // Fast small bodies (rockets) would pass through thin targets in one step.
-    if (!kinematic && b.compound->getNumChildShapes() > 0) {
+    // Fast small bodies (rockets) would pass through thin targets in one step. The library
+    // sweeps a body only when its shape is convex, so a body of several colliders goes without.
+    btScalar threshold = 0, sweptRadius = 0;
+    if (!kinematic && shape->isConvex()) {
         btVector3 low, high;
-        b.compound->getAabb(btTransform::getIdentity(), low, high);
+        shape->getAabb(btTransform::getIdentity(), low, high);
         btScalar extent = std::min({high.x() - low.x(), high.y() - low.y(), high.z() - low.z()});
-        b.body->setCcdMotionThreshold(extent * 0.5f);
-        b.body->setCcdSweptSphereRadius(extent * 0.4f);
+        threshold = extent * 0.5f;
+        sweptRadius = extent * 0.4f;
     }
+    b.body->setCcdMotionThreshold(threshold);
+    b.body->setCcdSweptSphereRadius(sweptRadius);
     if (!kinematic) {
         Vector3& force = Access::PendingForce(rb);
         if (force.SqrMagnitude() > 0) b.body->applyCentralForce(ToBt(force));
@@ -266,31 +298,42 @@ void World::SyncPoses() {
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyRecord& b = *bodies[i];
         if (!b.body) continue;
-        Pose pose = WorldPose(b.rigidbody->Owner());
-        if (!(pose == b.pose)) {
-            // Code moved the object: a kinematic body sweeps there (and gets the velocity of
-            // that move), a dynamic one is put there.
-            if (b.rigidbody->IsKinematic())
-                b.body->setWorldTransform(ToTransform(pose));
-            else
-                b.body->setCenterOfMassTransform(ToTransform(pose));
-            b.pose = pose;
-        }
+        const GameObject& object = b.rigidbody->Owner();
+        Pose pose = WorldPose(object);
+        // Code moved the object, or a body of one part moved that part within it.
+        bool moved = !(pose == b.pose);
         for (size_t k = 0; k < b.parts.size(); ++k) {
             ColliderRecord& part = *b.parts[k];
-            Pose relative = RelativePose(pose, WorldPose(part.collider->Owner()));
+            Pose relative = PartPose(part.collider->Owner(), object, pose);
             if (relative == part.pose) continue;
             if (!(relative.scale == part.pose.scale)) {
                 MarkDirty(&part);
                 continue;
             }
             part.pose = relative;
-            b.compound->updateChildTransform(static_cast<int>(k),
-                                             ToTransform(relative, part.built.offset), true);
+            btTransform child = ToTransform(relative, part.built.offset);
+            if (b.compound) {
+                b.compound->updateChildTransform(static_cast<int>(k), child, true);
+            } else {
+                b.centre = child;
+                moved = true;
+            }
         }
+        if (moved) PlaceBody(b, pose);
         b.velocityBeforeStep = b.body->getLinearVelocity();
     }
     ApplyChanges();
+}
+
+void World::PlaceBody(BodyRecord& b, const Pose& pose) {
+    // A kinematic body sweeps there (and gets the velocity of that move), a dynamic one is put
+    // there.
+    btTransform t = ToTransform(pose) * b.centre;
+    if (b.rigidbody->IsKinematic())
+        b.body->setWorldTransform(t);
+    else
+        b.body->setCenterOfMassTransform(t);
+    b.pose = pose;
 }
 
 void World::Step(float step) {
@@ -301,7 +344,7 @@ void World::Step(float step) {
 void World::WriteBack() {
     for (auto& b : bodies) {
         if (!b->inWorld || b->rigidbody->IsKinematic()) continue;
-        const btTransform& t = b->body->getWorldTransform();
+        btTransform t = b->body->getWorldTransform() * b->centre.inverse();
         GameObject& object = b->rigidbody->Owner();
         object.SetPosition(FromBt(t.getOrigin()));
         object.SetRotation(FromBt(t.getRotation()));

@@ -44,6 +44,8 @@ struct Pose {
 Pose WorldPose(const GameObject& object);
 // `child` seen from `parent` (position and rotation); the scale stays the world one.
 Pose RelativePose(const Pose& parent, const Pose& child);
+// A body part's pose relative to its body's object; exactly none for a collider on that object.
+Pose PartPose(const GameObject& part, const GameObject& body, const Pose& bodyPose);
 btTransform ToTransform(const Pose& pose, const btVector3& offset = btVector3(0, 0, 0));
 
 // Broadphase groups. Contacts need a body on at least one side, so colliders that never move
@@ -52,8 +54,8 @@ btTransform ToTransform(const Pose& pose, const btVector3& offset = btVector3(0,
 enum Group : int {
     kStaticGroup = 1,          // a solid collider without a body
     kStaticTriggerGroup = 2,   // a trigger without a body
-    kBodyGroup = 4,            // a dynamic body's compound
-    kKinematicGroup = 8,       // a kinematic body's compound
+    kBodyGroup = 4,            // a dynamic body
+    kKinematicGroup = 8,       // a kinematic body
     kMovingTriggerGroup = 16,  // a trigger that follows a body
     kMovingSolidGroup = 32,    // a mesh that follows a body
 };
@@ -83,10 +85,16 @@ struct BodyRecord {
     Rigidbody* rigidbody = nullptr;
     uint64_t id = 0;
     size_t slot = 0;
+    // Several parts, or none, are children of a compound. A single part's own shape is the
+    // body's shape (the library sweeps fast bodies only when their shape is convex), and the
+    // body stands where that shape's centre is.
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderRecord*> parts;  // in the compound's child order
     Pose pose;                           // the object's pose last read or written
+    // The simulation's body frame (its centre of mass) in the object's space: the single
+    // part's centre, or identity for a compound.
+    btTransform centre = btTransform::getIdentity();
     btVector3 velocityBeforeStep{0, 0, 0};
     bool inWorld = false;
     bool dirty = true;
@@ -102,6 +110,15 @@ struct Access {
     static Vector3& PendingForce(Rigidbody& b) { return b.pendingForce_; }
 };
 
+// The library's world, able to tell the contacts its sweep of a fast body predicted (where the
+// body would meet something within the step) from the ones its shapes touch with.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // True for a manifold the last step's sweep made; its first body is the swept one.
+    bool IsPredicted(const btPersistentManifold* manifold) const;
+};
+
 struct World {
     explicit World(Engine& engine);
     ~World();
@@ -111,7 +128,7 @@ struct World {
     void MarkDirty(ColliderRecord* record);
     BodyRecord* Add(Rigidbody& body);
     void Remove(BodyRecord* record);
-    // Takes the body out of the simulation until it is rebuilt: its compound may point at
+    // Takes the body out of the simulation until it is rebuilt: its shape may be, or point at,
     // shapes that are about to go.
     void MarkDirty(BodyRecord* record);
 
@@ -122,7 +139,8 @@ struct World {
     void Step(float step);
     void WriteBack();
 
-    // The collider behind a Bullet object; `part` is the compound child index for bodies.
+    // The collider behind a Bullet object; `part` is the compound child index for bodies
+    // (any value for a body of one part).
     ColliderRecord* RecordOf(const btCollisionObject* object, int part) const;
     bool IsDynamic(const ColliderRecord& record) const;
     btVector3 VelocityBeforeStep(const ColliderRecord& record) const;
@@ -132,7 +150,7 @@ struct World {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     ContactTracker contacts;
@@ -144,6 +162,8 @@ struct World {
     void Detach(ColliderRecord& record);
     void AddAlone(ColliderRecord& record);
     void Rebuild(BodyRecord& record);
+    // Puts the simulation's body where its object stands, as code moving the object does.
+    void PlaceBody(BodyRecord& record, const Pose& pose);
     Rigidbody* BodyFor(const Collider& collider) const;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "physics_scene.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 
 namespace {
@@ -254,6 +255,86 @@ TEST(Contacts, CollisionNamesTheBodyPartThatTouched) {
                        "Floor:collision Wheel", "Roof:collision Ball", "Wheel:collision Floor"}));
     // The cart rests on its wheel.
     EXPECT_NEAR(cart.Position().y, 0.75f, 0.05f);
+}
+
+// At 100 m/s a small body covers 2 m per step: it starts a step a metre before a 5 cm wall and
+// would end it a metre beyond, touching the wall at neither end of the step.
+TEST(Contacts, FastSmallBodyHitsAThinWallItWouldCrossWithinOneStep) {
+    struct Case {
+        const char* what;
+        bool capsule;      // else a sphere
+        Vector3 center;    // the collider's centre on its object
+        Vector3 turn;      // the collider object's Euler angles
+        bool onChild;      // the collider sits on a child of the body's object
+        Vector3 velocity;  // metres per second
+    } cases[] = {
+        {"sphere", false, {}, {}, false, {0, 0, 100}},
+        {"capsule along its flight", true, {}, {90, 0, 0}, false, {0, 0, 100}},
+        {"capsule off its object's centre", true, {0, 0.4f, 0.2f}, {90, 0, 0}, false, {0, 0, 100}},
+        {"sphere on a child object", false, {0.1f, 0, 0}, {0, 30, 0}, true, {0, 0, 100}},
+        {"slanting sphere", false, {}, {}, false, {40, 20, 90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::PhysicsScene scene;
+        Journal journal;
+        GameObject& wall = scene.Box("Wall", {0, 0, 0}, {6, 6, 0.05f});
+        GameObject& rocket = scene.engine.CreateObject("Rocket");
+        rocket.SetPosition({0, 0, -1});
+        GameObject* hullObject = &rocket;
+        if (c.onChild) {
+            hullObject = &scene.engine.CreateObject("Hull");
+            hullObject->SetParent(&rocket, false);
+            hullObject->SetLocalPosition({0, -0.2f, 0});
+        }
+        hullObject->SetEulerAngles(c.turn);
+        engine::Collider* hull = nullptr;
+        if (c.capsule) {
+            auto& capsule = hullObject->AddComponent<engine::CapsuleCollider>();
+            capsule.SetRadius(0.1f);
+            capsule.SetHeight(0.5f);
+            capsule.SetCenter(c.center);
+            hull = &capsule;
+        } else {
+            auto& sphere = hullObject->AddComponent<engine::SphereCollider>();
+            sphere.SetRadius(0.1f);
+            sphere.SetCenter(c.center);
+            hull = &sphere;
+        }
+        auto& body = rocket.AddComponent<Rigidbody>();
+        body.SetUseGravity(false);
+        body.SetVelocity(c.velocity);
+        auto& wallLog = scene.Log(wall, journal);
+        auto& rocketLog = scene.Log(rocket, journal);
+        auto hullCentre = [&] {
+            return hullObject->Position() + hullObject->Rotation() * c.center;
+        };
+        float startZ = hullCentre().z;
+
+        scene.Step();
+        EXPECT_EQ(wallLog.collisions.size(), 1u);
+        EXPECT_EQ(rocketLog.collisions.size(), 1u);
+        if (wallLog.collisions.empty() || rocketLog.collisions.empty()) continue;
+        const engine::Collision& onWall = wallLog.collisions[0];
+        EXPECT_EQ(onWall.collider.Get(), hull);
+        EXPECT_EQ(onWall.object.Get(), hullObject);
+        EXPECT_EQ(onWall.rigidbody.Get(), &body);
+        const engine::Collision& onRocket = rocketLog.collisions[0];
+        EXPECT_EQ(onRocket.object.Get(), &wall);
+        EXPECT_FALSE(onRocket.contacts.empty());
+        for (const engine::ContactPoint& p : onRocket.contacts) {
+            EXPECT_TRUE(engine::NearlyEqual(p.normal, {0, 0, -1}, 1e-3f));
+            EXPECT_NEAR(p.point.z, -0.025f, 0.01f);
+        }
+        EXPECT_NEAR(onRocket.relativeVelocity.z, -c.velocity.z, 1e-3f);
+
+        // Stopped at the wall's near face (or turned back), and it stays on this side.
+        scene.Step(10);
+        EXPECT_EQ(wallLog.collisions.size(), 1u);
+        EXPECT_LT(hullCentre().z, -0.025f);
+        EXPECT_GT(hullCentre().z, startZ);
+        EXPECT_LT(body.Velocity().z, 0.5f);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_scene.h"
 #include "platform/core/log.h"
 
@@ -145,6 +147,68 @@ TEST(Rigidbody, LeavingTheWorldLeavesItsCollidersStaticAndRestsIt) {
     EXPECT_EQ(body.Velocity(), Vector3());
     scene.Step();
     EXPECT_LT(crate.Position().y, y);
+}
+
+// The body frame sits at a lone collider's centre and goes back to the object's origin for a
+// body of several colliders; the object, its colliders and the rays must agree throughout.
+TEST(Rigidbody, ObjectAndCollidersStayTogetherAsTheBodyGainsAndLosesColliders) {
+    test::PhysicsScene scene;
+    GameObject& cart = scene.engine.CreateObject("Cart");
+    cart.SetPosition({0, 5, 0});
+    auto& wheel = cart.AddComponent<engine::SphereCollider>();
+    wheel.SetCenter({1, 0, 0});
+    auto& body = cart.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetAngularVelocity({0, 90, 0});
+    auto wheelCentre = [&] { return cart.Position() + cart.Rotation() * wheel.Center(); };
+    auto hitFromAbove = [&](Vector3 at) -> GameObject* {
+        RaycastHit hit;
+        if (!Physics::Raycast(at + Vector3{0, 5, 0}, {0, -1, 0}, 10, hit)) return nullptr;
+        return hit.object.Get();
+    };
+
+    // A lone collider's body turns about the collider's centre.
+    scene.Step(50);
+    EXPECT_TRUE(engine::NearlyEqual(wheelCentre(), {1, 5, 0}, 1e-3f));
+    EXPECT_GT(std::abs(cart.EulerAngles().y), 45.0f);
+    EXPECT_EQ(hitFromAbove({1, 5, 0}), &cart);
+
+    struct Change {
+        const char* what;
+        bool withTrunk;  // a second collider on a child
+    } changes[] = {{"a second collider joins", true}, {"the second collider leaves", false}};
+    GameObject* trunk = nullptr;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        body.SetAngularVelocity({});
+        if (c.withTrunk) {
+            trunk = &scene.Box("Trunk", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+            trunk->SetParent(&cart, false);
+            trunk->SetLocalPosition({-1, 0, 0});
+        } else {
+            scene.engine.DestroyImmediate(*trunk);
+        }
+        Vector3 position = cart.Position();
+        Vector3 wheelAt = wheelCentre();
+        scene.Step(3);
+        EXPECT_TRUE(engine::NearlyEqual(cart.Position(), position, 1e-4f));
+        EXPECT_TRUE(engine::NearlyEqual(wheelCentre(), wheelAt, 1e-4f));
+        EXPECT_EQ(hitFromAbove(wheelAt), &cart);
+        Vector3 trunkAt = cart.Position() + cart.Rotation() * Vector3{-1, 0, 0};
+        EXPECT_EQ(hitFromAbove(trunkAt), c.withTrunk ? trunk : nullptr);
+    }
+
+    // Carried by code, a kinematic body takes the velocity of the carry and its collider goes
+    // along.
+    body.SetKinematic(true);
+    scene.Step();
+    Vector3 wheelAt = wheelCentre();
+    cart.SetPosition(cart.Position() + Vector3{0, 0, 1});
+    scene.Step();
+    EXPECT_TRUE(
+        engine::NearlyEqual(body.Velocity(), {0, 0, 1 / engine::Clock::kPhysicsStep}, 1e-2f));
+    EXPECT_EQ(hitFromAbove(wheelAt + Vector3{0, 0, 1}), &cart);
+    EXPECT_EQ(hitFromAbove(wheelAt), nullptr);
 }
 
 }  // namespace
