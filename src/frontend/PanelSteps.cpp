@@ -35,6 +35,10 @@ void AskForInterstitial() {
         ads->ShowUnityInstertialMediation();
 }
 
+void ShowBigBanner() {
+    if (MonetizationManager* ads = MonetizationManager::instance.Get()) ads->ShowBigBannerAd();
+}
+
 void HideBigBanner() {
     if (MonetizationManager* ads = MonetizationManager::instance.Get()) ads->HideBigBanner();
 }

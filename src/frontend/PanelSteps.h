@@ -28,6 +28,7 @@ void SetActive(const Ref<GameObject>& object, bool active);
 
 // The ad manager's interstitial and big-banner requests, skipped while none is registered.
 void AskForInterstitial();
+void ShowBigBanner();
 void HideBigBanner();
 
 }  // namespace game::panel

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ads/MonetizationManager.h"
 #include "audio/PlayEffect.h"
 #include "audio/SoundManager.h"
+#include "frontend/PanelSteps.h"
 #include "frontend/PopUp.h"
 #include "level/GamePlayHandler.h"
 #include "level/ObjectiveHandler.h"
@@ -21,26 +21,18 @@ namespace game {
 
 namespace {
 
+using panel::HideBigBanner;
+using panel::SetActive;
+using panel::ShowBigBanner;
+
 GameManager* Manager() {
     return GameManager::Instance.Get();
-}
-
-void ShowBigBanner() {
-    if (MonetizationManager* ads = MonetizationManager::instance.Get()) ads->ShowBigBannerAd();
-}
-
-void HideBigBanner() {
-    if (MonetizationManager* ads = MonetizationManager::instance.Get()) ads->HideBigBanner();
 }
 
 // Pops the panel's body (its root's first child).
 void PopPanel(const Ref<GameObject>& panel, float end, Ease ease, TweenClock clock,
               std::function<void()> then = {}) {
     PopScale(Ref<GameObject>(PanelBody(panel.Get())), end, 0.25f, ease, clock, std::move(then));
-}
-
-void SetActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.Get()) o->SetActive(active);
 }
 
 void ChangeScene(std::string_view name) {
