@@ -124,9 +124,9 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
          ""},
         {"a screenshot of the run's last frame",
          "frames 1\n",
-         {"--screenshot", "shot.png"},
+         {"--screenshot", "{data}/shot.png"},
          0,
-         "screenshot written: shot.png",
+         "/shot.png (1280x720)",
          ""},
         {"a screenshot that cannot be written fails the run",
          "frames 1\n",
@@ -142,7 +142,12 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
         bool picksScene =
             std::find(row.extraArgs.begin(), row.extraArgs.end(), "--scene") != row.extraArgs.end();
         if (!picksScene) args.insert(args.end(), {"--scene", "Demo"});
-        args.insert(args.end(), row.extraArgs.begin(), row.extraArgs.end());
+        for (std::string arg : row.extraArgs) {
+            // "{data}" stands for this run's data directory, so files land in the test's tree.
+            if (size_t at = arg.find("{data}"); at != std::string::npos)
+                arg.replace(at, 6, DataDir());
+            args.push_back(arg);
+        }
         engine::LogCapture log;
         EXPECT_EQ(Run(args), row.exitStatus) << row.name;
         EXPECT_TRUE(log.Contains(row.line)) << row.name << ": no line with: " << row.line;
