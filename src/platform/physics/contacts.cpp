@@ -1,11 +1,21 @@
 #include "platform/physics/contacts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/contact_dispatch.h"
 #include "platform/physics/world_internals.h"
 
 namespace engine::physics_detail {
+
+namespace {
+bool ShrunkToNothing(const Collider& collider) {
+    constexpr float kNothing = 1e-4f;
+    Vector3 scale = collider.Owner().LossyScale();
+    return std::fabs(scale.x) < kNothing || std::fabs(scale.y) < kNothing ||
+           std::fabs(scale.z) < kNothing;
+}
+}  // namespace
 
 void ContactTracker::Collect(World& world) {
     points_.clear();
@@ -18,6 +28,8 @@ void ContactTracker::Collect(World& world) {
             ColliderRecord* r0 = world.RecordOf(manifold->getBody0(), p.m_index0);
             ColliderRecord* r1 = world.RecordOf(manifold->getBody1(), p.m_index1);
             if (!r0 || !r1 || r0 == r1) continue;
+            // A collider shrunk to nothing touches nothing (Bullet keeps a sliver of it).
+            if (ShrunkToNothing(*r0->collider) || ShrunkToNothing(*r1->collider)) continue;
             // Parts of one body do not touch each other.
             if (r0->follows && r0->follows == r1->follows) continue;
             bool trigger = r0->collider->IsTrigger() || r1->collider->IsTrigger();

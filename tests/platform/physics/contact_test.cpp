@@ -99,6 +99,19 @@ TEST(Contacts, BoxDroppedOnFloorCollidesOnceWithNormalsOutOfTheOtherSide) {
     EXPECT_NEAR(box.Position().y, 0.5f, 0.05f);
 }
 
+TEST(Contacts, AColliderShrunkToNothingTouchesNothing) {
+    test::PhysicsScene scene;
+    Journal journal;
+    GameObject& floor = scene.Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject& spent = scene.Box("Spent", {0, 2, 0});
+    spent.AddComponent<Rigidbody>().SetMass(1);
+    spent.SetLocalScale({0, 0, 0});  // a rocket after its impact
+    scene.Log(floor, journal);
+    scene.Log(spent, journal);
+    scene.Step(100);
+    EXPECT_TRUE(journal.empty());
+}
+
 // Reactions a contact hook may have on either side; none may crash or reach a dead side.
 TEST(Contacts, HookThatDestroysEitherSideEndsDeliveryToIt) {
     enum class Reaction {
