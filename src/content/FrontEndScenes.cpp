@@ -71,7 +71,8 @@ void BuildModeSelectionScene(engine::Engine& engine, const StartSelection& start
                  kLevelSelectionScene);
     ChoiceButton(canvas, "ModeButton2", At(0.5f, 0.5f, 320, 110, 200, 0), "ROCKETS", 2, 0,
                  kLevelSelectionScene);
-    ChoiceButton(canvas, "BackButton", At(0, 0, 200, 80, 140, 80), "BACK", 0, 0, kMainMenuScene);
+    ui::BackKey(ChoiceButton(canvas, "BackButton", At(0, 0, 200, 80, 140, 80), "BACK", 0, 0,
+                             kMainMenuScene));
 }
 
 void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& start) {
@@ -82,8 +83,8 @@ void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& star
         ChoiceButton(canvas, "LevelButton" + std::to_string(level), At(0.5f, 0.5f, 140, 110, x, y),
                      std::to_string(level), 0, level, kLoadingScene);
     }
-    ChoiceButton(canvas, "BackButton", At(0, 0, 200, 80, 140, 80), "BACK", 0, 0,
-                 kModeSelectionScene);
+    ui::BackKey(ChoiceButton(canvas, "BackButton", At(0, 0, 200, 80, 140, 80), "BACK", 0, 0,
+                             kModeSelectionScene));
 }
 
 void BuildLoadingScene(engine::Engine& engine, const StartSelection& start) {

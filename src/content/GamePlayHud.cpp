@@ -70,9 +70,10 @@ void StartUnfilled(engine::Button& button) {
 }
 
 GameObject& HudButtons(GameObject& root, game::UIManager& hud) {
-    ui::OnClick(
-        ui::Button(root, "PauseButton", At(1, 1, 88, 88, -64, -60), palette::kButton, "pause"), hud,
-        "OnGamePausePannelShow");
+    engine::Button& pause =
+        ui::Button(root, "PauseButton", At(1, 1, 88, 88, -64, -60), palette::kButton, "pause");
+    ui::OnClick(pause, hud, "OnGamePausePannelShow");
+    ui::BackKey(pause);
     ui::OnClick(ui::Button(root, "SettingButton", At(1, 1, 88, 88, -164, -60), palette::kButton,
                            "settings"),
                 hud, "OnSettingButtonClick");
@@ -131,6 +132,7 @@ void ObjectivePanel(GameObject& canvas, game::UIManager& hud) {
     engine::Button& ok = ui::Button(*panel.body, "ObjectiveOkButton", At(0.5f, 0, 110, 40, 0, 32),
                                     palette::kGood, "", "OK", 16);
     ui::OnClick(ok, hud, "ObjectPannelOKBtnClick");
+    ui::BackKey(ok);
     hud.ObjectivePannel = Ref<GameObject>(panel.root);
 }
 
@@ -140,6 +142,7 @@ void PausePanel(GameObject& canvas, game::UIManager& hud) {
     engine::Button& resume =
         PanelButton(*panel.body, "Resume", 0, 60, palette::kGood, "", "RESUME", 0);
     ui::OnClick(resume, hud, "OnGameResume");
+    ui::BackKey(resume);
     engine::Button& restart =
         PanelButton(*panel.body, "Restart", 0, -30, palette::kButton, "", "RESTART", 0);
     ui::OnClick(restart, hud, "OnRestartLevel");
@@ -179,9 +182,11 @@ void SettingPanel(GameObject& canvas, game::UIManager& hud) {
     track.color = {1, 1, 1, 0.35f};
     auto& slider = sliderObject.AddComponent<engine::Slider>();
     // The filled part and the knob show the value.
-    engine::Image& fill = ui::Image(sliderObject, "Fill", At(0, 0.5f, 0, 24), "bar", palette::kButton);
+    engine::Image& fill =
+        ui::Image(sliderObject, "Fill", At(0, 0.5f, 0, 24), "bar", palette::kButton);
     fill.raycastTarget = false;
-    engine::Image& knob = ui::Image(sliderObject, "Handle", At(0, 0.5f, 40, 40), "knob", palette::kText);
+    engine::Image& knob =
+        ui::Image(sliderObject, "Handle", At(0, 0.5f, 40, 40), "knob", palette::kText);
     knob.raycastTarget = false;
     slider.fillRect = Ref<engine::UIRect>(fill.Owner().GetComponent<engine::UIRect>());
     slider.handleRect = Ref<engine::UIRect>(knob.Owner().GetComponent<engine::UIRect>());
@@ -191,9 +196,10 @@ void SettingPanel(GameObject& canvas, game::UIManager& hud) {
         if (ref) ref->OnSenstiveSliderClick();
     });
     hud.SensSlider = Ref<engine::Slider>(slider);
-    ui::OnClick(ui::Button(*panel.body, "SettingBackButton", At(0.5f, 0, 200, 64, 0, 52),
-                           palette::kGood, "", "BACK", 24),
-                hud, "OnBackSettingButtonClick");
+    engine::Button& back = ui::Button(*panel.body, "SettingBackButton", At(0.5f, 0, 200, 64, 0, 52),
+                                      palette::kGood, "", "BACK", 24);
+    ui::OnClick(back, hud, "OnBackSettingButtonClick");
+    ui::BackKey(back);
     hud.SettingPanel = Ref<GameObject>(panel.root);
 }
 

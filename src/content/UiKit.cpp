@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/keyboard_shortcut.h"
 #include "platform/ui/sprite.h"
 
 namespace content::ui {
@@ -77,6 +78,10 @@ engine::Button& Button(GameObject& parent, const std::string& name, const Place&
               fontSize);
     }
     return button;
+}
+
+void BackKey(engine::Button& button) {
+    button.Owner().AddComponent<engine::KeyboardShortcut>();
 }
 
 void OnClick(engine::Button& button, engine::Component& target, const std::string& operation) {

@@ -56,6 +56,9 @@ engine::Text& Label(GameObject& parent, const std::string& name, const Place& pl
 engine::Button& Button(GameObject& parent, const std::string& name, const Place& place, Color color,
                        const std::string& icon = {}, const std::string& caption = {},
                        int fontSize = 26);
+// Escape presses this button while it is the top-most clickable one with the shortcut: the
+// back or pause button of its screen.
+void BackKey(engine::Button& button);
 // Binds the button's click to a component's operation by name.
 void OnClick(engine::Button& button, engine::Component& target, const std::string& operation);
 
