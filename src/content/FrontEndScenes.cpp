@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "audio/AudioClipsSource.h"
 #include "audio/PlayEffect.h"
+#include "audio/SoundManager.h"
 #include "content/SceneCommon.h"
 #include "content/UiKit.h"
 #include "frontend/LoadingScriptHandler.h"
 #include "frontend/SplashLoading.h"
+#include "platform/core/start_event.h"
 #include "state/GameManager.h"
 
 namespace content {
@@ -62,6 +65,12 @@ void BuildSplashScene(engine::Engine& engine, const StartSelection& start) {
 
 void BuildMainMenuScene(engine::Engine& engine, const StartSelection& start) {
     GameObject& canvas = Screen(engine, start, "ORBIT SWEEP");
+    // The menu's music starts from the beginning every time the menu opens.
+    canvas.AddComponent<engine::StartEvent>().onStart.BindCallable([] {
+        game::SoundManager* sound = game::SoundManager::Instance();
+        game::AudioClipsSource* clips = game::AudioClipsSource::Instance.Get();
+        if (sound && clips) sound->PlayBackgroundMusic(clips->MainMenuClip);
+    });
     ChoiceButton(canvas, "PlayButton", At(0.5f, 0.5f, 300, 100), "PLAY", 0, 0, kModeSelectionScene);
 }
 
