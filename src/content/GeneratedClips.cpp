@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/angles.h"
+
 namespace content {
 
 namespace {
 
 constexpr int kRate = 22050;
-constexpr float kTau = 6.2831853f;
+constexpr float kTau = 2 * engine::kPi;
 
 // A sound as a function of time in seconds, sampled over `seconds`.
 engine::AudioClipPtr Render(const std::string& name, float seconds,

@@ -11,6 +11,7 @@
 #include "content/LevelTable.h"
 #include "level/ShapesMeshHandler.h"
 #include "platform/core/log.h"
+#include "platform/math/angles.h"
 #include "platform/math/color.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/box_collider.h"
@@ -41,13 +42,8 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kGoldenAngle = 137.50776f;  // degrees: spreads points evenly over a disc
 constexpr float kFieldOfView = 60;
-
-float Radians(float degrees) {
-    return degrees * kPi / 180;
-}
 
 std::string LevelName(int level, const char* part) {
     return kit::LevelName(1, level, part);
@@ -69,8 +65,8 @@ LaserLevelLayout Checked(int level, LaserLevelLayout layout) {
     int perSide = std::max(
         layout.ShapeCount - static_cast<int>(layout.ShapeCount * layout.FarSideShare + 0.5f),
         static_cast<int>(layout.ShapeCount * layout.FarSideShare + 0.5f));
-    float sideArea = 2 * kPi * layout.PlanetRadius * layout.PlanetRadius *
-                     (1 - std::cos(Radians(layout.SpreadAngle)));
+    float sideArea = 2 * engine::kPi * layout.PlanetRadius * layout.PlanetRadius *
+                     (1 - std::cos(layout.SpreadAngle * engine::kDegToRad));
     float largest = 0.75f * std::sqrt(sideArea / static_cast<float>(std::max(perSide, 1)));
     check.Clamp("ShapeSize", layout.ShapeSize, 0.05f, largest);
     return layout;
@@ -126,7 +122,7 @@ void PlaceShapes(GameObject& planet, const LaserLevelLayout& layout, int first, 
     for (int k = 0; k < count; ++k) {
         float polar = layout.SpreadAngle * std::sqrt((k + 0.5f) / static_cast<float>(count));
         float azimuth = turn + k * kGoldenAngle + random.Between(-6, 6);
-        float p = Radians(polar), a = Radians(azimuth);
+        float p = polar * engine::kDegToRad, a = azimuth * engine::kDegToRad;
         Vector3 up{std::sin(p) * std::cos(a), std::sin(p) * std::sin(a), axis * std::cos(p)};
 
         const ShapeKind& kind = kShapeKinds[size_t(random.Below(int(std::size(kShapeKinds))))];

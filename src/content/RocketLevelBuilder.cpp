@@ -11,6 +11,7 @@
 #include "content/LevelTable.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/math/angles.h"
 #include "platform/math/color.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/box_collider.h"
@@ -43,7 +44,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // World units per second; the rocket's body is made long enough for one step at this speed.
 constexpr float kFastestRocket = 150;
 
@@ -201,7 +201,7 @@ void BuildLoop(engine::Engine& engine, GameObject& earth, int number,
     if (lift > 0) {
         // A loop round a point of the sky reaches the equator only with its axis tilted far
         // enough; keep a third of its reach for a clean crossing.
-        float reach = std::asin(circle / radius) / kPi * 180;
+        float reach = std::asin(circle / radius) * engine::kRadToDeg;
         tilt = std::max(tilt, 90 - reach * 2 / 3);
     }
     if (random.Unit() < 0.5f) tilt = -tilt;
@@ -214,10 +214,11 @@ void BuildLoop(engine::Engine& engine, GameObject& earth, int number,
 
     const int count = layout.LoopPoints;
     float turn = random.Unit() < 0.5f ? 1.0f : -1.0f;
-    float start = random.Between(0, 2 * kPi);
+    float start = random.Between(0, 2 * engine::kPi);
     std::vector<Vector3> places;
     for (int k = 0; k < count; ++k) {
-        float angle = start + turn * 2 * kPi * static_cast<float>(k) / static_cast<float>(count);
+        float angle =
+            start + turn * 2 * engine::kPi * static_cast<float>(k) / static_cast<float>(count);
         places.push_back({circle * std::cos(angle), lift, circle * std::sin(angle)});
     }
     auto& flight = BuildPlane(engine, loop, number).AddComponent<game::PlaneFlying>();

@@ -20,7 +20,6 @@ namespace engine::desktop {
 namespace {
 
 constexpr int kMaxPointLights = 4;
-constexpr float kDegToRad = 3.14159265358979f / 180;
 
 Vector3 Rgb(Color c, float scale = 1) {
     return {c.r * scale, c.g * scale, c.b * scale};

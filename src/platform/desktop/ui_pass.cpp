@@ -23,7 +23,6 @@ namespace {
 // panel pops in, the nearest drawing of the same sprite is stretched instead.
 constexpr uint64_t kSettleFrames = 3;
 constexpr uint64_t kKeepFrames = 120;
-constexpr float kPi = 3.14159265358979f;
 
 Color Times(Color a, Color b) {
     return a * b;

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/math/angles.h"
 #include "platform/math/vector.h"
 
 namespace engine {
-
-inline constexpr float kDegToRad = 0.017453292519943295f;
-inline constexpr float kRadToDeg = 57.29577951308232f;
 
 // A unit quaternion. Euler angles are degrees and apply Z, then X, then Y.
 struct Quaternion {
@@ -18,7 +16,8 @@ struct Quaternion {
     static Quaternion Euler(Vector3 degrees);
     static Quaternion Euler(float x, float y, float z) { return Euler({x, y, z}); }
     static Quaternion AngleAxis(float degrees, Vector3 axis);
-    // Rotation whose forward (+Z) points along `forward` and whose up is as close to `up` as it can be.
+    // Rotation whose forward (+Z) points along `forward` and whose up is as close to `up` as it can
+    // be.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
     // Rotation that turns direction `from` onto direction `to` the shortest way.
     static Quaternion FromToRotation(Vector3 from, Vector3 to);

@@ -1,5 +1,7 @@
 #include "platform/navigation/nav_mesh_build.h"
 
+#include "platform/math/angles.h"
+
 #include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
@@ -206,7 +208,7 @@ BuiltMesh Build(const BuildInput& input, const NavMeshSettings& requested, std::
     settings.agentHeight = std::max(settings.agentHeight, 0.1f);
     settings.maxClimb = std::max(settings.maxClimb, 0.0f);
     const float slope = std::clamp(settings.maxSlopeDegrees, 0.0f, 89.9f);
-    const float minUp = std::cos(slope * 3.14159265f / 180.0f);
+    const float minUp = std::cos(slope * kDegToRad);
 
     geometry.vertices.reserve(input.corners.size() * 3);
     for (Vector3 v : input.corners)

@@ -6,6 +6,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "platform/math/angles.h"
+
 namespace engine {
 
 namespace {
@@ -30,8 +32,6 @@ float Dot(P a, P b) {
 float Length(P a) {
     return std::sqrt(Dot(a, a));
 }
-
-constexpr float kPi = 3.14159265358979f;
 
 float Circle(P p, P c, float r) {
     return Length(p - c) - r;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/math/angles.h"
 namespace engine {
 
 // The shape of a tween's progress over its duration (the classic Penner curves).
@@ -47,8 +48,6 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 inline constexpr float kBackOvershoot = 1.70158f;
 
 namespace detail {
-
-inline constexpr float kPi = 3.14159265358979f;
 
 inline float OutBounce(float t) {
     constexpr float n = 7.5625f;
