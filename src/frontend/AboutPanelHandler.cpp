@@ -2,7 +2,7 @@
 
 #include "audio/PlayEffect.h"
 #include "frontend/MainMenuHandler.h"
-#include "frontend/PanelSteps.h"
+#include "panels/PanelSteps.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "frontend/CrossProHandler.h"
 
-#include "frontend/PanelSteps.h"
+#include "panels/PanelSteps.h"
 
 namespace game {
 

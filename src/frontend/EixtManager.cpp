@@ -1,6 +1,6 @@
 #include "frontend/EixtManager.h"
 
-#include "frontend/PanelSteps.h"
+#include "panels/PanelSteps.h"
 #include "platform/device/device.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "frontend/InfoPannelHandler.h"
 
-#include "frontend/PanelSteps.h"
+#include "panels/PanelSteps.h"
 #include "platform/core/game_object.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "frontend/LevelCompleteHandler.h"
 
-#include "frontend/PanelSteps.h"
+#include "panels/PanelSteps.h"
 #include "platform/core/log.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "frontend/PausePannelHandler.h"
 
-#include "frontend/PanelSteps.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
+#include "panels/PanelSteps.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 

@@ -1,6 +1,6 @@
 #include "frontend/SplashLoading.h"
 
-#include "frontend/PopUp.h"
+#include "panels/PopUp.h"
 #include "platform/core/scene_manager.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "frontend/WatchVideoHandler.h"
 
-#include "frontend/PanelSteps.h"
 #include "level/UIManager.h"
+#include "panels/PanelSteps.h"
 #include "platform/core/clock.h"
 
 namespace game {

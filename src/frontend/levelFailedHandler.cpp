@@ -1,6 +1,6 @@
 #include "frontend/levelFailedHandler.h"
 
-#include "frontend/PanelSteps.h"
+#include "panels/PanelSteps.h"
 
 namespace game {
 

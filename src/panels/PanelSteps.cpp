@@ -1,4 +1,4 @@
-#include "frontend/PanelSteps.h"
+#include "panels/PanelSteps.h"
 
 #include <memory>
 #include <utility>

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "frontend/PopUp.h"
+#include "panels/PopUp.h"
 #include "platform/core/handle.h"
 #include "state/GameNamespace.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/PopUp.h"
+#include "panels/PopUp.h"
 
 #include "platform/core/log.h"
 #include "platform/ui/image.h"

@@ -5,10 +5,10 @@
 
 #include "frontend/LevelCompleteHandler.h"
 #include "frontend/PausePannelHandler.h"
-#include "frontend/PopUp.h"
 #include "frontend/WatchVideoHandler.h"
 #include "frontend/levelFailedHandler.h"
 #include "panel_fixture.h"
+#include "panels/PopUp.h"
 
 using namespace engine;
 using namespace game;
