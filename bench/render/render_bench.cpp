@@ -6,9 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "content/art/GeneratedSprites.h"
+#include "content/demo/RenderDemoScene.h"
 #include "platform/core/engine.h"
 #include "platform/desktop/offscreen_renderer.h"
-#include "platform/desktop/render_demo.h"
 #include "platform/render/screen.h"
 
 namespace {
@@ -16,7 +17,8 @@ namespace {
 void DemoFrame(benchmark::State& state, bool readBack) {
     engine::Engine engine;
     engine::Screen::Of(engine).SetSize(1280, 720);
-    engine::BuildRenderDemo(engine);
+    engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
+    content::BuildRenderDemo(engine);
     engine::OffscreenRenderer::Options options;
     options.samples = int(state.range(0));
     std::string why;

@@ -9,9 +9,10 @@
 
 #include "app/command_line.h"
 #include "app/data_dir.h"
-#include "app/scenes.h"
 #include "app/script_player.h"
 #include "app/text_numbers.h"
+#include "content/Scenes.h"
+#include "content/art/GeneratedSprites.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/desktop/desktop_session.h"
@@ -222,7 +223,8 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     engine.System<engine::UIEventSystem>();
     if (o.portrait) engine::Screen::Of(engine).SetSize(720, 1280);
     engine.SetService<engine::PrefsStore>(std::make_unique<engine::SqlitePrefsStore>(dataDir));
-    RegisterScenes(engine.GetScenes(), o);
+    engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
+    content::RegisterScenes(engine.GetScenes(), {o.mode, o.level});
     std::string firstScene = FirstScene(engine.GetScenes(), o.scene);
     if (firstScene.empty()) return 1;
 

@@ -1,20 +1,10 @@
 #include "app/screen_point.h"
 
-#include <cmath>
-
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_rect.h"
 
 namespace app {
-
-std::optional<engine::Vector3> CameraScreenPoint(const engine::GameObject& object) {
-    const engine::Camera* camera = engine::Camera::Main(object.GetEngine());
-    if (!camera) return std::nullopt;
-    engine::Vector3 p = camera->WorldToScreenPoint(object.Position());
-    if (!(p.z > 0) || !std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
-    return p;
-}
 
 std::optional<engine::Vector3> ClickPoint(const engine::GameObject& object) {
     // A widget is pressed at the centre of its rectangle; a scene object where the camera
@@ -24,7 +14,7 @@ std::optional<engine::Vector3> ClickPoint(const engine::GameObject& object) {
             return engine::Vector3{centre->x, centre->y, 0};
         return std::nullopt;
     }
-    return CameraScreenPoint(object);
+    return engine::MainCameraScreenPoint(object);
 }
 
 }  // namespace app

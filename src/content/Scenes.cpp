@@ -2,6 +2,8 @@
 
 #include "content/FrontEndScenes.h"
 #include "content/GamePlayScene.h"
+#include "content/demo/DemoScene.h"
+#include "content/demo/RenderDemoScene.h"
 #include "platform/core/scene_manager.h"
 
 namespace content {
@@ -15,6 +17,10 @@ void RegisterScenes(engine::SceneManager& scenes, const StartSelection& start) {
                [start](engine::Engine& e) { BuildLevelSelectionScene(e, start); });
     scenes.Add(kGamePlayScene, [start](engine::Engine& e) { BuildGamePlayScene(e, start); });
     scenes.Add(kLoadingScene, [start](engine::Engine& e) { BuildLoadingScene(e, start); });
+    // The demos stay reachable by name after the game's scenes: the scripts' playground and
+    // everything the renderer draws.
+    scenes.Add(kDemoScene, BuildDemoScene);
+    scenes.Add(kRenderDemoScene, BuildRenderDemo);
 }
 
 }  // namespace content

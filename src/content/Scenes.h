@@ -23,8 +23,10 @@ inline constexpr const char* kModeSelectionScene = "ModeSelection";
 inline constexpr const char* kLevelSelectionScene = "LevelSelection";
 inline constexpr const char* kGamePlayScene = "GamePlay";
 inline constexpr const char* kLoadingScene = "Loading";
+inline constexpr const char* kDemoScene = "Demo";
+inline constexpr const char* kRenderDemoScene = "RenderDemo";
 
-// Fills the scene list: the splash first, the gameplay scene at position 4.
+// Fills the scene list: the splash first, the gameplay scene at position 4, the demos last.
 void RegisterScenes(engine::SceneManager& scenes, const StartSelection& start);
 
 }  // namespace content

@@ -11,6 +11,7 @@
 
 #include "content/Scenes.h"
 #include "content/UiKit.h"
+#include "content/art/GeneratedSprites.h"
 #include "level/UIManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
@@ -106,6 +107,7 @@ class GamePlayScreenshots : public ::testing::TestWithParam<Orientation> {
         engine.System<engine::InputSystem>();
         engine.System<engine::UIEventSystem>();
         engine.SetService<engine::PrefsStore>(std::make_unique<engine::MemoryPrefsStore>());
+        engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
         std::string why;
         renderer = engine::OffscreenRenderer::Create(engine, why);
         if (!renderer)

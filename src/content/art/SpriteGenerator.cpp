@@ -1,4 +1,4 @@
-#include "platform/sprites/sprite_generator.h"
+#include "content/art/SpriteGenerator.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,11 @@
 
 #include "platform/math/angles.h"
 
-namespace engine {
+namespace content {
+
+using engine::kMaxSpriteSide;
+using engine::kPi;
+using engine::RgbaImage;
 
 namespace {
 
@@ -390,4 +394,4 @@ RgbaImage GenerateSprite(std::string_view name, int width, int height) {
     return {};
 }
 
-}  // namespace engine
+}  // namespace content

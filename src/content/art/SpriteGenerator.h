@@ -3,9 +3,9 @@
 #include <span>
 #include <string_view>
 
-#include "platform/sprites/rgba_image.h"
+#include "platform/render/sprite_source.h"
 
-namespace engine {
+namespace content {
 
 // The game's interface art, drawn by code so that nothing ships that cannot be rebuilt, and
 // drawn at the size it is shown so it stays crisp in any window. Every sprite is white on
@@ -24,11 +24,8 @@ namespace engine {
 std::span<const std::string_view> GeneratedSpriteNames();
 bool IsGeneratedSprite(std::string_view name);
 
-// Sides are clamped to kMaxSpriteSide.
-inline constexpr int kMaxSpriteSide = 4096;
+// The named sprite at width × height pixels (sides clamped to engine::kMaxSpriteSide). An
+// unknown name or a side below 1 gives an empty image (the caller says which one it wanted).
+engine::RgbaImage GenerateSprite(std::string_view name, int width, int height);
 
-// The named sprite at width × height pixels. An unknown name or a side below 1 gives an
-// empty image (the caller says which one it wanted).
-RgbaImage GenerateSprite(std::string_view name, int width, int height);
-
-}  // namespace engine
+}  // namespace content

@@ -1,15 +1,14 @@
-#include "app/demo_scene.h"
+#include "content/demo/DemoScene.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/screen_point.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 
-namespace app {
+namespace content {
 
 namespace {
 
@@ -80,7 +79,7 @@ class DemoInputEcho : public engine::Component {
         for (const char* name : {"Planet", "Beacon"}) {
             const engine::GameObject* object = Owner().GetEngine().Find(name);
             if (!object) continue;
-            std::optional<engine::Vector3> p = CameraScreenPoint(*object);
+            std::optional<engine::Vector3> p = engine::MainCameraScreenPoint(*object);
             if (!p) continue;
             float distance = (engine::Vector2{p->x, p->y} - pointer).Magnitude();
             if (distance <= bestDistance) {
@@ -122,4 +121,4 @@ void BuildDemoScene(engine::Engine& engine) {
     panel.SetActive(false);
 }
 
-}  // namespace app
+}  // namespace content

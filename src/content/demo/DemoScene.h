@@ -4,9 +4,9 @@ namespace engine {
 class Engine;
 }
 
-namespace app {
+namespace content {
 
-// The built-in "Demo" scene, for scripts to drive until the game's scenes exist:
+// The "Demo" scene, the control scripts' playground:
 // "Main Camera" (tagged MainCamera, at z -10 looking at the origin), "Planet" at the origin
 // (turns by the "Mouse X" axis and logs "Rotating"), "Beacon" at (3, 0, 0) (logs "Beacon lit
 // after 2 seconds" at 2 s of game time), "InputEcho" (logs each press, touch and key, and
@@ -14,4 +14,4 @@ namespace app {
 // inactive until escape pauses the game (time scale 0) and shown until escape resumes it.
 void BuildDemoScene(engine::Engine& engine);
 
-}  // namespace app
+}  // namespace content

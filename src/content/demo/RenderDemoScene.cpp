@@ -1,4 +1,4 @@
-#include "platform/desktop/render_demo.h"
+#include "content/demo/RenderDemoScene.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,7 +20,10 @@
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_rect.h"
 
-namespace engine {
+namespace content {
+
+// The demo is made of the engine's own pieces only.
+using namespace engine;
 
 namespace {
 
@@ -262,4 +265,4 @@ void BuildRenderDemo(Engine& engine) {
     BuildHud(engine);
 }
 
-}  // namespace engine
+}  // namespace content

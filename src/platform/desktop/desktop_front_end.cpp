@@ -16,7 +16,7 @@
 #include "platform/desktop/sdl_mixer.h"
 #include "platform/input/input_system.h"
 #include "platform/render/screen.h"
-#include "platform/sprites/sprite_generator.h"
+#include "platform/render/sprite_source.h"
 #include "platform/ui/ui_event_system.h"
 
 namespace engine {
@@ -46,13 +46,12 @@ class DesktopDrawHook final : public FrameSystem {
     std::weak_ptr<std::function<void()>> draw_;
 };
 
-void SetWindowIcon(SDL_Window* window) {
-    RgbaImage icon = GenerateSprite("star", 64, 64);
-    for (size_t i = 0; i < icon.pixels.size(); i += 4) {
-        icon.pixels[i + 0] = 255;
-        icon.pixels[i + 1] = 200;
-        icon.pixels[i + 2] = 60;
-    }
+// The sprite source's icon, when the engine has a source and it has an icon.
+void SetWindowIcon(SDL_Window* window, const Engine& engine) {
+    const SpriteSource* sprites = engine.FindService<SpriteSource>();
+    if (!sprites) return;
+    RgbaImage icon = sprites->Icon(64);
+    if (icon.Empty()) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
@@ -177,7 +176,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(Engine& engine, const Opt
         return nullptr;
     }
     impl->fullscreen = options.fullscreen;
-    SetWindowIcon(impl->window);
+    SetWindowIcon(impl->window, engine);
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) {
         why = std::string("no OpenGL 3.3 core context for the window: ") + SDL_GetError();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sprites/rgba_image.h"
+#include "platform/render/rgba_image.h"
 
 namespace engine {
 
@@ -13,7 +13,8 @@ class Engine;
 // engine's scene and UI in the frame's draw stage and shows it at once (so frames run by
 // anyone, a control script too, appear), feeds the mouse, wheel, fingers, keys and typed text
 // into the input model, and plays sound through SDL2_mixer (the null mixer when there is no
-// sound device). F11 toggles fullscreen. The runner's loop is:
+// sound device). F11 toggles fullscreen. The window's icon is the engine's SpriteSource
+// icon, when it has one at Open. The runner's loop is:
 //
 //     while (!frontEnd->QuitRequested()) {
 //         frontEnd->Pump();

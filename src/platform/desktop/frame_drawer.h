@@ -5,7 +5,7 @@
 #include "platform/desktop/render_target.h"
 #include "platform/desktop/scene_renderer.h"
 #include "platform/desktop/ui_pass.h"
-#include "platform/sprites/rgba_image.h"
+#include "platform/render/rgba_image.h"
 
 namespace engine {
 class Engine;

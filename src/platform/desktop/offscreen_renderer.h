@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sprites/rgba_image.h"
+#include "platform/render/rgba_image.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/sprites/rgba_image.h"
+#include "platform/render/rgba_image.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/desktop/gl_api.h"
-#include "platform/sprites/rgba_image.h"
+#include "platform/render/rgba_image.h"
 
 namespace engine::desktop {
 

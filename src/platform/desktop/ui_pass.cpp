@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/desktop/shaders.h"
-#include "platform/sprites/sprite_generator.h"
+#include "platform/render/sprite_source.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
@@ -84,6 +84,13 @@ void UiPass::Draw(Engine& engine, int width, int height) {
     ++frame_;
     screenHeight_ = height;
     std::vector<UIElement> elements = CollectUIElements(engine);
+    // Drawings by name belong to the source that made them.
+    if (const SpriteSource* sprites = engine.FindService<SpriteSource>(); sprites != sprites_) {
+        for (auto& [key, t] : generated_) glDeleteTextures(1, &t.texture);
+        generated_.clear();
+        unknownNames_.clear();
+        sprites_ = sprites;
+    }
 
     // The state tint (normal, pressed, disabled) of every widget, by the graphic it shows.
     std::unordered_map<const Graphic*, Color> tints;
@@ -200,12 +207,13 @@ GLuint UiPass::SpriteTextureFor(const std::shared_ptr<const Sprite>& sprite,
         entry.texture.lastUsed = frame_;
         return entry.texture.texture;
     }
-    if (!IsGeneratedSprite(sprite->name)) {
+    if (!sprites_ || !sprites_->Has(sprite->name)) {
         if (std::find(unknownNames_.begin(), unknownNames_.end(), sprite->name) ==
             unknownNames_.end()) {
             unknownNames_.push_back(sprite->name);
             Log::Error("UI image on '" + owner.Name() + "': there is no sprite drawing named '" +
-                       sprite->name + "'; it is drawn as a plain rectangle");
+                       sprite->name + (sprites_ ? "'" : "' (no sprite source)") +
+                       "; it is drawn as a plain rectangle");
         }
         return white_;
     }
@@ -243,7 +251,8 @@ GLuint UiPass::SpriteTextureFor(const std::shared_ptr<const Sprite>& sprite,
             return nearest->texture;
         }
     }
-    RgbaImage image = GenerateSprite(sprite->name, width, height);
+    RgbaImage image = sprites_->Draw(sprite->name, width, height);
+    if (image.Empty()) return white_;
     SpriteTexture& made = generated_[key];
     made = {Upload(image.pixels.data(), image.width, image.height), image.width, image.height,
             frame_};

@@ -20,6 +20,14 @@ Camera* Camera::Main() {
     return engine ? Main(*engine) : nullptr;
 }
 
+std::optional<Vector3> MainCameraScreenPoint(const GameObject& object) {
+    const Camera* camera = Camera::Main(object.GetEngine());
+    if (!camera) return std::nullopt;
+    Vector3 p = camera->WorldToScreenPoint(object.Position());
+    if (!(p.z > 0) || !std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+    return p;
+}
+
 std::vector<Camera*> Camera::AllInDrawOrder(const Engine& engine) {
     std::vector<Camera*> cameras = engine.FindComponents<Camera>();
     std::erase_if(cameras, [](Camera* c) { return !c->Enabled(); });

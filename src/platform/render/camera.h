@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -85,5 +86,9 @@ class Camera : public Component {
     // The view-space direction through the pixel, with z = 1.
     Vector3 ViewDirectionThrough(float x, float y) const;
 };
+
+// Where the main camera sees the object's position: x, y in pixels from the bottom-left, z the
+// depth in metres. Nullopt without a main camera, or when the point is not in front of it.
+std::optional<Vector3> MainCameraScreenPoint(const GameObject& object);
 
 }  // namespace engine

@@ -1,11 +1,14 @@
-#include "platform/sprites/sprite_generator.h"
+#include "content/art/SpriteGenerator.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace engine {
+namespace content {
 namespace {
+
+using engine::kMaxSpriteSide;
+using engine::RgbaImage;
 
 struct Coverage {
     double solid = 0;    // share of pixels fully covered
@@ -107,4 +110,4 @@ TEST(SpriteGeneratorTest, UnknownNamesAndEmptySizesGiveNothing) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace content

@@ -2,13 +2,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "offscreen_fixture.h"
+#include "content/art/GeneratedSprites.h"
+#include "content/demo/RenderDemoScene.h"
 #include "platform/core/log.h"
 #include "platform/desktop/font_locator.h"
+#include "platform/desktop/offscreen_fixture.h"
 #include "platform/desktop/png_file.h"
-#include "platform/desktop/render_demo.h"
 #include "platform/render/line_renderer.h"
 #include "platform/ui/ui_rect.h"
 
@@ -25,7 +27,8 @@ class DemoScreenshotTest : public OffscreenTest {
         samples = 4;
         OffscreenTest::SetUp();
         if (!renderer) return;
-        BuildRenderDemo(engine);
+        engine.SetService<SpriteSource>(std::make_unique<content::GeneratedSprites>());
+        content::BuildRenderDemo(engine);
         for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60);
     }
 

@@ -14,8 +14,8 @@
 #include "platform/core/log.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/desktop/png_file.h"
-#include "platform/desktop/render_demo.h"
 #include "platform/input/input_system.h"
+#include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
@@ -24,6 +24,15 @@
 
 namespace engine {
 namespace {
+
+// Something to see: a main camera that clears to a warm orange.
+void BuildOrangeView(Engine& engine) {
+    GameObject& object = engine.CreateObject("Main Camera");
+    object.SetTag(Camera::kMainCameraTag);
+    auto& camera = object.AddComponent<Camera>();
+    camera.clearFlags = CameraClear::SolidColor;
+    camera.backgroundColor = {0.9f, 0.5f, 0.2f, 1};
+}
 
 // A real front end on SDL's offscreen video driver (EGL on Mesa), which needs no display.
 class DesktopFrontEndTest : public ::testing::Test {
@@ -111,7 +120,7 @@ TEST_F(DesktopFrontEndTest, TypedTextGoesToTheFocusedField) {
 TEST_F(DesktopFrontEndTest, FrameIsDrawnInTheDrawStageAndCanBeCaptured) {
     Open();
     if (!frontEnd) return;
-    BuildRenderDemo(engine);
+    BuildOrangeView(engine);
     Step();
     RgbaImage frame = frontEnd->CaptureLastFrame();
     EXPECT_EQ(frame.width, Screen::Of(engine).Width());
@@ -148,7 +157,7 @@ TEST(DesktopSessionTest, HeadlessRunsAtTheFixedStepAndScreenshotsOffscreen) {
     EXPECT_DOUBLE_EQ(session.NextDelta(), 0.02);
     EXPECT_EQ(engine.FindService<Mixer>(), nullptr) << "no sound device is opened";
 
-    BuildRenderDemo(engine);
+    BuildOrangeView(engine);
     engine.Frame(session.NextDelta());
     std::filesystem::path file = std::filesystem::temp_directory_path() /
                                  ("orbit-session-" + std::to_string(getpid()) + ".png");

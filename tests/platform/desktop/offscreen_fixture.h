@@ -9,8 +9,8 @@
 #include "platform/core/engine.h"
 #include "platform/desktop/offscreen_renderer.h"
 #include "platform/render/camera.h"
+#include "platform/render/rgba_image.h"
 #include "platform/render/screen.h"
-#include "platform/sprites/rgba_image.h"
 
 namespace engine::testing {
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "offscreen_fixture.h"
 #include "platform/core/log.h"
 #include "platform/desktop/font_locator.h"
 #include "platform/input/input_system.h"
+#include "platform/render/sprite_source.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -17,6 +22,30 @@
 
 namespace engine::testing {
 namespace {
+
+// Draws "frame": its colour with a transparent border one pixel wide, so a drawing made at
+// another size than the one shown, or stretched, shows its border off the element's edge.
+class FrameSprites final : public SpriteSource {
+  public:
+    explicit FrameSprites(Rgb colour = {255, 255, 255}) : colour_(colour) {}
+    bool Has(std::string_view name) const override { return name == "frame"; }
+    RgbaImage Draw(std::string_view name, int width, int height) const override {
+        if (!Has(name)) return {};
+        asked.emplace_back(width, height);
+        RgbaImage image(width, height);
+        for (int y = 1; y < height - 1; ++y)
+            for (int x = 1; x < width - 1; ++x) {
+                uint8_t* p = image.At(x, y);
+                p[0] = uint8_t(colour_.r), p[1] = uint8_t(colour_.g), p[2] = uint8_t(colour_.b);
+                p[3] = 255;
+            }
+        return image;
+    }
+    mutable std::vector<std::pair<int, int>> asked;
+
+  private:
+    Rgb colour_;
+};
 
 // A black screen of 200 × 100 pixels with one canvas at one pixel per unit.
 class UiPassTest : public OffscreenTest {
@@ -99,25 +128,52 @@ TEST_F(UiPassTest, FilledImageShowsOnlyItsFilledPart) {
     }
 }
 
-TEST_F(UiPassTest, GeneratedSpriteIsDrawnCrispAtTheSizeShown) {
-    // A rounded panel: its corners are cut, its edges sharp at this size.
+TEST_F(UiPassTest, NamedSpriteIsDrawnBySourceCrispAtTheSizeShown) {
+    auto& sprites = engine.SetService<SpriteSource>(std::make_unique<FrameSprites>());
     Image& image = AddImage({20, 10, 160, 80}, Color::White());
-    image.sprite = MakeSprite("panel");
+    image.sprite = MakeSprite("frame");
     RgbaImage drawn = Draw();
+    EXPECT_EQ(static_cast<FrameSprites&>(sprites).asked,
+              (std::vector<std::pair<int, int>>{{160, 80}}));
     EXPECT_GT(PixelAt(drawn, 100, 50).Luma(), 250);
-    EXPECT_GT(PixelAt(drawn, 100, 10).Luma(), 250);
-    EXPECT_EQ(PixelAt(drawn, 100, 8).Luma(), 0);
-    EXPECT_EQ(PixelAt(drawn, 21, 11).Luma(), 0) << "the corner is rounded";
+    EXPECT_GT(PixelAt(drawn, 21, 50).Luma(), 250);
+    EXPECT_EQ(PixelAt(drawn, 20, 50).Luma(), 0) << "the border is the element's first column";
+    EXPECT_GT(PixelAt(drawn, 100, 11).Luma(), 250);
+    EXPECT_EQ(PixelAt(drawn, 100, 10).Luma(), 0) << "the border is the element's first row";
 }
 
-TEST_F(UiPassTest, UnknownSpriteNameDrawsPlainWithOneErrorLine) {
-    LogCapture log;
-    Image& image = AddImage({50, 25, 100, 50}, {0, 1, 0, 1});
-    image.sprite = MakeSprite("no such drawing");
-    Draw();
-    RgbaImage drawn = Draw();
-    EXPECT_TRUE(Close(PixelAt(drawn, 100, 50), {0, 255, 0}, 1));
-    EXPECT_EQ(log.Count(LogLevel::Error, "no such drawing"), 1);
+TEST_F(UiPassTest, SpriteTheSourceCannotDrawIsPlainWithOneErrorLine) {
+    struct Case {
+        const char* what;
+        bool source;
+        const char* name;
+        const char* line;
+    };
+    // In this order: the engine starts without a source.
+    const Case cases[] = {
+        {"no source at all", false, "frame", "'frame' (no sprite source)"},
+        {"a name the source does not know", true, "no such drawing", "no such drawing"},
+    };
+    for (const Case& c : cases) {
+        if (c.source) engine.SetService<SpriteSource>(std::make_unique<FrameSprites>());
+        LogCapture log;
+        Image& image = AddImage({50, 25, 100, 50}, {0, 1, 0, 1});
+        image.sprite = MakeSprite(c.name);
+        Draw();
+        RgbaImage drawn = Draw();
+        EXPECT_TRUE(Close(PixelAt(drawn, 100, 50), {0, 255, 0}, 1)) << c.what;
+        EXPECT_EQ(log.Count(LogLevel::Error, c.line), 1) << c.what;
+        image.Owner().SetActive(false);
+    }
+}
+
+TEST_F(UiPassTest, NewSpriteSourceRedrawsWhatTheOldOneDrew) {
+    engine.SetService<SpriteSource>(std::make_unique<FrameSprites>(Rgb{0, 255, 255}));
+    Image& image = AddImage({20, 10, 160, 80}, Color::White());
+    image.sprite = MakeSprite("frame");
+    EXPECT_TRUE(Close(PixelAt(Draw(), 100, 50), {0, 255, 255}, 1));
+    engine.SetService<SpriteSource>(std::make_unique<FrameSprites>(Rgb{255, 0, 0}));
+    EXPECT_TRUE(Close(PixelAt(Draw(), 100, 50), {255, 0, 0}, 1));
 }
 
 TEST_F(UiPassTest, ScrollViewClipsWhatLiesUnderIt) {

@@ -185,6 +185,26 @@ TEST(Camera, MainIsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) {
     EXPECT_NE(Camera::Main(engine), nullptr);
 }
 
+TEST(Camera, MainCameraScreenPointOnlyForWhatIsInFrontOfAMainCamera) {
+    Engine engine;
+    Screen::Of(engine).SetSize(1280, 720);
+    GameObject& ahead = engine.CreateObject("Ahead");
+    ahead.SetPosition({0, 0, 10});
+    GameObject& behind = engine.CreateObject("Behind");
+    behind.SetPosition({0, 0, -10});
+    EXPECT_FALSE(MainCameraScreenPoint(ahead)) << "no main camera";
+
+    GameObject& eye = engine.CreateObject("Main Camera");
+    eye.SetTag(Camera::kMainCameraTag);
+    eye.AddComponent<Camera>();
+    std::optional<Vector3> seen = MainCameraScreenPoint(ahead);
+    ASSERT_TRUE(seen);
+    EXPECT_NEAR(seen->x, 640, 1e-3f);
+    EXPECT_NEAR(seen->y, 360, 1e-3f);
+    EXPECT_NEAR(seen->z, 10, 1e-4f);
+    EXPECT_FALSE(MainCameraScreenPoint(behind)) << "a mirrored point behind the camera";
+}
+
 TEST(Camera, DrawOrderFollowsDepthAndSkipsDisabled) {
     Engine engine;
     Camera& end = engine.CreateObject("EndCamera").AddComponent<Camera>();
