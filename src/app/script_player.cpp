@@ -7,10 +7,10 @@
 #include "app/object_path.h"
 #include "app/scene_dump.h"
 #include "app/screen_point.h"
-#include "app/widget_fields.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/ui/widget_fields.h"
 
 namespace app {
 

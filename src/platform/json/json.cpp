@@ -49,6 +49,21 @@ void AppendShortest(std::string& out, Number value) {
     out.append(buffer, result.ptr);
 }
 
+// The shortest text that reads back as the same number: plain digits from 1e-4 up to 1e15,
+// where a person reads them best ("10000", not "1e+04"), an exponent beyond.
+template <class Number>
+void AppendShortestReal(std::string& out, Number value) {
+    const Number magnitude = std::fabs(value);
+    if (magnitude != 0 && (magnitude < Number(1e-4) || magnitude >= Number(1e15))) {
+        AppendShortest(out, value);
+        return;
+    }
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    out.append(buffer, result.ptr);
+}
+
 }  // namespace
 
 JsonError::JsonError(std::string member, std::string reason)
@@ -63,19 +78,17 @@ JsonError JsonError::Within(std::string_view parent) const {
     return JsonError(std::move(path), reason_);
 }
 
-namespace detail {
-
 void Writer::Key(std::string_view name) {
-    if (out_.back() != '{') out_ += ',';
+    if (!out_.empty() && out_.back() != '{') out_ += ',';
     String(name);
     out_ += ':';
 }
 
 void Writer::Element() {
-    if (out_.back() != '[') out_ += ',';
+    if (!out_.empty() && out_.back() != '[') out_ += ',';
 }
 
-void Writer::Int(int32_t value) {
+void Writer::Int(int64_t value) {
     AppendShortest(out_, value);
 }
 
@@ -86,7 +99,7 @@ void Writer::Float(float value) {
         out_ += "-0.0";
         return;
     }
-    AppendShortest(out_, value);
+    AppendShortestReal(out_, value);
 }
 
 void Writer::Double(double value) {
@@ -95,12 +108,14 @@ void Writer::Double(double value) {
         out_ += "-0.0";
         return;
     }
-    AppendShortest(out_, value);
+    AppendShortestReal(out_, value);
 }
 
 void Writer::String(std::string_view text) {
     out_ += Value(std::string(text)).dump(-1, ' ', false, Value::error_handler_t::replace);
 }
+
+namespace detail {
 
 bool Node::IsNull() const {
     return Of(value_).is_null();

@@ -50,9 +50,10 @@ class JsonError : public std::runtime_error {
     std::string reason_;
 };
 
-namespace detail {
-
-// Appends compact JSON tokens to a string; separators are placed from the last character.
+// Appends compact JSON to a string token by token, for documents built as they are walked
+// (records are simpler with ToJson). The caller keeps the nesting: Key() before each member
+// of an object, Element() before each element of an array; they place the commas, judged
+// from the last character written.
 class Writer {
   public:
     explicit Writer(std::string& out) : out_(out) {}
@@ -60,20 +61,25 @@ class Writer {
     void EndObject() { out_ += '}'; }
     void BeginArray() { out_ += '['; }
     void EndArray() { out_ += ']'; }
+    // The member's name, inside an object; its value follows.
     void Key(std::string_view name);
+    // Before each element, inside an array.
     void Element();
-    void Int(int32_t value);
+    void Int(int64_t value);
     void Bool(bool value) { out_ += value ? "true" : "false"; }
-    // Throw JsonError for NaN and infinities, which JSON has no token for.
+    // The shortest text that reads back as the same number. Throw JsonError for NaN and
+    // infinities, which JSON has no token for.
     void Float(float value);
     void Double(double value);
-    // Invalid UTF-8 is written as U+FFFD rather than failing the whole record.
+    // Invalid UTF-8 is written as U+FFFD rather than failing the whole document.
     void String(std::string_view text);
     void Null() { out_ += "null"; }
 
   private:
     std::string& out_;
 };
+
+namespace detail {
 
 // A read-only view of one value of a parsed document; empty when a looked-up member is absent.
 // The getters throw JsonError (with an empty member path) when the value has another type.
@@ -293,7 +299,7 @@ void ReadValue(const Node& node, T& value) {
 template <detail::Record T>
 std::string ToJson(const T& record) {
     std::string out;
-    detail::Writer writer(out);
+    Writer writer(out);
     detail::WriteValue(writer, record);
     return out;
 }

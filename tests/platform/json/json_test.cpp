@@ -15,6 +15,7 @@ namespace {
 using engine::json::FromJson;
 using engine::json::JsonError;
 using engine::json::ToJson;
+using engine::json::Writer;
 
 // The shape of the saved progress record, with the owning object's name written last.
 struct Progress {
@@ -465,6 +466,50 @@ TEST(JsonWrite, NonFiniteNumberThrowsNamingTheMember) {
         } catch (const JsonError& error) {
             EXPECT_EQ(error.Member(), c.member);
         }
+    }
+}
+
+TEST(JsonWriter, DocumentBuiltTokenByTokenGetsItsCommasWhereTheyBelong) {
+    std::string out;
+    Writer w(out);
+    w.BeginObject();
+    w.Key("frame");
+    w.Int(int64_t{1} << 40);
+    w.Key("list");
+    w.BeginArray();
+    for (int i = 0; i < 3; ++i) {
+        w.Element();
+        w.BeginArray();
+        if (i > 0) w.Element(), w.Int(i);
+        w.EndArray();
+    }
+    w.Element();
+    w.BeginObject();
+    w.EndObject();
+    w.Element();
+    w.Null();
+    w.EndArray();
+    w.Key("name");
+    w.String("a\"b");
+    w.EndObject();
+    EXPECT_EQ(out, R"({"frame":1099511627776,"list":[[],[1],[2],{},null],"name":"a\"b"})");
+}
+
+TEST(JsonWriter, NumbersArePlainDigitsWhereAPersonReadsThemBest) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3, "3"},     {-2.5, "-2.5"},  {10000, "10000"},   {0.0001, "0.0001"}, {1234.25, "1234.25"},
+        {0.1, "0.1"}, {1e15, "1e+15"}, {0.00001, "1e-05"},
+    };
+    for (const Case& c : cases) {
+        std::string doubleText, floatText;
+        Writer(doubleText).Double(c.value);
+        Writer(floatText).Float(float(c.value));
+        EXPECT_EQ(doubleText, c.text) << c.value;
+        EXPECT_EQ(floatText, c.text) << c.value;
     }
 }
 
