@@ -11,18 +11,20 @@
 
 namespace game {
 
-// The backend manager: saves the progress record on the device and mirrors it to the game
-// backend, and publishes the score statistic. Callers reach it through `Instance` and skip
-// the call while none is registered.
+// The backend manager: the place where the progress record is saved on the device and
+// mirrored to the game backend, and where the score statistic is published. Neither saving
+// nor the backend exists yet, so its operations do nothing and progress lasts for the run
+// only. Callers reach it through `Instance` and skip the call while none is registered.
 class PlayFabManager : public Component {
   public:
     static inline Ref<PlayFabManager> Instance;
 
     std::shared_ptr<GameData> Gdata;
 
-    // Sends `value` as the statistic `name` to the backend.
+    // To send `value` as the statistic `name` to the backend; does nothing yet.
     void UpdatePlayerStat(std::string_view name, int32_t value);
-    // Saves the live record on the device (and to the backend once logged in).
+    // To save the live record on the device and to the backend; does nothing yet, so nothing
+    // is saved.
     void SendGameData();
 
   protected:
