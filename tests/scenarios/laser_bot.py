@@ -286,10 +286,13 @@ class Bot:
         scene = self.open_level()
         point = bare_point(scene)
         self.say("  pressing bare planet at %s" % (point,))
-        # A look after every press: once the bar is full the failure panel comes up where
-        # the presses land, and a person stops there.
-        for _ in range(MAX_PRESSES):
-            self.game.send(*self.hand.press(*point))
+        # Once the bar is full the failure panel comes up where the presses land, and a person
+        # stops there: the last presses get a look each. Before, three presses (at most 2.4 s)
+        # between looks count two hits at most.
+        while self.hand.presses < MAX_PRESSES:
+            batch = 3 if scene.fill <= 0.7 + 1e-6 else 1
+            for _ in range(batch):
+                self.game.send(*self.hand.press(*point))
             scene = self.look()
             if scene.fill >= 1:
                 break
