@@ -172,13 +172,22 @@ void UIManager::ScaleTime() {
 
 void UIManager::OnSettingButtonClick() {
     SetActive(SettingPanel, true);
-    PopPanel(SettingPanel, 1, Ease::OutBounce, TweenClock::Real, [] { Time::SetScale(0); });
+    int press = ++settingPresses_;
+    PopPanel(SettingPanel, 1, Ease::OutBounce, TweenClock::Real, [this, press] {
+        // A back pressed while the panel was still popping in has already restarted the game
+        // and begun hiding the panel: stopping time now would freeze play with no panel left.
+        GameObject* panel = SettingPanel.Get();
+        if (press == settingPresses_ && panel && panel->ActiveInHierarchy()) Time::SetScale(0);
+    });
 }
 
 void UIManager::OnBackSettingButtonClick() {
     Time::SetScale(1);
-    PopPanel(SettingPanel, 0, Ease::OutBounce, TweenClock::Real,
-             [this] { SetActive(SettingPanel, false); });
+    int press = ++settingPresses_;
+    PopPanel(SettingPanel, 0, Ease::OutBounce, TweenClock::Real, [this, press] {
+        // Reopened while it shrank: the panel stays for the newer pop.
+        if (press == settingPresses_) SetActive(SettingPanel, false);
+    });
 }
 
 namespace {

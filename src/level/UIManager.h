@@ -58,7 +58,10 @@ class UIManager : public Component {
     void OnGamePausePannelShow();
     void OnGameResume();
     void ScaleTime();
+    // Shows the settings panel; the game stops once its body has popped in, unless the back
+    // button was pressed meanwhile.
     void OnSettingButtonClick();
+    // The game runs again at once; the panel goes once its body has shrunk.
     void OnBackSettingButtonClick();
     void OnMusicButtonClick();
     void OnSoundButtonClick();
@@ -88,6 +91,10 @@ class UIManager : public Component {
     void FailureStep();
     void DelayedFailure();
     Sequence HideMessageLater(Ref<GameObject> line);
+
+    // Presses that opened or closed the settings panel; a pop's last step acts only for the
+    // latest, so a late opening pop cannot stop the game after the panel was closed.
+    int settingPresses_ = 0;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "state/GameManager.h"
 
@@ -72,6 +73,8 @@ void LaserScript::EnableLaser() {
 
     isStarting = true;
     isOver = false;
+    // A new press starts on whatever lies under it now, bare planet included.
+    burntShape = {};
     // A new press drops the pending switch-off and the previous press's steps.
     StopSequence(switchOff);
     switchOff = {};
@@ -129,6 +132,7 @@ void LaserScript::UpdateLaser() {
     }
 
     aimRay = aim->ScreenPointToRay(AimPoint());
+    if (burntShape && !AimsAtBurntSpot()) burntShape = {};
     RaycastHit hit;
     if (Physics::Raycast(aimRay, hit, maximumLenght)) {
         SetStrandEnds(hit.point);
@@ -155,24 +159,36 @@ void LaserScript::SetStrandEnds(Vector3 end) {
         if (LineRenderer* line = strand.Get()) line->SetPosition(1, end);
 }
 
+Vector2 LaserScript::PointerPoint() {
+    return Input::TouchCount() > 0 ? Input::GetTouch(0).position : Input::MousePosition();
+}
+
 Vector2 LaserScript::AimPoint() {
-    if (Input::TouchCount() > 0) {
-        lastTouchPoint = Input::GetTouch(0).position;
-        aimedByTouch = true;
-        return lastTouchPoint;
+    return isOver ? releasePoint : PointerPoint();
+}
+
+bool LaserScript::AimsAtBurntSpot() const {
+    GameObject* shape = burntShape.Get();
+    if (!shape) return false;
+    Vector3 centre = shape->Position();
+    float reach = 0.5f * shape->LossyScale().Magnitude();
+    if (const auto* drawing = shape->GetComponent<MeshRenderer>()) {
+        Bounds bounds = drawing->WorldBounds();
+        centre = bounds.center;
+        reach = bounds.extents.Magnitude();
     }
-    // A finger that has lifted leaves no pointer behind: the beam stays on its last point.
-    if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) aimedByTouch = false;
-    return aimedByTouch ? lastTouchPoint : Input::MousePosition();
+    Vector3 toCentre = centre - aimRay.origin;
+    float along = std::max(Dot(toCentre, aimRay.direction), 0.0f);
+    return (toCentre - aimRay.direction * along).SqrMagnitude() <= reach * reach;
 }
 
 void LaserScript::ApplyRules(GameObject& hit) {
     if (hit.CompareTag("shape")) {
         hit.SetActive(false);
-    } else if (hit.CompareTag("earth") && !Check && !isOver) {
-        // Only a held beam damages the planet: the beam lingering after a release stays on
-        // the point where the player just burnt a shape away, which is bare planet by then,
-        // and would otherwise charge every well-aimed tap with a hit.
+        burntShape = Ref<GameObject>(hit);
+    } else if (hit.CompareTag("earth") && !Check && !burntShape) {
+        // The planet behind a shape the beam has just burnt away is where the player aimed
+        // well: only a beam pressed or moved onto bare planet damages it.
         CountPlanetHit();
     }
 }
@@ -226,6 +242,9 @@ void LaserScript::FaceImpact() {
 }
 
 void LaserScript::DisableLaserCaller(float timer) {
+    // The pointer lets go here: the lingering beam stays on this point, wherever the pointer
+    // goes next.
+    releasePoint = PointerPoint();
     isStarting = false;
     isOver = true;
     StopAll(fades);

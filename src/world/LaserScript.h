@@ -38,10 +38,11 @@ class LaserScript : public Component {
     // over a release still lingering.
     void EnableLaser();
     // The beam's frame: ends the strands at the aimed point and applies the game rules to
-    // what the beam hits. May deactivate a shape and open the failure panel.
+    // what the beam hits; the planet counts a hit unless the beam stays where this press has
+    // just burnt a shape away. May deactivate a shape and open the failure panel.
     void UpdateLaser();
-    // The release: fade-out, the beam keeps following the pointer and applying the rules,
-    // and after `timer` seconds of game time the strands go unless the laser fired again.
+    // The release: fade-out, the beam stays on the point of release and keeps applying the
+    // rules, and after `timer` seconds of game time the strands go unless the laser fired again.
     void DisableLaserCaller(float timer);
     // Called by name 1.5 s after a counted planet hit: the next planet hit counts again.
     void RemoveCheck();
@@ -66,9 +67,14 @@ class LaserScript : public Component {
     void EmitTrail(Vector3 point);
     void StopTrail();
     void FaceImpact();
-    // The screen point the beam aims through: the first touch while there is one, else the
-    // mouse; after a touch has ended, the touch's last point.
+    // The first touch while there is one, else the mouse.
+    static Vector2 PointerPoint();
+    // The screen point the beam aims through: the pointer while the laser is on, the point
+    // of release while it lingers.
     Vector2 AimPoint();
+    // The aiming ray still passes where the last burnt shape stood: through the ball round
+    // its drawing (round its scaled unit cube when it draws nothing).
+    bool AimsAtBurntSpot() const;
     void StopAll(std::vector<SequenceId>& sequences);
 
     Ref<Camera> cam;  // the aiming camera, the one on endPoint
@@ -89,8 +95,9 @@ class LaserScript : public Component {
     std::vector<SequenceId> fades;
     SequenceId lingering;
     SequenceId switchOff;
-    Vector2 lastTouchPoint;
-    bool aimedByTouch = false;
+    Vector2 releasePoint;
+    // The shape this press's beam burnt last, while the beam stays where it stood.
+    Ref<GameObject> burntShape;
 };
 
 }  // namespace game

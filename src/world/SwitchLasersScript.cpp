@@ -64,13 +64,17 @@ void SwitchLasersScript::OnFrame() {
     if (Input::GetMouseButtonDown(0)) Press(Input::MousePosition());
     if (Input::GetMouseButton(0)) Hold(Input::MousePosition());
     if (Input::GetMouseButtonUp(0)) Release();
+    // The first touch plays by the mouse's rules: a finger held down, moving or still, keeps
+    // the beam on the point under it from the frame it lands.
     if (Input::TouchCount() > 0) {
         Touch touch = Input::GetTouch(0);
         switch (touch.phase) {
             case TouchPhase::Began:
                 Press(touch.position);
+                Hold(touch.position);
                 break;
             case TouchPhase::Moved:
+            case TouchPhase::Stationary:
                 Hold(touch.position);
                 break;
             // A finger the system took away ends the press too, or the beam and its loop
@@ -78,8 +82,6 @@ void SwitchLasersScript::OnFrame() {
             case TouchPhase::Ended:
             case TouchPhase::Cancelled:
                 Release();
-                break;
-            case TouchPhase::Stationary:
                 break;
         }
     }

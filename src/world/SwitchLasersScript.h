@@ -34,7 +34,7 @@ class SwitchLasersScript : public Component {
     void OnCreate() override;
     // Deactivates every laser, activates the first and takes its LaserScript.
     void OnStart() override;
-    // The pointer step: mouse press, hold and release, then the first touch.
+    // The pointer step: press, hold and release of the mouse, then of the first touch alike.
     void OnFrame() override;
 
   private:

@@ -133,6 +133,63 @@ TEST_F(PausePanelTest, ResumeShrinksTheButtonsInReverseThenTheBodyAndOnlyThenHid
     EXPECT_TRUE(Active("HudRoot2"));
 }
 
+class SettingPanelTest : public game::testing::PanelFixture {
+  protected:
+    // The HUD's in-level settings panel in mode 1: root with its body at 0, the HUD showing.
+    void SetUp() override {
+        PanelFixture::SetUp();
+        hud = &PlaceHud(1);
+        GameObject& root = Item("SettingPanel", nullptr, 1);
+        root.SetActive(false);
+        Item("Body", &root);
+        hud->SettingPanel = root;
+        Named("HudRoot1").SetActive(true);
+    }
+    UIManager* hud = nullptr;
+};
+
+// A back (or Escape) within the opening pop used to leave the game frozen with no panel.
+TEST_F(SettingPanelTest, BackLeavesTheGameRunningWhetherThePanelHadPoppedInOrNot) {
+    struct Case {
+        const char* when;
+        double backAfter;
+        float scaleBeforeBack;
+    };
+    const Case cases[] = {
+        {"after the pop", 0.5, 0},
+        {"during the pop", 0.1, 1},
+        {"in the frame it opened", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Time::SetScale(1);
+        hud->OnSettingButtonClick();
+        RunFor(c.backAfter);
+        EXPECT_TRUE(Active("SettingPanel"));
+        EXPECT_EQ(Time::Scale(), c.scaleBeforeBack);
+        hud->OnBackSettingButtonClick();
+        for (int frame = 0; frame < 64; ++frame) {
+            Frames(1);
+            ASSERT_EQ(Time::Scale(), 1) << "frame " << frame << " after back";
+        }
+        EXPECT_FALSE(Active("SettingPanel"));
+        EXPECT_EQ(ScaleOf("Body"), 0);
+        EXPECT_TRUE(Active("HudRoot1"));
+    }
+}
+
+TEST_F(SettingPanelTest, ReopeningWhileThePanelShrinksKeepsItOpenAndStopsTheGame) {
+    hud->OnSettingButtonClick();
+    RunFor(0.5);
+    hud->OnBackSettingButtonClick();
+    RunFor(0.1);
+    hud->OnSettingButtonClick();
+    RunFor(0.5);
+    EXPECT_TRUE(Active("SettingPanel"));
+    EXPECT_EQ(ScaleOf("Body"), 1);
+    EXPECT_EQ(Time::Scale(), 0);
+}
+
 class OutcomePanelTest : public game::testing::PanelFixture {};
 
 // At time scale 0 an outcome panel's buttons stand still; at 0.5 they take twice their time.

@@ -21,15 +21,12 @@ Exit status 0 when "LEVEL COMPLETE" was logged, the completion panel is active a
 had time left; 1 otherwise.
 """
 
-import argparse
-import json
 import math
-import os
-import queue
-import subprocess
 import sys
-import threading
-import time
+
+from botkit import (Game, GameError, Widgets, add, bot_arguments, countdown_seconds, cross, dot,
+                    fresh_data_dir, length, mul, normalized, outcome_checks, parse_level,
+                    run_bot, sub, wrap_degrees, yaw)
 
 # Real seconds a frame. The launcher sets the time scale to 0.5, so a frame is 0.02 game
 # seconds: exactly one physics step, which keeps the model's steps and the game's in lockstep.
@@ -54,145 +51,17 @@ PLANE_REACH = math.sqrt(sum(h * h for h in PLANE_HALF))
 MARGIN = 0.2
 
 
-class GameError(Exception):
-    pass
-
-
-# --- small vector helpers -------------------------------------------------------------------
-
-
-def add(a, b):
-    return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
-
-
-def sub(a, b):
-    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
-
-
-def mul(a, s):
-    return (a[0] * s, a[1] * s, a[2] * s)
-
-
-def dot(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def length(a):
-    return math.sqrt(dot(a, a))
-
-
-def normalized(a):
-    n = length(a)
-    return mul(a, 1.0 / n) if n > 0 else (0.0, 0.0, 0.0)
-
-
-def yaw(v, degrees):
-    """The planet's turn: `degrees` about the upright axis, +z towards +x for a positive turn."""
-    r = math.radians(degrees)
-    c, s = math.cos(r), math.sin(r)
-    return (v[0] * c + v[2] * s, v[1], -v[0] * s + v[2] * c)
-
-
-def wrap_degrees(a):
-    return (a + 180.0) % 360.0 - 180.0
-
-
-def move_towards(p, goal, distance):
-    d = sub(goal, p)
-    n = length(d)
-    if n <= distance or n == 0:
-        return goal
-    return add(p, mul(d, distance / n))
-
-
-# --- the game process -----------------------------------------------------------------------
-
-
-class Game:
-    """The game under a control script read from standard input, one command a line."""
-
-    def __init__(self, binary, level, data_dir, timeout):
-        command = [binary, "--headless", "--data-dir", data_dir, "--scene", "GamePlay",
-                   "--mode", "2", "--level", str(level), "--dt", str(DT), "--script", "-"]
-        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT, text=True, bufsize=1)
-        self.lines = queue.Queue()
-        self.log = []  # every line but the dumps and the per-step flight chatter
-        self.timeout = timeout
-        self.dumps = 0
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line.rstrip("\n"))
-        self.lines.put(None)
-
-    def send(self, *commands):
-        try:
-            for command in commands:
-                self.process.stdin.write(command + "\n")
-            self.process.stdin.flush()
-        except BrokenPipeError:
-            raise GameError("the game stopped reading commands:\n" + "\n".join(self.log[-20:]))
-
-    def _next_line(self, deadline):
-        """The next line of output; None once the game has closed it."""
-        left = deadline - time.monotonic()
-        try:
-            return self.lines.get(timeout=max(left, 0.01))
-        except queue.Empty:
-            raise GameError("no answer from the game in %.0f s" % self.timeout)
-
-    def _keep(self, line):
-        if line != "[info] Moving":
-            self.log.append(line)
-
-    def dump(self):
-        """Runs the queued commands, then returns the scene as a dict."""
-        self.send("dump")
-        self.dumps += 1
-        deadline = time.monotonic() + self.timeout
-        while True:
-            line = self._next_line(deadline)
-            if line is None:
-                raise GameError("the game ended early:\n" + "\n".join(self.log[-20:]))
-            if line.startswith("{"):
-                return json.loads(line)
-            self._keep(line)
-
-    def finish(self):
-        """Ends the script; returns the exit status once every line has been read."""
-        self.send("quit")
-        self.process.stdin.close()
-        deadline = time.monotonic() + self.timeout
-        while (line := self._next_line(deadline)) is not None:
-            self._keep(line)
-        return self.process.wait(timeout=self.timeout)
-
-    def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-
-    def seen(self, text):
-        return any(text in line for line in self.log)
-
-
 # --- reading a dump -------------------------------------------------------------------------
 
 
-class Scene:
+class Scene(Widgets):
     """What the bot needs from one dump, for level `level`."""
 
     def __init__(self, dump, level):
         self.frame = dump["frame"]
         self.time_scale = dump["timeScale"]
         objects = dump["objects"]
+        super().__init__(objects)
         by_path = {o["path"]: o for o in objects}
         planet = "Mode2Level%dPlanet" % level
         rig = "Mode2Level%dPlayer/Main Camera" % level
@@ -227,22 +96,16 @@ class Scene:
         self.rockets = [tuple(o["position"]) for o in objects
                         if o["path"] == "Rocket" and o["active"]]
 
-    def active(self, name):
-        return any(o["active"] for o in self.by_path.values() if o["name"] == name)
-
-    def text(self, name):
-        for o in self.by_path.values():
-            if o["name"] == name and "text" in o:
-                return o["text"]
-        return None
-
-
-def countdown_seconds(text):
-    minutes, seconds = text.split(":")
-    return int(minutes) * 60 + int(seconds)
-
 
 # --- the model ------------------------------------------------------------------------------
+
+
+def move_towards(p, goal, distance):
+    d = sub(goal, p)
+    n = length(d)
+    if n <= distance or n == 0:
+        return goal
+    return add(p, mul(d, distance / n))
 
 
 class Plane:
@@ -749,10 +612,7 @@ class Bot:
         # The countdown stopped when the last plane fell.
         countdown = scene.text("TimeHandler")
         used = (scene.frame - self.opened) * STEP
-        self.game.send('until-log "LEVEL COMPLETE" within 5',
-                       "expect-active LevelCompletePannel true",
-                       "expect-active LevelFailedPannel false",
-                       'expect-no-log "LEVEL Failked"')
+        self.game.send(*outcome_checks(True))
         status = self.game.finish()
         if self.kills > self.targets:
             print("warning: the game counted %d planes down for %d targets (the count ran past "
@@ -766,45 +626,24 @@ class Bot:
 
 
 def play(args):
-    started = time.monotonic()
-    os.makedirs(args.data_dir, exist_ok=True)
     # Fresh progress and settings for every run.
-    for stale in ("prefs.db", "prefs.db-journal", "prefs.db-wal", "prefs.db-shm"):
-        try:
-            os.remove(os.path.join(args.data_dir, stale))
-        except FileNotFoundError:
-            pass
-    game = Game(args.game, args.level, args.data_dir, args.timeout)
-    try:
+    fresh_data_dir(args.data_dir)
+    game = Game(args.game, 2, args.level, DT, args.data_dir, args.timeout,
+                quiet=("[info] Moving",))
+
+    def outcome():
         won, summary = Bot(game, args.level, args.verbose, args.trace).play()
-        print("rocket level %d: %s; %s, %d dumps, %.1f s wall"
-              % (args.level, "LEVEL COMPLETE" if won else "NOT WON", summary, game.dumps,
-                 time.monotonic() - started), flush=True)
-        if not won:
-            print("\n".join(game.log[-30:]))
-        return 0 if won else 1
-    except GameError as error:
-        print("rocket level %d: %s" % (args.level, error), flush=True)
-        print("\n".join(game.log[-30:]))
-        return 1
-    finally:
-        game.kill()
+        return won, "LEVEL COMPLETE" if won else "NOT WON", summary
+
+    return run_bot("rocket level %d" % args.level, game, outcome)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--game", required=True, help="the game's executable")
-    parser.add_argument("--level", type=int, required=True, help="rocket level, 1 to 9")
-    parser.add_argument("--data-dir", required=True, help="the game's data directory")
-    parser.add_argument("--timeout", type=float, default=120,
-                        help="most seconds to wait for one answer from the game")
+    parser = bot_arguments(__doc__.splitlines()[0], "rocket")
     parser.add_argument("--verbose", action="store_true", help="print the plan as it goes")
     parser.add_argument("--trace", action="store_true",
                         help="dump after every shot and tell which planes went (slow)")
-    args = parser.parse_args()
-    if not 1 <= args.level <= 9:
-        parser.error("--level must be 1 to 9")
-    return play(args)
+    return play(parse_level(parser))
 
 
 if __name__ == "__main__":

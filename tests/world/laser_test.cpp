@@ -149,6 +149,97 @@ TEST(LaserDamage, PlanetHitsWithinTheLatchOfACountedHitAreNotCounted) {
     }
 }
 
+// The pointer as one input device presses it: the primary mouse button or the first touch.
+struct Pointer {
+    bool touch;
+    LaserLevel& s;
+    void Press(Vector2 at) {
+        s.input.Feed(touch ? InputEvent::TouchBegin(1, at) : InputEvent::PointerDown(at));
+        s.Frames(1);
+    }
+    void MoveTo(Vector2 at) {
+        s.input.Feed(touch ? InputEvent::TouchMove(1, at) : InputEvent::PointerMove(at));
+        s.Frames(1);
+    }
+    void Release(Vector2 at) {
+        s.input.Feed(touch ? InputEvent::TouchEnd(1, at) : InputEvent::PointerUp(at));
+        s.Frames(1);
+    }
+};
+
+// Mouse and touch play by one rule: a beam that stays where it has just burnt a shape away
+// spares the planet; one pressed on bare planet, or moved onto it, counts a hit.
+TEST(LaserDamage, OnlyABeamPressedOrMovedOntoBarePlanetCountsAHitWithMouseAndTouchAlike) {
+    struct Case {
+        const char* gesture;
+        void (*play)(Pointer&, Vector2 shape, Vector2 bare);
+        float fill;
+        bool shapeBurnt;
+    };
+    const Case cases[] = {
+        {"a press held on a shape",
+         [](Pointer& p, Vector2 shape, Vector2) {
+             p.Press(shape);
+             p.s.Run(0.3);
+             p.Release(shape);
+         },
+         0, true},
+        {"a tap on a shape",
+         [](Pointer& p, Vector2 shape, Vector2) {
+             p.Press(shape);
+             p.Release(shape);
+         },
+         0, true},
+        {"a press on a shape that wobbles within where it stood",
+         [](Pointer& p, Vector2 shape, Vector2) {
+             p.Press(shape);
+             p.MoveTo(shape + Vector2{4, -3});
+             p.s.Run(0.2);
+             p.Release(shape + Vector2{4, -3});
+         },
+         0, true},
+        {"a tap on a shape, then a press off target dragged over bare planet while it fades",
+         [](Pointer& p, Vector2 shape, Vector2 bare) {
+             p.Press(shape);
+             p.Release(shape);
+             Vector2 sky = p.s.ScreenPoint({6, 3, 10});
+             p.Press(sky);
+             p.MoveTo(bare);
+             p.s.Run(0.1);
+             p.Release(bare);
+         },
+         0, true},
+        {"a tap on bare planet",
+         [](Pointer& p, Vector2, Vector2 bare) {
+             p.Press(bare);
+             p.Release(bare);
+         },
+         0.1f, false},
+        {"a press on a shape dragged onto bare planet",
+         [](Pointer& p, Vector2 shape, Vector2 bare) {
+             p.Press(shape);
+             p.s.Frames(2);
+             p.MoveTo(bare);
+             p.s.Frames(2);
+             p.Release(bare);
+         },
+         0.1f, true},
+    };
+    for (bool touch : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(touch ? "touch: " : "mouse: ") + c.gesture);
+            LaserLevel s;
+            GameObject& shape = s.Box("Shape1", "shape");
+            Pointer pointer{touch, s};
+            c.play(pointer, s.ScreenPoint(shape.Position()), s.ScreenPoint({1.2f, 0, 10}));
+            s.Run(2 * kDisableDelay);
+            EXPECT_EQ(s.bar->FillAmount(), c.fill);
+            EXPECT_EQ(!shape.ActiveSelf(), c.shapeBurnt);
+            EXPECT_FALSE(s.BeamShown());
+        }
+    }
+}
+
 TEST(LaserDamage, APlanetHitVibratesOnlyWithVibrationOnAndCountsEitherWay) {
     for (bool vibration : {true, false}) {
         SCOPED_TRACE(vibration ? "vibration on" : "vibration off");

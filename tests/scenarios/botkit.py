@@ -1,0 +1,225 @@
+"""What the scenario bots share: the game under a control script read from standard input, the
+vector arithmetic of their models, and the readings of a dump that every bot needs."""
+
+import argparse
+import json
+import math
+import os
+import queue
+import subprocess
+import threading
+import time
+
+
+class GameError(Exception):
+    pass
+
+
+# --- small vector helpers -------------------------------------------------------------------
+
+
+def add(a, b):
+    return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def mul(a, s):
+    return (a[0] * s, a[1] * s, a[2] * s)
+
+
+def dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def length(a):
+    return math.sqrt(dot(a, a))
+
+
+def normalized(a):
+    n = length(a)
+    return mul(a, 1.0 / n) if n > 0 else (0.0, 0.0, 0.0)
+
+
+def yaw(v, degrees):
+    """The planet's turn: `degrees` about the upright axis, +z towards +x for a positive turn."""
+    r = math.radians(degrees)
+    c, s = math.cos(r), math.sin(r)
+    return (v[0] * c + v[2] * s, v[1], -v[0] * s + v[2] * c)
+
+
+def wrap_degrees(a):
+    return (a + 180.0) % 360.0 - 180.0
+
+
+# --- the game process -----------------------------------------------------------------------
+
+
+def fresh_data_dir(path):
+    """The data directory without the progress and settings of an earlier run."""
+    os.makedirs(path, exist_ok=True)
+    for stale in ("prefs.db", "prefs.db-journal", "prefs.db-wal", "prefs.db-shm"):
+        try:
+            os.remove(os.path.join(path, stale))
+        except FileNotFoundError:
+            pass
+
+
+class Game:
+    """The game under a control script read from standard input, one command a line, started
+    in level `level` of mode `mode` at `dt` real seconds a frame. Output lines in `quiet` are
+    not kept."""
+
+    def __init__(self, binary, mode, level, dt, data_dir, timeout, quiet=()):
+        command = [binary, "--headless", "--data-dir", data_dir, "--scene", "GamePlay",
+                   "--mode", str(mode), "--level", str(level), "--dt", str(dt), "--script", "-"]
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True, bufsize=1)
+        self.lines = queue.Queue()
+        self.log = []  # every line but the dumps and the quiet ones
+        self.quiet = set(quiet)
+        self.timeout = timeout
+        self.dumps = 0
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.rstrip("\n"))
+        self.lines.put(None)
+
+    def send(self, *commands):
+        try:
+            for command in commands:
+                self.process.stdin.write(command + "\n")
+            self.process.stdin.flush()
+        except BrokenPipeError:
+            raise GameError("the game stopped reading commands:\n" + "\n".join(self.log[-20:]))
+
+    def _next_line(self, deadline):
+        """The next line of output; None once the game has closed it."""
+        left = deadline - time.monotonic()
+        try:
+            return self.lines.get(timeout=max(left, 0.01))
+        except queue.Empty:
+            raise GameError("no answer from the game in %.0f s" % self.timeout)
+
+    def _keep(self, line):
+        if line not in self.quiet:
+            self.log.append(line)
+
+    def dump(self):
+        """Runs the queued commands, then returns the scene as a dict."""
+        self.send("dump")
+        self.dumps += 1
+        deadline = time.monotonic() + self.timeout
+        while True:
+            line = self._next_line(deadline)
+            if line is None:
+                raise GameError("the game ended early:\n" + "\n".join(self.log[-20:]))
+            if line.startswith("{"):
+                return json.loads(line)
+            self._keep(line)
+
+    def finish(self):
+        """Ends the script; returns the exit status once every line has been read."""
+        self.send("quit")
+        self.process.stdin.close()
+        deadline = time.monotonic() + self.timeout
+        while (line := self._next_line(deadline)) is not None:
+            self._keep(line)
+        return self.process.wait(timeout=self.timeout)
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def seen(self, text):
+        return any(text in line for line in self.log)
+
+
+# --- reading a dump -------------------------------------------------------------------------
+
+
+def countdown_seconds(text):
+    minutes, seconds = text.split(":")
+    return int(minutes) * 60 + int(seconds)
+
+
+class Widgets:
+    """Lookups by bare name in one dump, as a control script's bare names find objects."""
+
+    def __init__(self, objects):
+        self.objects = objects
+
+    def active(self, name):
+        return any(o["active"] for o in self.objects if o["name"] == name)
+
+    def text(self, name):
+        for o in self.objects:
+            if o["name"] == name and "text" in o:
+                return o["text"]
+        return None
+
+    def fill(self, name):
+        for o in self.objects:
+            if o["name"] == name and "fill" in o:
+                return o["fill"]
+        return None
+
+
+# --- the run --------------------------------------------------------------------------------
+
+
+def outcome_checks(won):
+    """The script lines that check a level's end once it is due: the line its panel logs, that
+    panel up, and the other outcome never come."""
+    if won:
+        return ['until-log "LEVEL COMPLETE" within 5', "expect-active LevelCompletePannel true",
+                "expect-active LevelFailedPannel false", 'expect-no-log "LEVEL Failked"']
+    return ['until-log "LEVEL Failked" within 5', "expect-active LevelFailedPannel true",
+            "expect-active LevelCompletePannel false", 'expect-no-log "LEVEL COMPLETE"']
+
+
+def bot_arguments(description, mode_name):
+    """The command line every bot takes; add its own options, then call parse_level()."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--game", required=True, help="the game's executable")
+    parser.add_argument("--level", type=int, required=True, help=mode_name + " level, 1 to 9")
+    parser.add_argument("--data-dir", required=True, help="the game's data directory")
+    parser.add_argument("--timeout", type=float, default=120,
+                        help="most seconds to wait for one answer from the game")
+    return parser
+
+
+def parse_level(parser):
+    args = parser.parse_args()
+    if not 1 <= args.level <= 9:
+        parser.error("--level must be 1 to 9")
+    return args
+
+
+def run_bot(name, game, play):
+    """Runs `play()`, which answers (as planned, outcome, summary), and prints one line about
+    it, with the game's last lines when it did not go as planned; returns the exit status."""
+    started = time.monotonic()
+    try:
+        ok, outcome, summary = play()
+        print("%s: %s; %s, %d dumps, %.1f s wall"
+              % (name, outcome, summary, game.dumps, time.monotonic() - started), flush=True)
+        if not ok:
+            print("\n".join(game.log[-30:]))
+        return 0 if ok else 1
+    except GameError as error:
+        print("%s: %s" % (name, error), flush=True)
+        print("\n".join(game.log[-30:]))
+        return 1
+    finally:
+        game.kill()
