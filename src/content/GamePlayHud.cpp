@@ -181,7 +181,8 @@ void SettingPanel(GameObject& canvas, game::UIManager& hud) {
     track.sprite = engine::MakeSprite("bar");
     track.color = {1, 1, 1, 0.35f};
     auto& slider = sliderObject.AddComponent<engine::Slider>();
-    // The filled part and the knob show the value.
+    // The filled part and the knob show the value, within the track's round ends.
+    slider.endInset = 18;
     engine::Image& fill =
         ui::Image(sliderObject, "Fill", At(0, 0.5f, 0, 24), "bar", palette::kButton);
     fill.raycastTarget = false;

@@ -342,8 +342,17 @@ TEST_P(GamePlayScreenshots, SettingPanelShowsSwitchesSliderAndBack) {
                           {body + "SettingBackButton", Shows::Face, palette::kGood},
                       });
     std::optional<ScreenRect> slider = RectOf(body + "SensSlider");
-    ASSERT_TRUE(slider);
+    std::optional<ScreenRect> fill = RectOf(body + "SensSlider/Fill");
+    ASSERT_TRUE(slider && fill);
     EXPECT_TRUE(InsideScreen("SensSlider", *slider));
+    // The value's fill lies within its track, the knob on the track's middle line.
+    EXPECT_TRUE(fill->x >= slider->x - 0.5f && fill->y >= slider->y - 0.5f &&
+                fill->x + fill->width <= slider->x + slider->width + 0.5f &&
+                fill->y + fill->height <= slider->y + slider->height + 0.5f)
+        << "the fill " << Describe(*fill) << " leaves the track " << Describe(*slider);
+    std::optional<ScreenRect> knob = RectOf(body + "SensSlider/Handle");
+    ASSERT_TRUE(knob);
+    EXPECT_NEAR(knob->Center().y, slider->Center().y, 0.5f);
     CheckApart({body + "Title", body + "MusicButton", body + "SensLabel", body + "SensSlider",
                 body + "SettingBackButton"});
 }
