@@ -77,9 +77,9 @@ GameObject& HudButtons(GameObject& root, game::UIManager& hud) {
     ui::OnClick(ui::Button(root, "SettingButton", At(1, 1, 88, 88, -164, -60), palette::kButton,
                            "settings"),
                 hud, "OnSettingButtonClick");
-    ui::OnClick(
-        ui::Button(root, "SlowMotionButton", At(1, 1, 88, 88, -264, -60), palette::kAccent, "play"),
-        hud, "ScaleTime");
+    ui::OnClick(ui::Button(root, "SlowMotionButton", At(1, 1, 88, 88, -264, -60), palette::kAccent,
+                           "snail"),
+                hud, "ScaleTime");
     ui::Image(root, "CashIcon", At(0, 1, 30, 30, 50, -120), "star", palette::kAccent);
     ui::Label(root, "Cashtxt", At(0, 1, 120, 40, 130, -120), "0", 26,
               engine::TextAnchor::MiddleLeft, palette::kAccent);
@@ -243,7 +243,7 @@ void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
         // Under the navigation buttons, clear of the title.
         engine::Button& video =
             ui::Button(*panel.body, "WatchVideoButton", At(0.5f, 0.5f, 88, 88, 0, -135),
-                       palette::kAccent, "play");
+                       palette::kAccent, "video");
         ui::OnClick(video, hud, "watchRewardedVideo");
         hud.LevelFailedPannel = Ref<GameObject>(panel.root);
     }
