@@ -65,6 +65,18 @@ double ShareNear(const RgbaImage& image, const ScreenRect& r, Color colour, int 
     return total ? double(near) / total : 0;
 }
 
+// The share of the rectangle's pixels whose brightness (0 to 255) lies in [low, high].
+double ShareOfLuma(const RgbaImage& image, const ScreenRect& r, int low, int high) {
+    int inside = 0, total = 0;
+    for (int y = int(std::ceil(r.y)); y < int(r.y + r.height); ++y)
+        for (int x = int(std::ceil(r.x)); x < int(r.x + r.width); ++x) {
+            int luma = PixelAt(image, x, y).Luma();
+            inside += luma >= low && luma <= high;
+            ++total;
+        }
+    return total ? double(inside) / total : 0;
+}
+
 // The part of a rectangle between two fractions of its width.
 ScreenRect Columns(const ScreenRect& r, float from, float to) {
     return {r.x + r.width * from, r.y, r.width * (to - from), r.height};
@@ -292,6 +304,10 @@ TEST_P(GamePlayScreenshots, RocketHudShowsTargetsCounterAndFireButton) {
                       });
     CheckApart({"vUi2/TargetsBack", "vUi2/FireButton", "vUi2/PauseButton", "vUi2/SettingButton",
                 "vUi2/SlowMotionButton", "vUi2/Cashtxt", "TimeHandler"});
+    // The crosshair in the middle reads on the planet behind it: light lines on a dark rim.
+    ScreenRect middle{float(GetParam().width) / 2 - 40, float(GetParam().height) / 2 - 40, 80, 80};
+    EXPECT_GT(ShareOfLuma(image, middle, 210, 255), 0.03) << "no light crosshair lines";
+    EXPECT_GT(ShareOfLuma(image, middle, 0, 40), 0.03) << "no dark rim round the crosshair";
 }
 
 TEST_P(GamePlayScreenshots, ObjectivePanelShowsTheLevelsTextAndOk) {
