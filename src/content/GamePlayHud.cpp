@@ -310,9 +310,11 @@ void BuildGamePlayHud(engine::Engine& engine, game::GamePlayHandler& controller)
     // The countdown sits outside the HUD roots: a pause hides the roots, and must not stop
     // the countdown's tick for good. Its height anchor puts it on the top row of a landscape
     // screen (54 units from the top) and under that row in portrait (150 from the top), where
-    // the bar and the three buttons leave no room for it between them.
-    engine::Text& countdown = ui::Label(canvas, "TimeHandler", At(0.5f, 0.83f, 200, 64, 0, 68),
-                                        "00:00", 40, engine::TextAnchor::MiddleCenter);
+    // the bar and the three buttons leave no room for it between them. The digits stand on a
+    // dark backing, so a moon or the sky's bright band passing behind them never hides them.
+    GameObject& clock = ui::Element(canvas, "TimeHandler", At(0.5f, 0.83f, 170, 60, 0, 68));
+    ui::AddImage(clock, "panel", palette::kShade).raycastTarget = false;
+    engine::Text& countdown = ui::AddText(clock, "00:00", 40);
     countdown.Owner().AddComponent<game::TimerScript>().text = Ref<engine::Text>(countdown);
     countdown.Owner().SetActive(false);
     controller.TimeHandler = Ref<GameObject>(countdown.Owner());

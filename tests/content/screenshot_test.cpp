@@ -20,6 +20,9 @@
 #include "platform/desktop/png_file.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/memory_prefs_store.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_event_system.h"
@@ -31,6 +34,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::RgbaImage;
 using engine::ScreenRect;
+using engine::Vector2;
 using engine::testing::PixelAt;
 using engine::testing::Rgb;
 namespace palette = content::ui::palette;
@@ -75,6 +79,17 @@ double ShareOfLuma(const RgbaImage& image, const ScreenRect& r, int low, int hig
             ++total;
         }
     return total ? double(inside) / total : 0;
+}
+
+// The brightness (0 to 255) below which the given share of the rectangle's pixels lies.
+int LumaAtShare(const RgbaImage& image, const ScreenRect& r, double share) {
+    std::vector<int> lumas;
+    for (int y = int(std::ceil(r.y)); y < int(r.y + r.height); ++y)
+        for (int x = int(std::ceil(r.x)); x < int(r.x + r.width); ++x)
+            lumas.push_back(PixelAt(image, x, y).Luma());
+    if (lumas.empty()) return 0;
+    std::sort(lumas.begin(), lumas.end());
+    return lumas[std::min(lumas.size() - 1, size_t(share * double(lumas.size())))];
 }
 
 // The part of a rectangle between two fractions of its width.
@@ -308,6 +323,27 @@ TEST_P(GamePlayScreenshots, RocketHudShowsTargetsCounterAndFireButton) {
     ScreenRect middle{float(GetParam().width) / 2 - 40, float(GetParam().height) / 2 - 40, 80, 80};
     EXPECT_GT(ShareOfLuma(image, middle, 210, 255), 0.03) << "no light crosshair lines";
     EXPECT_GT(ShareOfLuma(image, middle, 0, 40), 0.03) << "no dark rim round the crosshair";
+}
+
+TEST_P(GamePlayScreenshots, CountdownStaysReadableOverAnyBackground) {
+    Play(2, 3);
+    if (HasFatalFailure()) return;
+    std::optional<ScreenRect> countdown = RectOf("TimeHandler");
+    engine::Camera* camera = engine::Camera::Main(engine);
+    ASSERT_TRUE(countdown && camera);
+    // The worst that can pass behind the digits (a moon, the sky's bright band): plain white.
+    Vector2 middle = countdown->Center();
+    GameObject& white = engine.CreateObject("WhiteBehindCountdown");
+    white.SetPosition(camera->ScreenToWorldPoint({middle.x, middle.y, 20}));
+    white.SetLocalScale({12, 6, 0.1f});
+    white.AddComponent<engine::MeshRenderer>(
+        engine::PrimitiveType::Cube,
+        std::make_shared<engine::Material>("White", Color::White(), false));
+    Run(kFrame);
+    RgbaImage image = Shoot("countdown_over_white");
+    // White digits on a ground dark enough to stand out from.
+    EXPECT_GE(LumaAtShare(image, *countdown, 0.98), 230) << "no white digits";
+    EXPECT_LE(LumaAtShare(image, *countdown, 0.5), 128) << "the digits stand on a light ground";
 }
 
 TEST_P(GamePlayScreenshots, ObjectivePanelShowsTheLevelsTextAndOk) {
