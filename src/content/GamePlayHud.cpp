@@ -77,9 +77,9 @@ GameObject& HudButtons(GameObject& root, game::UIManager& hud) {
     ui::OnClick(ui::Button(root, "SettingButton", At(1, 1, 88, 88, -164, -60), palette::kButton,
                            "settings"),
                 hud, "OnSettingButtonClick");
-    ui::OnClick(
-        ui::Button(root, "SlowMotionButton", At(1, 1, 88, 88, -264, -60), palette::kAccent, "play"),
-        hud, "ScaleTime");
+    ui::OnClick(ui::Button(root, "SlowMotionButton", At(1, 1, 88, 88, -264, -60), palette::kAccent,
+                           "snail"),
+                hud, "ScaleTime");
     ui::Image(root, "CashIcon", At(0, 1, 30, 30, 50, -120), "star", palette::kAccent);
     ui::Label(root, "Cashtxt", At(0, 1, 120, 40, 130, -120), "0", 26,
               engine::TextAnchor::MiddleLeft, palette::kAccent);
@@ -181,7 +181,8 @@ void SettingPanel(GameObject& canvas, game::UIManager& hud) {
     track.sprite = engine::MakeSprite("bar");
     track.color = {1, 1, 1, 0.35f};
     auto& slider = sliderObject.AddComponent<engine::Slider>();
-    // The filled part and the knob show the value.
+    // The filled part and the knob show the value, within the track's round ends.
+    slider.endInset = 18;
     engine::Image& fill =
         ui::Image(sliderObject, "Fill", At(0, 0.5f, 0, 24), "bar", palette::kButton);
     fill.raycastTarget = false;
@@ -242,7 +243,7 @@ void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
         // Under the navigation buttons, clear of the title.
         engine::Button& video =
             ui::Button(*panel.body, "WatchVideoButton", At(0.5f, 0.5f, 88, 88, 0, -135),
-                       palette::kAccent, "play");
+                       palette::kAccent, "video");
         ui::OnClick(video, hud, "watchRewardedVideo");
         hud.LevelFailedPannel = Ref<GameObject>(panel.root);
     }
@@ -309,9 +310,11 @@ void BuildGamePlayHud(engine::Engine& engine, game::GamePlayHandler& controller)
     // The countdown sits outside the HUD roots: a pause hides the roots, and must not stop
     // the countdown's tick for good. Its height anchor puts it on the top row of a landscape
     // screen (54 units from the top) and under that row in portrait (150 from the top), where
-    // the bar and the three buttons leave no room for it between them.
-    engine::Text& countdown = ui::Label(canvas, "TimeHandler", At(0.5f, 0.83f, 200, 64, 0, 68),
-                                        "00:00", 40, engine::TextAnchor::MiddleCenter);
+    // the bar and the three buttons leave no room for it between them. The digits stand on a
+    // dark backing, so a moon or the sky's bright band passing behind them never hides them.
+    GameObject& clock = ui::Element(canvas, "TimeHandler", At(0.5f, 0.83f, 170, 60, 0, 68));
+    ui::AddImage(clock, "panel", palette::kShade).raycastTarget = false;
+    engine::Text& countdown = ui::AddText(clock, "00:00", 40);
     countdown.Owner().AddComponent<game::TimerScript>().text = Ref<engine::Text>(countdown);
     countdown.Owner().SetActive(false);
     controller.TimeHandler = Ref<GameObject>(countdown.Owner());

@@ -45,7 +45,7 @@ void BuildGamePlayScene(engine::Engine& engine, const StartSelection& start) {
         controller.GameModes.push_back(std::move(levels));
     }
     BuildGamePlayHud(engine, controller);
-    PlaceHintArrow(engine);
+    PlaceHintArrow(engine, controller);
     // The music the objective panel starts when a level opens.
     if (game::SoundManager* sound = game::SoundManager::Instance())
         if (game::AudioClipsSource* clips = game::AudioClipsSource::Instance.Get())

@@ -323,20 +323,29 @@ GameObject& BuildRig(engine::Engine& engine, int level, const RocketLevelLayout&
           Paint("Launcher", {0.35f, 0.38f, 0.45f, 1}), {0, 0, 0.18f}, {0.1f, 0.18f, 0.1f},
           {90, 0, 0});
 
-    // Four bars round the point the rockets strike, just before the planet's face.
+    // Four bars and a dot round the point the rockets strike, just before the planet's face:
+    // a light core on a dark rim just behind it, so they read on the sea, the land, the ice
+    // and the sky alike.
     GameObject& crosshair = engine.CreateObject("Crosshair", &eye);
     float distance = face - 0.5f;
     crosshair.SetLocalPosition({0, 0, distance});
     float unit = distance * 0.012f;
-    auto glow = Paint("Crosshair", {0.45f, 1.0f, 0.55f, 0.9f}, false, engine::BlendMode::Additive);
+    auto core = Paint("Crosshair", {1.0f, 0.97f, 0.75f, 1}, false);
+    auto rim = Paint("CrosshairRim", {0.03f, 0.04f, 0.08f, 1}, false);
+    const float thick = 0.7f * unit, edge = 0.35f * unit;
+    auto mark = [&](const std::string& name, Vector3 at, Vector3 size) {
+        Shape(engine, crosshair, name, PrimitiveType::Cube, core, at, size);
+        Shape(engine, crosshair, name + "Rim", PrimitiveType::Cube, rim, at + Vector3{0, 0, 0.05f},
+              size + Vector3{2 * edge, 2 * edge, 0});
+    };
     const Vector3 bars[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
     for (size_t n = 0; n < std::size(bars); ++n) {
         Vector3 along = bars[n];
-        Vector3 size = along.x != 0 ? Vector3{2.2f * unit, 0.35f * unit, 0.01f}
-                                    : Vector3{0.35f * unit, 2.2f * unit, 0.01f};
-        Shape(engine, crosshair, "Bar" + std::to_string(n + 1), PrimitiveType::Cube, glow,
-              along * (2.4f * unit), size);
+        Vector3 size =
+            along.x != 0 ? Vector3{2.4f * unit, thick, 0.01f} : Vector3{thick, 2.4f * unit, 0.01f};
+        mark("Bar" + std::to_string(n + 1), along * (2.9f * unit), size);
     }
+    mark("Dot", {}, {thick, thick, 0.01f});
     auto& gun = launcher.AddComponent<game::RocketLauncher>();
     gun.RocketPrefab = {kRocketTemplate};
     gun.RocketPos = Ref<GameObject>(muzzle);

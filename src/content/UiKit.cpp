@@ -40,19 +40,20 @@ GameObject& Stretch(GameObject& parent, const std::string& name) {
     return object;
 }
 
-engine::Image& Image(GameObject& parent, const std::string& name, const Place& place,
-                     const std::string& sprite, Color color) {
-    GameObject& object = Element(parent, name, place);
+engine::Image& AddImage(GameObject& object, const std::string& sprite, Color color) {
     auto& image = object.AddComponent<engine::Image>();
     image.sprite = engine::MakeSprite(sprite);
     image.color = color;
     return image;
 }
 
-engine::Text& Label(GameObject& parent, const std::string& name, const Place& place,
-                    const std::string& text, int fontSize, engine::TextAnchor alignment,
-                    Color color) {
-    GameObject& object = Element(parent, name, place);
+engine::Image& Image(GameObject& parent, const std::string& name, const Place& place,
+                     const std::string& sprite, Color color) {
+    return AddImage(Element(parent, name, place), sprite, color);
+}
+
+engine::Text& AddText(GameObject& object, const std::string& text, int fontSize,
+                      engine::TextAnchor alignment, Color color) {
     auto& label = object.AddComponent<engine::Text>();
     label.text = text;
     label.fontSize = fontSize;
@@ -60,6 +61,12 @@ engine::Text& Label(GameObject& parent, const std::string& name, const Place& pl
     label.color = color;
     label.raycastTarget = false;
     return label;
+}
+
+engine::Text& Label(GameObject& parent, const std::string& name, const Place& place,
+                    const std::string& text, int fontSize, engine::TextAnchor alignment,
+                    Color color) {
+    return AddText(Element(parent, name, place), text, fontSize, alignment, color);
 }
 
 engine::Button& Button(GameObject& parent, const std::string& name, const Place& place, Color color,

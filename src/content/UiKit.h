@@ -52,6 +52,12 @@ engine::Text& Label(GameObject& parent, const std::string& name, const Place& pl
                     const std::string& text, int fontSize,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
                     Color color = palette::kText);
+// The same on an element that exists; an element's graphics draw in the order they were added,
+// so an image added before a text lies under it.
+engine::Image& AddImage(GameObject& object, const std::string& sprite, Color color);
+engine::Text& AddText(GameObject& object, const std::string& text, int fontSize,
+                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
+                      Color color = palette::kText);
 // A button: a tinted sprite with an optional icon or caption on top.
 engine::Button& Button(GameObject& parent, const std::string& name, const Place& place, Color color,
                        const std::string& icon = {}, const std::string& caption = {},

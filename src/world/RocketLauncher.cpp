@@ -4,7 +4,9 @@
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/press_blocker.h"
 
 namespace game {
 
@@ -14,6 +16,15 @@ constexpr float kCooldownSeconds = 0.5f;
 
 void RocketLauncher::OnStart() {
     Time::SetScale(0.5f);
+}
+
+void RocketLauncher::OnFrame() {
+    if (!Input::GetKeyDown("space") && !Input::GetKeyDown("return") &&
+        !Input::GetKeyDown("enter") && !Input::GetKeyDown("keypad enter"))
+        return;
+    for (const PressBlocker* backdrop : Owner().GetEngine().FindComponents<PressBlocker>())
+        if (backdrop->IsActiveAndEnabled()) return;
+    Attack();
 }
 
 void RocketLauncher::Attack() {

@@ -7,8 +7,8 @@
 
 namespace game {
 
-// Fires rockets along its own forward on the fire button, one per 0.5 scaled seconds, and
-// slows the whole game to half speed while it exists.
+// Fires rockets along its own forward on the fire button, or on Space or Enter, one per 0.5
+// scaled seconds, and slows the whole game to half speed while it exists.
 class RocketLauncher : public Component {
   public:
     TemplateRef RocketPrefab;    // the rocket: a template whose root carries a rigid body
@@ -28,6 +28,9 @@ class RocketLauncher : public Component {
   protected:
     // Before its first frame: the game runs at half speed from here on.
     void OnStart() override;
+    // Space or Enter going down fires, as the fire button does, unless a panel is open: its
+    // backdrop takes the presses, and so the keys, from the game behind it.
+    void OnFrame() override;
 };
 
 }  // namespace game

@@ -21,6 +21,9 @@
 #include "platform/desktop/png_file.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/memory_prefs_store.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_event_system.h"
@@ -32,6 +35,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::RgbaImage;
 using engine::ScreenRect;
+using engine::Vector2;
 using engine::testing::PixelAt;
 using engine::testing::Rgb;
 namespace palette = content::ui::palette;
@@ -64,6 +68,29 @@ double ShareNear(const RgbaImage& image, const ScreenRect& r, Color colour, int 
             ++total;
         }
     return total ? double(near) / total : 0;
+}
+
+// The share of the rectangle's pixels whose brightness (0 to 255) lies in [low, high].
+double ShareOfLuma(const RgbaImage& image, const ScreenRect& r, int low, int high) {
+    int inside = 0, total = 0;
+    for (int y = int(std::ceil(r.y)); y < int(r.y + r.height); ++y)
+        for (int x = int(std::ceil(r.x)); x < int(r.x + r.width); ++x) {
+            int luma = PixelAt(image, x, y).Luma();
+            inside += luma >= low && luma <= high;
+            ++total;
+        }
+    return total ? double(inside) / total : 0;
+}
+
+// The brightness (0 to 255) below which the given share of the rectangle's pixels lies.
+int LumaAtShare(const RgbaImage& image, const ScreenRect& r, double share) {
+    std::vector<int> lumas;
+    for (int y = int(std::ceil(r.y)); y < int(r.y + r.height); ++y)
+        for (int x = int(std::ceil(r.x)); x < int(r.x + r.width); ++x)
+            lumas.push_back(PixelAt(image, x, y).Luma());
+    if (lumas.empty()) return 0;
+    std::sort(lumas.begin(), lumas.end());
+    return lumas[std::min(lumas.size() - 1, size_t(share * double(lumas.size())))];
 }
 
 // The part of a rectangle between two fractions of its width.
@@ -294,6 +321,31 @@ TEST_P(GamePlayScreenshots, RocketHudShowsTargetsCounterAndFireButton) {
                       });
     CheckApart({"vUi2/TargetsBack", "vUi2/FireButton", "vUi2/PauseButton", "vUi2/SettingButton",
                 "vUi2/SlowMotionButton", "vUi2/Cashtxt", "TimeHandler"});
+    // The crosshair in the middle reads on the planet behind it: light lines on a dark rim.
+    ScreenRect middle{float(GetParam().width) / 2 - 40, float(GetParam().height) / 2 - 40, 80, 80};
+    EXPECT_GT(ShareOfLuma(image, middle, 210, 255), 0.03) << "no light crosshair lines";
+    EXPECT_GT(ShareOfLuma(image, middle, 0, 40), 0.03) << "no dark rim round the crosshair";
+}
+
+TEST_P(GamePlayScreenshots, CountdownStaysReadableOverAnyBackground) {
+    Play(2, 3);
+    if (HasFatalFailure()) return;
+    std::optional<ScreenRect> countdown = RectOf("TimeHandler");
+    engine::Camera* camera = engine::Camera::Main(engine);
+    ASSERT_TRUE(countdown && camera);
+    // The worst that can pass behind the digits (a moon, the sky's bright band): plain white.
+    Vector2 middle = countdown->Center();
+    GameObject& white = engine.CreateObject("WhiteBehindCountdown");
+    white.SetPosition(camera->ScreenToWorldPoint({middle.x, middle.y, 20}));
+    white.SetLocalScale({12, 6, 0.1f});
+    white.AddComponent<engine::MeshRenderer>(
+        engine::PrimitiveType::Cube,
+        std::make_shared<engine::Material>("White", Color::White(), false));
+    Run(kFrame);
+    RgbaImage image = Shoot("countdown_over_white");
+    // White digits on a ground dark enough to stand out from.
+    EXPECT_GE(LumaAtShare(image, *countdown, 0.98), 230) << "no white digits";
+    EXPECT_LE(LumaAtShare(image, *countdown, 0.5), 128) << "the digits stand on a light ground";
 }
 
 TEST_P(GamePlayScreenshots, ObjectivePanelShowsTheLevelsTextAndOk) {
@@ -344,8 +396,17 @@ TEST_P(GamePlayScreenshots, SettingPanelShowsSwitchesSliderAndBack) {
                           {body + "SettingBackButton", Shows::Face, palette::kGood},
                       });
     std::optional<ScreenRect> slider = RectOf(body + "SensSlider");
-    ASSERT_TRUE(slider);
+    std::optional<ScreenRect> fill = RectOf(body + "SensSlider/Fill");
+    ASSERT_TRUE(slider && fill);
     EXPECT_TRUE(InsideScreen("SensSlider", *slider));
+    // The value's fill lies within its track, the knob on the track's middle line.
+    EXPECT_TRUE(fill->x >= slider->x - 0.5f && fill->y >= slider->y - 0.5f &&
+                fill->x + fill->width <= slider->x + slider->width + 0.5f &&
+                fill->y + fill->height <= slider->y + slider->height + 0.5f)
+        << "the fill " << Describe(*fill) << " leaves the track " << Describe(*slider);
+    std::optional<ScreenRect> knob = RectOf(body + "SensSlider/Handle");
+    ASSERT_TRUE(knob);
+    EXPECT_NEAR(knob->Center().y, slider->Center().y, 0.5f);
     CheckApart({body + "Title", body + "MusicButton", body + "SensLabel", body + "SensSlider",
                 body + "SettingBackButton"});
 }

@@ -11,6 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
+#include "platform/ui/press_blocker.h"
 #include "state/GameManager.h"
 #include "world/EarthRotator.h"
 #include "world/PinchAndZoom.h"
@@ -98,6 +99,34 @@ TEST_F(LauncherTest, PressesWithinHalfAScaledSecondFireOneRocket) {
         launcher->Attack();
         RunGameTime(c.secondPressAfter);
         launcher->Attack();
+        EXPECT_EQ(LiveRootsNamed(engine, "TestRocket"), c.rockets);
+    }
+}
+
+TEST_F(LauncherTest, SpaceAndEnterFireAsTheFireButtonDoesUnlessAPanelIsOpen) {
+    InputSystem& input = engine.System<InputSystem>();
+    GameObject& panel = engine.CreateObject("PausePannel");
+    panel.AddComponent<PressBlocker>();
+    struct Case {
+        const char* key;
+        bool panelOpen;
+        int rockets;
+    };
+    const Case cases[] = {{"space", false, 1},        {"return", false, 1}, {"enter", false, 1},
+                          {"keypad enter", false, 1}, {"a", false, 0},      {"space", true, 0},
+                          {"return", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.panelOpen ? " under an open panel" : ""));
+        for (GameObject* root : engine.Roots())
+            if (root->Name() == "TestRocket") engine.Destroy(*root);
+        RunGameTime(1);  // the latch of the previous case has cleared
+        panel.SetActive(c.panelOpen);
+        input.Feed(InputEvent::KeyDown(c.key));
+        engine.Frame(kFrame);
+        // Held on, the key fires no second rocket once the latch has cleared.
+        RunGameTime(0.6);
+        input.Feed(InputEvent::KeyUp(c.key));
+        engine.Frame(kFrame);
         EXPECT_EQ(LiveRootsNamed(engine, "TestRocket"), c.rockets);
     }
 }

@@ -231,6 +231,37 @@ float StarOutline(P p) {
     return std::fabs(Star(p + P{0, 0.06f}, 0.76f, 0.45f)) - 0.07f;
 }
 
+// Slow motion: a snail, its shell a spiral.
+float Snail(P p) {
+    const P centre{0.14f, 0.06f};
+    float shell = Circle(p, centre, 0.45f);
+    // The groove: the nearest turn of r = 0.06 + 0.034 θ, for θ up to 3.5 turns of π.
+    P q = p - centre;
+    float angle = std::atan2(q.y, q.x);
+    if (angle < 0) angle += 2 * kPi;
+    float groove = 1e9f;
+    for (float theta = angle; theta <= 3.5f * kPi; theta += 2 * kPi)
+        groove = std::min(groove, std::fabs(Length(q) - (0.06f + 0.034f * theta)));
+    shell = Subtract(shell, groove - 0.045f);
+    float foot = Capsule(p, {-0.76f, -0.44f}, {0.76f, -0.44f}, 0.12f);
+    float head = Capsule(p, {-0.62f, -0.44f}, {-0.68f, -0.06f}, 0.13f);
+    float feelers = Union(Capsule(p, {-0.7f, -0.04f}, {-0.86f, 0.3f}, 0.045f),
+                          Capsule(p, {-0.62f, -0.04f}, {-0.52f, 0.34f}, 0.045f));
+    float tips = Union(Circle(p, {-0.86f, 0.3f}, 0.08f), Circle(p, {-0.52f, 0.34f}, 0.08f));
+    return Union(Union(shell, foot), Union(head, Union(feelers, tips)));
+}
+
+// Watching a video: a television with a play triangle on its screen.
+float Video(P p) {
+    float frame = std::fabs(RoundBox(p, {0, -0.1f}, {0.8f, 0.52f}, 0.14f) + 0.08f) - 0.08f;
+    float aerials = Union(Capsule(p, {-0.06f, 0.42f}, {-0.34f, 0.8f}, 0.05f),
+                          Capsule(p, {0.06f, 0.42f}, {0.34f, 0.8f}, 0.05f));
+    float feet = Union(Capsule(p, {-0.46f, -0.62f}, {-0.54f, -0.8f}, 0.05f),
+                       Capsule(p, {0.46f, -0.62f}, {0.54f, -0.8f}, 0.05f));
+    float play = Polygon(p, {{-0.18f, -0.36f}, {0.3f, -0.1f}, {-0.18f, 0.16f}}) - 0.04f;
+    return Union(Union(frame, aerials), Union(feet, play));
+}
+
 using IconShape = float (*)(P);
 
 struct IconEntry {
@@ -276,6 +307,8 @@ constexpr IconEntry kIcons[] = {
     {"home", Home},
     {"restart", Restart},
     {"settings", Settings},
+    {"snail", Snail},
+    {"video", Video},
 };
 
 constexpr std::array<std::string_view, 6> kPanels = {"white",  "panel", "panel_outline",

@@ -18,7 +18,8 @@ namespace content {
 // Icons are drawn in the largest centred square:
 //   "play", "pause", "music", "music_off", "effects", "effects_off", "vibration",
 //   "vibration_off", "lock", "unlock", "arrow_left", "arrow_right", "arrow_up", "arrow_down",
-//   "star", "star_outline", "check", "close", "home", "restart", "settings", "knob".
+//   "star", "star_outline", "check", "close", "home", "restart", "settings", "knob",
+//   "snail" (slow motion), "video" (watch a video).
 
 // Every name GenerateSprite knows, in a fixed order.
 std::span<const std::string_view> GeneratedSpriteNames();

@@ -19,6 +19,11 @@ bool Reversed(SliderDirection d) {
     return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
 }
 
+// The part of a point, size or scale along the slider's axis.
+float& Along(Vector2& v, bool horizontal) {
+    return horizontal ? v.x : v.y;
+}
+
 }  // namespace
 
 void Slider::SetRange(float min, float max) {
@@ -92,13 +97,15 @@ void Slider::OnPointerDrag(const PointerEvent& event) {
 
 void Slider::SetFromScreenPoint(Vector2 point) {
     if (!interactable) return;
-    std::optional<ScreenRect> rect = ScreenRectOf(Owner());
-    if (!rect) return;
+    std::optional<UIFrame> frame = FrameOf(Owner());
+    if (!frame) return;
     bool horizontal = Horizontal(direction);
-    float length = horizontal ? rect->width : rect->height;
+    ScreenRect rect = frame->Screen();
+    float inset = std::max(endInset, 0.0f) * Along(frame->scale, horizontal);
+    float length = (horizontal ? rect.width : rect.height) - 2 * inset;
     if (!(length > 0)) return;
-    float t = horizontal ? (point.x - rect->x) / length : (point.y - rect->y) / length;
-    t = std::clamp(t, 0.0f, 1.0f);
+    float start = (horizontal ? rect.x : rect.y) + inset;
+    float t = std::clamp((Along(point, horizontal) - start) / length, 0.0f, 1.0f);
     SetNormalizedValue(Reversed(direction) ? 1 - t : t);
 }
 
@@ -106,19 +113,31 @@ void Slider::UpdateVisuals() {
     float n = NormalizedValue();
     bool horizontal = Horizontal(direction);
     bool reversed = Reversed(direction);
+    float inset = std::max(endInset, 0.0f);
+    // Sets the axis's part of a rectangle (see UIRect for how the parts add up).
+    auto place = [horizontal](UIRect& rect, float anchorMin, float anchorMax, float grow,
+                              float offset) {
+        Along(rect.anchorMin, horizontal) = anchorMin;
+        Along(rect.anchorMax, horizontal) = anchorMax;
+        Along(rect.sizeDelta, horizontal) = grow;
+        Vector2 position = rect.AnchoredPosition();
+        Along(position, horizontal) = offset;
+        rect.SetAnchoredPosition(position);
+    };
     if (UIRect* fill = fillRect.Get()) {
-        float from = reversed ? 1 - n : 0, to = reversed ? 1 : n;
-        if (horizontal)
-            fill->SetAnchors({from, 0}, {to, 1});
+        // Anchored over n of the length and 2 × inset × (1 - n) longer, from the start: its
+        // end lands `inset` past the handle's centre.
+        float grow = 2 * inset * (1 - n);
+        float pivot = Along(fill->pivot, horizontal);
+        if (reversed)
+            place(*fill, 1 - n, 1, grow, (pivot - 1) * grow);
         else
-            fill->SetAnchors({0, from}, {1, to});
+            place(*fill, 0, n, grow, pivot * grow);
     }
     if (UIRect* handle = handleRect.Get()) {
+        // Its pivot runs from `inset` after the start to `inset` before the end.
         float at = reversed ? 1 - n : n;
-        if (horizontal)
-            handle->SetAnchors({at, 0}, {at, 1});
-        else
-            handle->SetAnchors({0, at}, {1, at});
+        place(*handle, at, at, Along(handle->sizeDelta, horizontal), inset * (1 - 2 * at));
     }
 }
 

@@ -16,10 +16,15 @@ class Slider : public Selectable {
   public:
     EventList<float> onValueChanged;
     SliderDirection direction = SliderDirection::LeftToRight;
-    // Laid out to show the value when set: the fill stretches from the start to the value,
-    // the handle's anchors sit at the value.
+    // Laid out along the slider's axis to show the value when set: the fill runs from the
+    // start to the value's end, the handle's centre sits on it. Across the axis both keep
+    // the anchors, size and offset they were given, so a fill may be thinner than its track.
     Ref<UIRect> fillRect;
     Ref<UIRect> handleRect;
+    // Canvas units that the handle's centre keeps from each end of the slider, and that the
+    // fill reaches past it: with the track's end radius here, a round fill starts and ends
+    // inside the track's round ends at every value. Presses map back the same way.
+    float endInset = 0;
 
     float MinValue() const { return min_; }
     float MaxValue() const { return max_; }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace content {
 namespace {
@@ -98,6 +103,26 @@ TEST(SpriteGeneratorTest, IconsPointTheWayTheirNamesSay) {
         }
         EXPECT_EQ(second > first, c.towardsPositive) << c.name;
     }
+}
+
+TEST(SpriteGeneratorTest, EveryIconIsADrawingOfItsOwn) {
+    // Two buttons with the same drawing read as the same action (slow motion and the reward
+    // video once both showed the play triangle of "resume").
+    const std::string_view panels[] = {"white", "panel",  "panel_outline", "button",
+                                       "bar",   "circle", "knob"};
+    std::vector<std::pair<std::string_view, RgbaImage>> icons;
+    for (std::string_view name : GeneratedSpriteNames())
+        if (std::find(std::begin(panels), std::end(panels), name) == std::end(panels))
+            icons.emplace_back(name, GenerateSprite(name, 64, 64));
+    for (size_t i = 0; i < icons.size(); ++i)
+        for (size_t j = i + 1; j < icons.size(); ++j) {
+            const RgbaImage& a = icons[i].second;
+            const RgbaImage& b = icons[j].second;
+            int differing = 0;
+            for (size_t k = 3; k < a.pixels.size(); k += 4)
+                differing += std::abs(int(a.pixels[k]) - int(b.pixels[k])) > 128;
+            EXPECT_GT(differing, 64 * 64 / 50) << icons[i].first << " and " << icons[j].first;
+        }
 }
 
 TEST(SpriteGeneratorTest, UnknownNamesAndEmptySizesGiveNothing) {

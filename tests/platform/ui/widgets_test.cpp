@@ -84,6 +84,63 @@ TEST(Slider, DragSetsTheValueAlongItsRectangle) {
     EXPECT_EQ(slider.Value(), 3);
 }
 
+TEST(Slider, FillAndHandleStayInsideTheTrackAtEveryValue) {
+    // A 400 x 40 track with round ends (radius 20), a fill 24 high along its middle and a
+    // 40 knob, as the settings panel lays them out.
+    UIScene s;
+    GameObject& track = s.Element("SensSlider", {100, 100, 400, 40});
+    Slider& slider = track.AddComponent<Slider>();
+    slider.endInset = 20;
+    auto across = [&](const char* name, Vector2 size) -> UIRect& {
+        auto& rect = s.engine.CreateObject(name, &track).AddComponent<UIRect>();
+        rect.SetAnchors({0, 0.5f}, {0, 0.5f});
+        rect.sizeDelta = size;
+        return rect;
+    };
+    UIRect& fill = across("Fill", {0, 24});
+    UIRect& knob = across("Handle", {40, 40});
+    slider.fillRect = Ref<UIRect>(fill);
+    slider.handleRect = Ref<UIRect>(knob);
+
+    struct Case {
+        SliderDirection direction;
+        float value;
+    };
+    const Case cases[] = {
+        {SliderDirection::LeftToRight, 0},    {SliderDirection::LeftToRight, 0.3f},
+        {SliderDirection::LeftToRight, 1},    {SliderDirection::RightToLeft, 0},
+        {SliderDirection::RightToLeft, 0.3f}, {SliderDirection::RightToLeft, 1}};
+    for (const Case& c : cases) {
+        bool reversed = c.direction == SliderDirection::RightToLeft;
+        SCOPED_TRACE(std::string(reversed ? "right to left" : "left to right") + " at " +
+                     std::to_string(c.value));
+        slider.direction = c.direction;
+        slider.SetValue(c.value);
+        ScreenRect f = *fill.ScreenRectangle(), k = *knob.ScreenRectangle();
+
+        // Across: the fill keeps its height in the track's middle; the knob its size.
+        EXPECT_FLOAT_EQ(f.y, 108);
+        EXPECT_FLOAT_EQ(f.height, 24);
+        EXPECT_FLOAT_EQ(k.Center().y, 120);
+        EXPECT_FLOAT_EQ(k.height, 40);
+        // Along: the knob's centre between the round ends' centres, and the fill from the
+        // track's start to 20 past the knob's centre: never shorter than it is thick, so its
+        // round start lies inside the track's.
+        float t = reversed ? 1 - c.value : c.value;
+        EXPECT_NEAR(k.Center().x, 120 + 360 * t, 1e-3);
+        EXPECT_NEAR(reversed ? f.x + f.width : f.x, reversed ? 500 : 100, 1e-3);
+        EXPECT_NEAR(reversed ? f.x : f.x + f.width, k.Center().x + (reversed ? -20 : 20), 1e-3);
+        EXPECT_GE(f.width, f.height);
+
+        // A press on the knob's centre reads the value it shows.
+        s.input.Feed(InputEvent::PointerDown(k.Center()));
+        s.Step();
+        s.input.Feed(InputEvent::PointerUp(k.Center()));
+        s.Step();
+        EXPECT_NEAR(slider.Value(), c.value, 1e-4);
+    }
+}
+
 TEST(InputField, CharacterLimitCountsCharactersNotBytes) {
     struct Case {
         const char* name;

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "content/LevelTable.h"
+
+namespace {
+
+// The words of a text, lower case, without punctuation.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words(1);
+    for (char c : text) {
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            words.back() += char(std::tolower(static_cast<unsigned char>(c)));
+        else if (!words.back().empty())
+            words.emplace_back();
+    }
+    if (words.back().empty()) words.pop_back();
+    return words;
+}
+
+TEST(LevelTable, EveryObjectiveReadsRightInBothModes) {
+    // One text serves a level of either mode, so it names no piece that only one mode has.
+    const char* const oneModesWords[] = {"laser",  "beam",   "shape",     "shapes",
+                                         "damage", "rocket", "rockets",   "plane",
+                                         "planes", "fire",   "crosshair", "launcher"};
+    const std::vector<content::LevelRow>& rows = content::Levels().Levels;
+    ASSERT_EQ(rows.size(), 9u);
+    for (const content::LevelRow& row : rows) {
+        SCOPED_TRACE("level " + std::to_string(row.Level) + ": " + row.Objective);
+        std::vector<std::string> words = Words(row.Objective);
+        EXPECT_GE(words.size(), 5u) << "no objective worth the panel";
+        for (const std::string& word : words)
+            for (const char* own : oneModesWords) EXPECT_NE(word, own);
+    }
+}
+
+}  // namespace
