@@ -1,10 +1,11 @@
 #include "app/command_line.h"
 
 #include <functional>
-#include <limits>
 #include <string_view>
 
+#include "app/printable_text.h"
 #include "app/text_numbers.h"
+#include "content/Scenes.h"
 
 namespace app {
 
@@ -18,17 +19,20 @@ struct Option {
 };
 
 std::string Quoted(const std::string& text) {
-    return "'" + text + "'";
+    return "'" + Printable(text, 200) + "'";
 }
 
-std::string StorePositive(std::optional<int>& into, std::string_view option,
-                          const std::string& value) {
+// A whole number from 1 to `most`; `need` says what the option takes when the value is not.
+std::string StoreFromOne(std::optional<int>& into, int most, const std::string& need,
+                         const std::string& value) {
     std::optional<int64_t> n = ParseWhole(value);
-    if (!n || *n < 1 || *n > std::numeric_limits<int>::max())
-        return std::string(option) + " needs a whole number from 1, got " + Quoted(value);
+    if (!n || *n < 1 || *n > most) return need + ", got " + Quoted(value);
     into = static_cast<int>(*n);
     return {};
 }
+
+// Below a ten-thousandth of a second, --seconds would stand for billions of frames.
+constexpr double kShortestFrame = 1e-4;
 
 const std::vector<Option>& Options() {
     static const std::vector<Option> options = {
@@ -51,8 +55,8 @@ const std::vector<Option>& Options() {
          [](LaunchOptions& o, const std::string& v) {
              std::optional<double> dt = ParseNumber(v);
              // A frame longer than a second would bank dozens of physics steps at once.
-             if (!dt || *dt <= 0 || *dt > 1)
-                 return "--dt needs seconds per frame, more than 0 and at most 1, got " + Quoted(v);
+             if (!dt || *dt < kShortestFrame || *dt > 1)
+                 return "--dt needs seconds per frame, from 0.0001 to 1, got " + Quoted(v);
              o.dt = *dt;
              return std::string();
          }},
@@ -89,10 +93,15 @@ const std::vector<Option>& Options() {
              return std::string();
          }},
         {"--mode", true,
-         [](LaunchOptions& o, const std::string& v) { return StorePositive(o.mode, "--mode", v); }},
+         [](LaunchOptions& o, const std::string& v) {
+             return StoreFromOne(o.mode, content::StartSelection::kModes,
+                                 "--mode needs 1 (the laser mode) or 2 (the rocket mode)", v);
+         }},
         {"--level", true,
          [](LaunchOptions& o, const std::string& v) {
-             return StorePositive(o.level, "--level", v);
+             int levels = content::StartSelection::kLevels;
+             return StoreFromOne(o.level, levels,
+                                 "--level needs a level from 1 to " + std::to_string(levels), v);
          }},
         {"--screenshot", true,
          [](LaunchOptions& o, const std::string& v) {
@@ -164,22 +173,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string HelpText() {
     return R"(Usage: game [options]
 
-Without options the game starts (in a window once the desktop front end is built; until then
-headless, paced to real time, until interrupted).
+Without options the game opens a window at the splash screen. Where there is no display it
+says so and runs headless instead, paced to real time, until interrupted (Ctrl-C).
 
 Options:
   --headless          no window and no audio device; frames at a fixed step, as fast as they go
-  --dt SECONDS        real seconds per frame (default 1/60)
+  --dt SECONDS        real seconds per frame, from 0.0001 to 1 (default 1/60)
   --scene NAME        start at that scene (a name or a position of the scene list)
   --frames N          stop after N frames
   --seconds S         stop after S seconds (frames of --dt)
   --data-dir DIR      where the preference store and the log file live (default
                       $XDG_DATA_HOME/orbit-sweep, else ~/.local/share/orbit-sweep; created)
   --script FILE       play a control script; - reads it from standard input, command by command
-  --mode M --level L  start straight into level L of mode M
+  --mode M --level L  start straight into level L (1 to 9) of mode M (1 laser, 2 rockets)
   --portrait          a tall screen (720x1280) instead of a wide one (1280x720)
   --screenshot FILE [--at-frame N]
-                      write a frame to FILE (needs the desktop front end)
+                      write frame N (default: the last) to FILE as a PNG; without a window it
+                      is drawn offscreen
   --help              this text
 
 Every debug line goes to standard output as "[info] TEXT", "[warning] TEXT" or "[error] TEXT",
@@ -197,20 +207,25 @@ quotes, where \" and \\ stand for " and \. Input takes effect in the next frame.
   expect-active PATH true|false
   expect-text PATH TEXT       the text widget at PATH shows exactly TEXT
   expect-timescale VALUE      the time scale is VALUE
-  click PATH                  pointer down at the object's screen point, up a frame later
+  click PATH                  pointer down at the active object's screen point, up a frame later
   hold PATH SECONDS           the same, up after SECONDS
   down X Y | move X Y | up X Y                    the primary pointer, pixels from bottom-left
   touch-begin X Y | touch-move X Y | touch-end X Y  the first touch
-  axis NAME VALUE [for S]     a virtual axis ("Mouse X") reads VALUE, for S seconds or until reset
-  key NAME down|up            a key ("escape", "space", "a")
+  axis NAME VALUE [for S]     "Mouse X", "Mouse Y" or "Mouse ScrollWheel" reads VALUE, for S
+                              seconds or until set again
+  key NAME down|up            a key by its name on the keyboard ("escape", "space", "a")
   prefs-set KEY VALUE         store a text preference (before every other command)
   prefs-set-int KEY N         store an integer preference (before every other command)
-  screenshot FILE             write the current frame to FILE (needs the desktop front end)
+  screenshot FILE             write the current frame to FILE as a PNG
   dump [FILE]                 one line of JSON describing the scene, to standard output or FILE
   quit                        end the run here
 PATH is a /-separated path of names from a root object, or a bare name: the first active
-object with that name, else the first one. Exit status: 0 when every expectation held; 1 with
-the failing line's number, text and what was found instead; 2 for options not understood.
+object with that name, else the first one.
+
+Exit status: 0 when the run did what was asked and every expectation held; 1 for a failed
+expectation or script line (its number, text and what was found instead), an unknown scene,
+or a data directory that a run without a window cannot write; 2 for options not understood;
+130 or 143 when SIGINT (Ctrl-C) or SIGTERM stopped the run, after the line "[info] stopped".
 )";
 }
 

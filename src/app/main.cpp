@@ -1,10 +1,16 @@
-#include <iostream>
+#include <unistd.h>
+
+#include <istream>
 #include <string>
 #include <vector>
 
+#include "app/interruptible_input.h"
 #include "app/runner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return app::RunGame(args, std::cin);
+    // Standard input as --script - reads it: Ctrl-C ends a wait for the next line.
+    app::InterruptibleInput input(STDIN_FILENO);
+    std::istream scriptInput(&input);
+    return app::RunGame(args, scriptInput);
 }

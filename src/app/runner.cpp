@@ -1,15 +1,20 @@
 #include "app/runner.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/command_line.h"
 #include "app/data_dir.h"
+#include "app/printable_text.h"
 #include "app/script_player.h"
+#include "app/stop_signals.h"
 #include "app/text_numbers.h"
 #include "content/Scenes.h"
 #include "content/art/GeneratedSprites.h"
@@ -18,6 +23,7 @@
 #include "platform/desktop/desktop_session.h"
 #include "platform/device/device_service.h"
 #include "platform/input/input_system.h"
+#include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/render/screen.h"
 #include "platform/ui/ui_event_system.h"
@@ -28,11 +34,8 @@ namespace {
 
 constexpr const char* kLogFile = "game.log";
 constexpr const char* kPreviousLogFile = "game.previous.log";
-
-volatile std::sig_atomic_t stopRequested = 0;
-extern "C" void RequestStop(int) {
-    stopRequested = 1;
-}
+// Longer than this, a "line" is no script's: a binary file, or an endless run of zeros.
+constexpr size_t kLongestLine = 64 * 1024;
 
 // Registers a sink for the life of the guard.
 class SinkGuard {
@@ -56,37 +59,53 @@ std::string FirstScene(engine::SceneManager& scenes, const std::string& asked) {
         return scenes.NameAt(static_cast<int>(*index));
     std::string known;
     for (int i = 0; i < scenes.Count(); ++i) known += (i ? ", " : "") + scenes.NameAt(i);
-    engine::Log::Error("--scene: there is no scene named '" + asked + "' and no position " +
-                       "of that number in the scene list (" + known + ")");
+    engine::Log::Error("--scene: there is no scene named '" + Printable(asked, 200) +
+                       "' and no position of that number in the scene list (" + known + ")");
     return {};
 }
 
-// Runs without a script: `limit` frames, or paced to real time until interrupted.
 // The game asked to quit (the exit panel's yes button).
 bool QuitRequested(engine::Engine& engine) {
     auto* device = engine.FindService<engine::DeviceService>();
     return device && device->QuitRequested();
 }
 
-void RunFrames(engine::Engine& engine, double dt, std::optional<int64_t> limit) {
-    if (limit) {
-        for (int64_t i = 0; i < *limit && !QuitRequested(engine); ++i) engine.Frame(dt);
-        return;
-    }
-    engine::Log::Info("running until interrupted (Ctrl-C)");
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-    auto next = std::chrono::steady_clock::now();
-    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(dt));
-    while (!stopRequested && !QuitRequested(engine)) {
-        engine.Frame(dt);
-        next += step;
-        std::this_thread::sleep_until(next);
-    }
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+// Ends a run that a signal interrupted: the line that says so, and the signal's exit status.
+int Stopped() {
     engine::Log::Info("stopped");
+    return StopSignals::ExitStatus();
+}
+
+// Runs without a script: `limit` frames, or without one until the window closes (headless:
+// paced to real time until interrupted), or the game quits. With --screenshot, the frame
+// asked for (default: the last) is written: a limit before it is raised to it.
+int RunFrames(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSession& desktop,
+              std::optional<int64_t> limit) {
+    std::optional<int64_t> shotAt;
+    if (!o.screenshot.empty()) {
+        shotAt = o.screenshotFrame.value_or(limit.value_or(1));
+        limit = std::max(limit.value_or(*shotAt), *shotAt);
+    }
+    const bool paced = !limit && !desktop.HasWindow();
+    if (paced) engine::Log::Info("running until interrupted (Ctrl-C)");
+    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(o.dt));
+    auto next = std::chrono::steady_clock::now();
+    bool shotTaken = false;
+    for (int64_t n = 0; !limit || n < *limit; ++n) {
+        if (StopSignals::Received()) return Stopped();
+        if (desktop.QuitRequested() || QuitRequested(engine)) break;
+        desktop.Pump();
+        engine.Frame(desktop.NextDelta());
+        if (shotAt && n + 1 == *shotAt) {
+            if (!desktop.Screenshot(o.screenshot)) return 1;
+            shotTaken = true;
+        }
+        if (paced) std::this_thread::sleep_until(next += step);
+    }
+    // A run that ended before the frame asked for leaves its last one.
+    if (shotAt && !shotTaken && !desktop.Screenshot(o.screenshot)) return 1;
+    return 0;
 }
 
 // Plays a control script, one line at a time as it comes; `start` builds the first scene.
@@ -114,19 +133,63 @@ class ScriptRun {
     std::string firstScene_;
 };
 
+// The lines of a script, numbered from 1, without their newlines: the first without the
+// byte-order mark an editor may have put there, and a line too long for any script refused.
+class ScriptLines {
+  public:
+    explicit ScriptLines(std::istream& in) : in_(*in.rdbuf()) {}
+
+    // The next line; false at the end of the input, or at a line too long (Error() says so).
+    bool Next(std::string& line) {
+        line.clear();
+        ++number_;
+        for (bool any = false;; any = true) {
+            int c = in_.sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                if (!any) return false;
+                break;
+            }
+            if (c == '\n') break;
+            if (line.size() == kLongestLine) {
+                error_ = ScriptPlayer::FailureText(
+                    number_, line,
+                    "longer than " + std::to_string(kLongestLine) + " bytes: this is no script");
+                return false;
+            }
+            line.push_back(static_cast<char>(c));
+        }
+        if (number_ == 1) line.erase(0, line.size() - WithoutByteOrderMark(line).size());
+        return true;
+    }
+    int Number() const { return number_; }
+    // The failure line of a line too long, or "".
+    const std::string& Error() const { return error_; }
+
+  private:
+    std::streambuf& in_;
+    int number_ = 0;
+    std::string error_;
+};
+
 // Reads the whole file and checks every line before any frame runs, so a typo late in a
 // long script fails at once. Returns false (after the error line) when it does not read.
 bool ReadScript(const std::string& file, std::vector<std::string>& lines) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("--script: cannot read the script '" + file + "'");
+    std::error_code notThere;
+    if (std::filesystem::is_directory(file, notThere)) {
+        engine::Log::Error("--script: '" + Printable(file, 200) +
+                           "' is a directory; give a script file");
         return false;
     }
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("--script: cannot read the script '" + Printable(file, 200) +
+                           "': " + std::strerror(errno));
+        return false;
+    }
+    ScriptLines source(in);
     bool othersSeen = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        int number = static_cast<int>(i + 1);
-        ParsedScriptLine parsed = ParseScriptLine(lines[i]);
+    for (std::string line; source.Next(line);) {
+        ParsedScriptLine parsed = ParseScriptLine(line);
         std::string error = parsed.error;
         if (error.empty() && parsed.command) {
             bool early = ActsBeforeFirstFrame(parsed.command->kind);
@@ -134,9 +197,14 @@ bool ReadScript(const std::string& file, std::vector<std::string>& lines) {
             othersSeen = othersSeen || !early;
         }
         if (!error.empty()) {
-            engine::Log::Error(ScriptPlayer::FailureText(number, lines[i], error));
+            engine::Log::Error(ScriptPlayer::FailureText(source.Number(), line, error));
             return false;
         }
+        lines.push_back(std::move(line));
+    }
+    if (!source.Error().empty()) {
+        engine::Log::Error(source.Error());
+        return false;
     }
     return true;
 }
@@ -147,6 +215,7 @@ int PlayScript(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSe
     ScriptPlayer::Settings settings;
     settings.dt = o.dt;
     settings.frameLimit = limit;
+    settings.stopRequested = [] { return StopSignals::Received() != 0; };
     settings.screenshot = [&desktop](const std::string& path) { return desktop.Screenshot(path); };
     // --screenshot with --at-frame: taken once that many frames have run.
     settings.beforeFrame = [&desktop, &o, framesRun = int64_t{0}]() mutable {
@@ -160,12 +229,14 @@ int PlayScript(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSe
     ScriptPlayer::Result result = ScriptPlayer::Result::Continue;
     if (o.script == "-") {
         // Line by line as they arrive; every command's output is flushed before the next read.
-        std::string line;
-        for (int number = 1;
-             result == ScriptPlayer::Result::Continue && std::getline(scriptInput, line);
-             ++number) {
-            result = run.Line(number, line);
+        ScriptLines source(scriptInput);
+        for (std::string line; result == ScriptPlayer::Result::Continue && source.Next(line);) {
+            result = run.Line(source.Number(), line);
             std::fflush(stdout);
+        }
+        if (!source.Error().empty()) {
+            engine::Log::Error(source.Error());
+            return 1;
         }
     } else {
         std::vector<std::string> lines;
@@ -177,6 +248,7 @@ int PlayScript(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSe
         engine::Log::Error(player.Failure());
         return 1;
     }
+    if (StopSignals::Received()) return Stopped();
     run.Start();
     engine::Log::Info("script finished: every expectation held (" +
                       std::to_string(player.FramesRun()) + " frames)");
@@ -199,6 +271,7 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
+    StopSignals stopSignals;
 
     std::filesystem::path dataDir =
         o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -206,60 +279,65 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         engine::Log::Error("no data directory: set HOME or XDG_DATA_HOME, or give --data-dir");
         return 1;
     }
-    if (std::string why = CreateDataDir(dataDir); !why.empty()) {
-        engine::Log::Error("cannot use the data directory '" + dataDir.string() + "': " + why);
-        return 1;
+    // Why the data directory cannot keep what this run writes there; "" when it can.
+    std::string unwritable = CreateDataDir(dataDir);
+    std::optional<engine::FileLogSink> logFile;
+    std::optional<SinkGuard> logFileGuard;
+    std::unique_ptr<engine::PrefsStore> prefs;
+    bool keepsProgress = false;
+    if (unwritable.empty()) {
+        // The log of the run before this one stays beside it.
+        std::error_code ignored;
+        std::filesystem::rename(dataDir / kLogFile, dataDir / kPreviousLogFile, ignored);
+        logFile.emplace((dataDir / kLogFile).string());
+        logFileGuard.emplace(*logFile);
+        auto store = std::make_unique<engine::SqlitePrefsStore>(dataDir);
+        keepsProgress = store->IsPersistent();
+        if (!keepsProgress) unwritable = std::string("cannot open ") + store->kFileName;
+        if (!logFile->IsOpen())
+            unwritable += (unwritable.empty() ? "cannot open " : " or ") + std::string(kLogFile);
+        prefs = std::move(store);
+    } else {
+        prefs = std::make_unique<engine::MemoryPrefsStore>();
     }
-    // The log of the run before this one stays beside it.
-    std::error_code ignored;
-    std::filesystem::rename(dataDir / kLogFile, dataDir / kPreviousLogFile, ignored);
-    engine::FileLogSink logFile((dataDir / kLogFile).string());
-    SinkGuard logFileGuard(logFile);
-    if (!logFile.IsOpen())
-        engine::Log::Warning("cannot write the log file '" + (dataDir / kLogFile).string() + "'");
 
     engine::Engine engine;
     engine.System<engine::InputSystem>();
     engine.System<engine::UIEventSystem>();
     if (o.portrait) engine::Screen::Of(engine).SetSize(720, 1280);
-    engine.SetService<engine::PrefsStore>(std::make_unique<engine::SqlitePrefsStore>(dataDir));
+    engine.SetService<engine::PrefsStore>(std::move(prefs));
     engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
     content::RegisterScenes(engine.GetScenes(), {o.mode, o.level});
     std::string firstScene = FirstScene(engine.GetScenes(), o.scene);
     if (firstScene.empty()) return 1;
 
     engine::DesktopSession desktop(engine, {o.headless, o.portrait, o.dt});
+    if (!unwritable.empty()) {
+        std::string dir = Printable(dataDir.string(), 200);
+        std::string problem =
+            "the data directory '" + dir + "' cannot be written (" + unwritable + ")";
+        // Nobody would see that a run without a window lost its progress and log.
+        if (!desktop.HasWindow()) {
+            engine::Log::Error(problem + ": give --data-dir a directory this run can write");
+            return 1;
+        }
+        engine::Log::Warning(
+            problem + (keepsProgress ? ": the log is not kept" : ": progress will not be kept"));
+        if (!keepsProgress)
+            desktop.ShowNotice("Progress will not be kept: " + dir + " cannot be written");
+    }
     std::optional<int64_t> limit = o.frames;
     if (o.seconds) limit = ScriptPlayer::FramesFor(*o.seconds, o.dt);
 
     if (!o.script.empty()) {
         int status = PlayScript(o, engine, desktop, firstScene, limit, scriptInput);
-        if (!o.screenshot.empty() && !o.screenshotFrame && !desktop.Screenshot(o.screenshot))
+        if (!StopSignals::Received() && !o.screenshot.empty() && !o.screenshotFrame &&
+            !desktop.Screenshot(o.screenshot))
             return 1;
         return status;
     }
     engine.GetScenes().LoadNow(firstScene);
-    if (!o.screenshot.empty()) {
-        // A picture of one frame: the one asked for, or the last of the run.
-        int64_t at = o.screenshotFrame.value_or(limit.value_or(1));
-        for (int64_t i = 0; i < at; ++i) {
-            desktop.Pump();
-            engine.Frame(desktop.NextDelta());
-        }
-        if (!desktop.Screenshot(o.screenshot)) return 1;
-        for (int64_t i = at; limit && i < *limit; ++i) engine.Frame(desktop.NextDelta());
-        return 0;
-    }
-    if (desktop.HasWindow()) {
-        for (int64_t n = 0;
-             !desktop.QuitRequested() && !QuitRequested(engine) && (!limit || n < *limit); ++n) {
-            desktop.Pump();
-            engine.Frame(desktop.NextDelta());
-        }
-        return 0;
-    }
-    RunFrames(engine, o.dt, limit);
-    return 0;
+    return RunFrames(o, engine, desktop, limit);
 }
 
 }  // namespace app

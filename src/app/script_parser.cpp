@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "app/printable_text.h"
 #include "app/text_numbers.h"
+#include "platform/desktop/key_names.h"
 
 namespace app {
 
@@ -43,6 +45,12 @@ constexpr Syntax kCommands[] = {
     {"dump", Kind::Dump, "[FILE]"},
     {"quit", Kind::Quit, ""},
 };
+
+// The virtual axes that the input sources feed: the look axes (mouse or touch pad) and the
+// wheel.
+constexpr std::string_view kAxisNames[] = {"Mouse X", "Mouse Y", "Mouse ScrollWheel"};
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -98,6 +106,15 @@ class LineReader {
     const Syntax& syntax_;
     std::vector<std::string> words_;
 };
+
+void CheckAxisName(const std::string& name) {
+    for (std::string_view known : kAxisNames)
+        if (name == known) return;
+    std::string names;
+    for (std::string_view known : kAxisNames)
+        names += (names.empty() ? "\"" : ", \"") + std::string(known) + "\"";
+    throw BadLine{"unknown axis '" + name + "' (the axes: " + names + ")"};
+}
 
 bool NeedsSubject(Kind kind) {
     switch (kind) {
@@ -229,7 +246,26 @@ ScriptCommand Build(const Syntax& syntax, const LineReader& in) {
     // Names, paths, keys and files must say something; only texts may be empty.
     if (c.subject.empty() && NeedsSubject(syntax.kind))
         throw BadLine{"the first argument must not be empty"};
+    // A misspelt axis or key would read as never moved or never pressed.
+    if (syntax.kind == Kind::Axis) CheckAxisName(c.subject);
+    if (syntax.kind == Kind::Key && !engine::IsKeyName(c.subject))
+        throw BadLine{"unknown key '" + c.subject +
+                      "' (keys go by their names on the keyboard: escape, space, return, a, up, "
+                      "left shift, f1...)"};
     return c;
+}
+
+// Why the line is not plain text, or "".
+std::string NotPlainText(std::string_view line) {
+    // A line of a file saved with Windows line ends keeps its carriage return.
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    NonText found = FindNonText(line);
+    if (found.at == std::string_view::npos) return {};
+    std::string column = std::to_string(found.at + 1);
+    if (found.notUtf8)
+        return "byte " + found.bytes + " at column " + column +
+               " is not UTF-8: save the script as UTF-8 text";
+    return "control character " + found.bytes + " at column " + column + ": a script is plain text";
 }
 
 }  // namespace
@@ -291,6 +327,8 @@ ScriptWords SplitScriptWords(std::string_view line) {
 
 ParsedScriptLine ParseScriptLine(std::string_view line) {
     ParsedScriptLine result;
+    result.error = NotPlainText(line);
+    if (!result.error.empty()) return result;
     ScriptWords split = SplitScriptWords(line);
     if (!split.error.empty()) {
         result.error = split.error;
@@ -311,6 +349,11 @@ ParsedScriptLine ParseScriptLine(std::string_view line) {
         result.error = std::string(syntax->name) + ": " + bad.message;
     }
     return result;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view firstLine) {
+    if (firstLine.starts_with(kByteOrderMark)) firstLine.remove_prefix(kByteOrderMark.size());
+    return firstLine;
 }
 
 std::string_view ScriptCommandName(ScriptCommandKind kind) {

@@ -74,7 +74,13 @@ struct ParsedScriptLine {
     // Why the line does not parse ("" when it does).
     std::string error;
 };
+// A line is plain UTF-8 text (a tab, and a carriage return at its end, allowed); axis and key
+// names must be ones the input knows.
 ParsedScriptLine ParseScriptLine(std::string_view line);
+
+// The first line of a script without the UTF-8 byte-order mark that some editors begin a
+// file with.
+std::string_view WithoutByteOrderMark(std::string_view firstLine);
 
 // prefs-set and prefs-set-int: they act before the first scene is built.
 inline bool ActsBeforeFirstFrame(ScriptCommandKind kind) {

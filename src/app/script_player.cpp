@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/object_path.h"
+#include "app/printable_text.h"
 #include "app/scene_dump.h"
 #include "app/screen_point.h"
 #include "platform/core/engine.h"
@@ -37,6 +38,18 @@ std::string Quote(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// "\"Panel/Button\" is active", or inactive, and why when the object itself is on.
+std::string ActivityOf(const engine::GameObject& object) {
+    bool active = object.ActiveInHierarchy();
+    std::string text = Quote(object.Path()) + " is " + (active ? "active" : "inactive");
+    if (!active && object.ActiveSelf()) text += " (it is on, but a parent is off)";
+    return text;
+}
+
+// A line as its failure shows it: a binary file's "line" can be long, and raw bytes would
+// garble the terminal.
+constexpr size_t kLongestEcho = 200;
+
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(engine::Engine& engine, Settings settings)
@@ -67,8 +80,8 @@ std::string ScriptPlayer::PrefsTooLate(ScriptCommandKind kind) {
 }
 
 std::string ScriptPlayer::FailureText(int number, std::string_view line, std::string_view what) {
-    return "script line " + std::to_string(number) + ": " + std::string(Trimmed(line)) + " -> " +
-           std::string(what);
+    return "script line " + std::to_string(number) + ": " + Printable(Trimmed(line), kLongestEcho) +
+           " -> " + Printable(what);
 }
 
 ScriptPlayer::Result ScriptPlayer::Fail(std::string what) {
@@ -78,6 +91,10 @@ ScriptPlayer::Result ScriptPlayer::Fail(std::string what) {
 
 bool ScriptPlayer::RunFrames(int64_t count) {
     for (int64_t i = 0; i < count; ++i) {
+        if (settings_.stopRequested && settings_.stopRequested()) {
+            stopped_ = true;
+            return false;
+        }
         if (settings_.frameLimit && framesRun_ >= *settings_.frameLimit) {
             Fail("the run's limit of " + std::to_string(*settings_.frameLimit) +
                  " frames was reached");
@@ -114,6 +131,11 @@ size_t ScriptPlayer::Search(std::string_view text, size_t from) const {
 bool ScriptPlayer::Press(const std::string& path, int64_t heldFrames) {
     engine::GameObject* object = Resolve(path);
     if (!object) return false;
+    // Pressing where an inactive object last stood would press whatever is there now.
+    if (!object->ActiveInHierarchy()) {
+        Fail(ActivityOf(*object) + ", so it cannot be pressed");
+        return false;
+    }
     std::optional<engine::Vector3> point = settings_.clickPoint(*object);
     if (!point) {
         Fail(Quote(path) + " has no screen point: no main camera sees it");
@@ -133,10 +155,9 @@ ScriptPlayer::Result ScriptPlayer::Run(int number, std::string_view line, const 
     const std::string since = marked_ ? "since the last mark" : "since the start";
     switch (c.kind) {
         case Kind::Frames:
-            return RunFrames(c.frames) ? Result::Continue : Result::Failed;
+            return RunFrames(c.frames) ? Result::Continue : Unfinished();
         case Kind::Wait:
-            return RunFrames(FramesFor(c.seconds, settings_.dt)) ? Result::Continue
-                                                                 : Result::Failed;
+            return RunFrames(FramesFor(c.seconds, settings_.dt)) ? Result::Continue : Unfinished();
         case Kind::UntilLog: {
             // Each until-log looks past the line that ended the previous one, so two in a row
             // wait for two lines.
@@ -144,7 +165,7 @@ ScriptPlayer::Result ScriptPlayer::Run(int number, std::string_view line, const 
             int64_t limit = FramesFor(c.seconds, settings_.dt);
             for (int64_t ran = 0; found == std::string::npos && ran < limit; ++ran) {
                 size_t scanned = log_.Lines().size();
-                if (!RunFrames(1)) return Result::Failed;
+                if (!RunFrames(1)) return Unfinished();
                 found = Search(c.subject, scanned);
             }
             if (found == std::string::npos)
@@ -183,11 +204,8 @@ ScriptPlayer::Result ScriptPlayer::Run(int number, std::string_view line, const 
         case Kind::ExpectActive: {
             engine::GameObject* object = Resolve(c.subject);
             if (!object) return Result::Failed;
-            bool active = object->ActiveInHierarchy();
-            if (active == c.flag) return Result::Continue;
-            std::string what = Quote(object->Path()) + " is " + (active ? "active" : "inactive");
-            if (!active && object->ActiveSelf()) what += " (it is on, but a parent is off)";
-            return Fail(what);
+            if (object->ActiveInHierarchy() == c.flag) return Result::Continue;
+            return Fail(ActivityOf(*object));
         }
         case Kind::ExpectText: {
             engine::GameObject* object = Resolve(c.subject);
@@ -203,10 +221,10 @@ ScriptPlayer::Result ScriptPlayer::Run(int number, std::string_view line, const 
             return Fail("the time scale is " + Number(scale));
         }
         case Kind::Click:
-            return Press(c.subject, 1) ? Result::Continue : Result::Failed;
+            return Press(c.subject, 1) ? Result::Continue : Unfinished();
         case Kind::Hold: {
             int64_t frames = std::max<int64_t>(1, FramesFor(c.seconds, settings_.dt));
-            return Press(c.subject, frames) ? Result::Continue : Result::Failed;
+            return Press(c.subject, frames) ? Result::Continue : Unfinished();
         }
         case Kind::Down:
             Input().Feed(InputEvent::PointerDown({c.x, c.y}));

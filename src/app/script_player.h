@@ -37,8 +37,11 @@ class ScriptPlayer {
         std::function<bool(const std::string&)> screenshot;
         // Runs before every frame the script steps (the window takes its events).
         std::function<void()> beforeFrame;
+        // Asked before every frame; true stops the script (Stopped) before that frame.
+        std::function<bool()> stopRequested;
     };
-    enum class Result { Continue, Quit, Failed };
+    // Stopped: stopRequested said so (the run was interrupted).
+    enum class Result { Continue, Quit, Failed, Stopped };
 
     // Starts capturing debug lines at once: create it before the first scene loads.
     ScriptPlayer(engine::Engine& engine, Settings settings);
@@ -65,8 +68,11 @@ class ScriptPlayer {
 
   private:
     Result Fail(std::string what);
-    // Runs `count` frames; false (after Fail) when the run's frame limit stops it.
+    // Runs `count` frames; false when the run's frame limit (after Fail) or a stop request
+    // ends them first.
     bool RunFrames(int64_t count);
+    // The result of a line whose frames did not all run.
+    Result Unfinished() const { return stopped_ ? Result::Stopped : Result::Failed; }
     bool Press(const std::string& path, int64_t heldFrames);
     engine::GameObject* Resolve(const std::string& path);
     std::string Printed(size_t index) const;
@@ -80,6 +86,7 @@ class ScriptPlayer {
     size_t untilCursor_ = 0;
     bool marked_ = false;
     bool started_ = false;
+    bool stopped_ = false;
     int64_t framesRun_ = 0;
     int lineNumber_ = 0;
     std::string lineText_;

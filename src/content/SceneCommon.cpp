@@ -19,8 +19,8 @@ void PlaceSceneEssentials(engine::Engine& engine, const StartSelection& start) {
     // A copy placed by a later scene has destroyed itself: it reads as dead here.
     if (manager.IsAlive() && game::GameManager::Instance.Get() == &manager) {
         manager.GData = TheGameData();
-        manager.SelectedMode = std::clamp(start.mode.value_or(1), 1, 2);
-        manager.SelectedLevel = std::clamp(start.level.value_or(1), 1, 9);
+        manager.SelectedMode = std::clamp(start.mode.value_or(1), 1, StartSelection::kModes);
+        manager.SelectedLevel = std::clamp(start.level.value_or(1), 1, StartSelection::kLevels);
     }
     auto& catalogue =
         engine.CreateObject("AudioClipsSource").AddComponent<game::AudioClipsSource>();

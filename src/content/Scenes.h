@@ -11,6 +11,10 @@ namespace content {
 // What the command line asked the game to start with: the designer's values of the game
 // manager's selection when the run starts straight into a level.
 struct StartSelection {
+    // Modes 1 and 2, levels 1 to 9 in each.
+    static constexpr int kModes = 2;
+    static constexpr int kLevels = 9;
+
     std::optional<int> mode;
     std::optional<int> level;
 };

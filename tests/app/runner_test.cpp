@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/script_parser.h"
 #include "platform/core/log.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 
@@ -18,6 +23,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_view_literals;
 
 // A fresh directory under the system's temporary one, removed afterwards.
 class RunnerTest : public ::testing::Test {
@@ -31,9 +37,9 @@ class RunnerTest : public ::testing::Test {
     }
     ~RunnerTest() override { fs::remove_all(dir_); }
 
-    std::string Script(const std::string& text) {
+    std::string Script(std::string_view text) {
         fs::path file = dir_ / "test.script";
-        std::ofstream(file) << text;
+        std::ofstream(file, std::ios::binary) << text;
         return file.string();
     }
     std::string DataDir() const { return (dir_ / "data").string(); }
@@ -48,7 +54,7 @@ class RunnerTest : public ::testing::Test {
 
 struct RunCase {
     const char* name;
-    const char* script;  // "" for none
+    std::string_view script;  // "" for none
     std::vector<std::string> extraArgs;
     int exitStatus;
     const char* line;    // an error or info line that must be there
@@ -56,6 +62,7 @@ struct RunCase {
 };
 
 TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
+    const std::string longLine(70000, 'x');
     const std::vector<RunCase> table = {
         {"every expectation holds",
          "# demo\nuntil-log \"Beacon lit\" within 3\nexpect-scene Demo\n",
@@ -115,13 +122,55 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
          "unknown option '--fast' (game --help lists the options)",
          ""},
         {"a bad frame step", "", {"--dt", "0"}, 2, "--dt needs seconds per frame", ""},
+        {"a frame step too short for any run to end",
+         "",
+         {"--dt", "1e-30", "--seconds", "1"},
+         2,
+         "--dt needs seconds per frame, from 0.0001 to 1, got '1e-30'",
+         ""},
+        {"a mode the game does not have",
+         "",
+         {"--scene", "GamePlay", "--mode", "3", "--level", "1"},
+         2,
+         "--mode needs 1 (the laser mode) or 2 (the rocket mode), got '3'",
+         ""},
+        {"a level past the last",
+         "",
+         {"--scene", "GamePlay", "--mode", "2", "--level", "10"},
+         2,
+         "--level needs a level from 1 to 9, got '10'",
+         ""},
         {"a missing value", "", {"--frames"}, 2, "--frames needs a value", ""},
         {"a script that is not there",
          "",
          {"--script", "/nonexistent/x.script"},
          1,
-         "--script: cannot read the script '/nonexistent/x.script'",
+         "--script: cannot read the script '/nonexistent/x.script': No such file or directory",
          ""},
+        {"a script that is a directory",
+         "",
+         {"--script", "/"},
+         1,
+         "--script: '/' is a directory; give a script file",
+         "scene 'Demo' loaded"},
+        {"a NUL byte in a line is named, not cut off",
+         "frames 1\nfr\0ames 2\n"sv,
+         {},
+         1,
+         "script line 2: fr\\x00ames 2 -> control character \\x00 at column 3",
+         "scene 'Demo' loaded"},
+        {"the byte-order mark an editor writes first",
+         "\xef\xbb\xbf# saved with a mark\nexpect-scene Demo\n",
+         {},
+         0,
+         "script finished",
+         "[error]"},
+        {"a line longer than any script's",
+         longLine,
+         {},
+         1,
+         "script line 1: xxxxxxxx",
+         "scene 'Demo' loaded"},
         {"a screenshot of the run's last frame",
          "frames 1\n",
          {"--screenshot", "{data}/shot.png"},
@@ -137,7 +186,7 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
     };
     for (const RunCase& row : table) {
         std::vector<std::string> args = {"--headless", "--data-dir", DataDir()};
-        if (*row.script) args.insert(args.end(), {"--script", Script(row.script)});
+        if (!row.script.empty()) args.insert(args.end(), {"--script", Script(row.script)});
         // The demo scene unless the row picks one: its beacon and objects are what rows wait for.
         bool picksScene =
             std::find(row.extraArgs.begin(), row.extraArgs.end(), "--scene") != row.extraArgs.end();
@@ -167,6 +216,80 @@ TEST_F(RunnerTest, StandardInputScriptRunsLineByLine) {
     // Lines that never arrived do not fail a run.
     EXPECT_EQ(Run({"--headless", "--data-dir", DataDir(), "--script", "-"}, "frames 1\n"), 0);
     EXPECT_EQ(Run({"--headless", "--data-dir", DataDir(), "--script", "-"}, ""), 0);
+    EXPECT_EQ(
+        Run({"--headless", "--data-dir", DataDir(), "--script", "-"}, "\357\273\277frames 1\n"), 0)
+        << "the byte-order mark before the first line";
+    EXPECT_EQ(Run({"--headless", "--data-dir", DataDir(), "--script", "-"},
+                  "frames 1\n" + std::string(70000, 'x') + "\nframes 1\n"),
+              1);
+    EXPECT_TRUE(log.Contains("script line 2: xxx"));
+    EXPECT_TRUE(log.Contains("-> longer than 65536 bytes: this is no script"));
+}
+
+TEST_F(RunnerTest, HeadlessRunStopsWhenTheDataDirCannotBeWritten) {
+    // Root writes anywhere it may; these are places nobody can write to.
+    fs::create_directories(fs::path(DataDir()) / "prefs.db");
+    fs::path file = dir_ / "a file";
+    std::ofstream(file) << "not a directory";
+    struct Row {
+        fs::path dir;
+        const char* reason;
+    };
+    const Row table[] = {
+        {DataDir(), "(cannot open prefs.db)"},
+        {file / "data", "(Not a directory)"},
+    };
+    for (const Row& row : table) {
+        engine::LogCapture log;
+        EXPECT_EQ(Run({"--headless", "--data-dir", row.dir.string(), "--frames", "5"}), 1)
+            << row.dir;
+        EXPECT_TRUE(log.Contains("the data directory '" + row.dir.string() +
+                                 "' cannot be written " + row.reason +
+                                 ": give --data-dir a directory this run can write"))
+            << row.dir;
+        EXPECT_FALSE(log.Contains("scene 'Splash' loaded")) << row.dir;
+    }
+}
+
+// Unsets environment variables for the life of the guard.
+class EnvironmentWithout {
+  public:
+    explicit EnvironmentWithout(std::vector<std::string> names) {
+        for (std::string& name : names) {
+            const char* value = std::getenv(name.c_str());
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+            unsetenv(name.c_str());
+        }
+    }
+    ~EnvironmentWithout() {
+        for (const auto& [name, value] : saved_)
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(RunnerTest, WithoutADisplayTheGameRunsHeadlessAndWritesNothingPastItsLog) {
+    EnvironmentWithout noDisplay(
+        {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"});
+    engine::LogCapture log;
+    ::testing::internal::CaptureStderr();
+    int status = Run({"--data-dir", DataDir(), "--scene", "Demo", "--frames", "2"});
+    std::string stray = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(log.Contains("running headless"));
+    EXPECT_EQ(stray, "") << "SDL and the libraries below it say what they have to in the log";
+}
+
+TEST(CommandLineTest, HelpNamesEveryScriptCommand) {
+    const std::string help = HelpText();
+    for (int kind = 0; kind <= static_cast<int>(ScriptCommandKind::Quit); ++kind) {
+        std::string name(ScriptCommandName(static_cast<ScriptCommandKind>(kind)));
+        bool listed = help.find("\n  " + name + " ") != std::string::npos ||
+                      help.find("| " + name + " ") != std::string::npos;
+        EXPECT_TRUE(listed) << name;
+    }
 }
 
 TEST_F(RunnerTest, DataDirHoldsTheLogAndThePreferences) {

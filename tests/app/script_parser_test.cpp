@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
 namespace {
 
 using Kind = ScriptCommandKind;
+using namespace std::string_view_literals;
 
 struct GoodLine {
     const char* line;
@@ -37,6 +39,12 @@ TEST(ScriptParserTest, ReadsEveryCommandWithItsArguments) {
         {"hold FireButton 0.25", Kind::Hold, "FireButton", "", 0, 0.25},
         {"axis \"Mouse X\" -0.5", Kind::Axis, "Mouse X", "", -0.5, reset},
         {"axis \"Mouse Y\" 1 for 0.2", Kind::Axis, "Mouse Y", "", 1, 0.2},
+        {"axis \"Mouse ScrollWheel\" 2", Kind::Axis, "Mouse ScrollWheel", "", 2, reset},
+        {"key \"left shift\" down", Kind::Key, "left shift"},
+        {"key F11 up", Kind::Key, "F11"},
+        {"expect-log \"Niveau 1 r\u00e9ussi \u2713\"", Kind::ExpectLog,
+         "Niveau 1 r\u00e9ussi \u2713"},
+        {"expect-log \"a\tb\"\r", Kind::ExpectLog, "a\tb"},
         {"prefs-set name \"Ada Lovelace\"", Kind::PrefsSet, "name", "Ada Lovelace"},
         {"prefs-set-int SetPlayerName -7", Kind::PrefsSetInt, "SetPlayerName", "", -7},
         {"screenshot out.png", Kind::Screenshot, "out.png"},
@@ -86,7 +94,7 @@ TEST(ScriptParserTest, BlankAndCommentLinesAreNoCommand) {
 }
 
 struct BadLine {
-    const char* line;
+    std::string_view line;
     const char* errorPart;  // the error names what was wrong
 };
 
@@ -126,12 +134,24 @@ TEST(ScriptParserTest, BadLinesSayWhatIsWrong) {
         {"expect-log \"bad \\n escape\"", "unknown escape \\n"},
         {"expect-log \"glued\"word", "a closing quote must end the word"},
         {"expect-log half\"quoted\"", "a quote inside a word"},
+        {"axis \"Mouse Z\" 1", "unknown axis 'Mouse Z' (the axes: \"Mouse X\", \"Mouse Y\""},
+        {"axis \"mouse x\" 1", "unknown axis 'mouse x'"},
+        {"key esc down", "unknown key 'esc'"},
+        {"key enter down", "unknown key 'enter'"},
+        // Bytes that are not text are named, escaped, with their column.
+        {"fr\0ames 1"sv, "control character \\x00 at column 3: a script is plain text"},
+        {"expect-log \"a\0b\""sv, "control character \\x00 at column 14"},
+        {"frames 1\x1b[2J", "control character \\x1b at column 9"},
+        {"frames 1\r\r", "control character \\x0d at column 9"},
+        {"\357\273\277frames 1", "control character \\xef\\xbb\\xbf at column 1"},
+        {"expect-log caf\xe9", "byte \\xe9 at column 15 is not UTF-8"},
+        {"expect-log \xc0\xaf", "byte \\xc0 at column 12 is not UTF-8"},
     };
     for (const BadLine& row : table) {
         ParsedScriptLine parsed = ParseScriptLine(row.line);
-        EXPECT_FALSE(parsed.command) << row.line;
+        EXPECT_FALSE(parsed.command) << row.errorPart;
         EXPECT_NE(parsed.error.find(row.errorPart), std::string::npos)
-            << row.line << "\n  error: " << parsed.error;
+            << row.errorPart << "\n  error: " << parsed.error;
     }
 }
 

@@ -205,6 +205,46 @@ TEST_F(ScriptPlayerTest, ClickPressesAtTheObjectsPointAndReleasesAFrameLater) {
         "script line 1: click Clock -> \"Clock\" has no screen point: no main camera sees it");
 }
 
+TEST_F(ScriptPlayerTest, PressOnAnInactiveObjectFailsWithoutPressing) {
+    ScriptPlayer::Settings settings;
+    // Every object has a point, as an inactive one keeps its last.
+    settings.clickPoint = [](const engine::GameObject&) {
+        return std::optional<engine::Vector3>({100, 50, 5});
+    };
+    const std::vector<ExitCase> table = {
+        {{"click Ghost"},
+         Result::Failed,
+         "script line 1: click Ghost -> \"Panel/Ghost\" is inactive (it is on, but a parent is "
+         "off), so it cannot be pressed"},
+        {{"hold Panel 0.5"},
+         Result::Failed,
+         "script line 1: hold Panel 0.5 -> \"Panel\" is inactive, so it cannot be pressed"},
+    };
+    for (const ExitCase& row : table) {
+        TestWorld& w = Fresh();
+        ScriptPlayer& player = w.Player(settings);
+        EXPECT_EQ(w.Play(row.lines), row.result) << row.lines.front();
+        EXPECT_EQ(player.Failure(), row.failure);
+        EXPECT_EQ(player.FramesRun(), 0) << row.lines.front();
+        EXPECT_EQ(w.engine.System<engine::InputSystem>().PendingEvents(), 0u) << "nothing pressed";
+    }
+}
+
+TEST_F(ScriptPlayerTest, StopRequestEndsTheLineBeforeItsNextFrame) {
+    for (const char* line : {"frames 10", "until-log never", "hold Hud 1"}) {
+        TestWorld& w = Fresh();
+        ScriptPlayer::Settings settings;
+        settings.clickPoint = [](const engine::GameObject&) {
+            return std::optional<engine::Vector3>({1, 1, 1});
+        };
+        settings.stopRequested = [&w] { return w.player->FramesRun() == 3; };
+        ScriptPlayer& player = w.Player(settings);
+        EXPECT_EQ(w.Play({line, "frames 1"}), Result::Stopped) << line;
+        EXPECT_EQ(player.FramesRun(), 3) << line;
+        EXPECT_EQ(player.Failure(), "") << line;
+    }
+}
+
 TEST_F(ScriptPlayerTest, InputLinesTakeEffectInTheNextFrame) {
     TestWorld& w = *world_;
     w.Player();

@@ -545,12 +545,12 @@ class Bot:
         frame = scene.frame
         if self.trace:
             frame = self.trace_shots(shots, scene)
-        self.game.send(*commands_for(shots, frame, end))
+        played = self.play_lines(commands_for(shots, frame, end))
         predicted = turn_after(shots, self.turn)
         self.shots_fired += len(shots)
         self.last_fire = shots[-1].fire
         scene = self.look()
-        if scene.frame != end:
+        if played and scene.frame != end:
             raise GameError("at frame %d, expected %d" % (scene.frame, end))
         self.kills = sum(1 for line in self.game.log if "Dead Enemies" in line)
         self.turn = fit_turn(self.sky, self.reference, scene)
@@ -564,6 +564,21 @@ class Bot:
                           flush=True)
         return scene
 
+    def play_lines(self, lines):
+        """Sends the lines; True when all of them went. Each click waits for a look at the HUD,
+        and none goes once the fire button is hidden: the level was won sooner than planned
+        (one rocket took two planes), and the game refuses a press on a hidden button."""
+        pending = []
+        for line in lines:
+            if line == "click FireButton":
+                self.game.send(*pending)
+                pending = []
+                if not self.look().active("FireButton"):
+                    return False
+            pending.append(line)
+        self.game.send(*pending)
+        return True
+
     def trace_shots(self, shots, scene):
         """Dumps just before and at each planned strike and tells which planes went."""
         known = set(scene.planes)
@@ -571,7 +586,7 @@ class Bot:
         for shot in shots:
             seen = []
             for stop in (shot.hit - 1, shot.hit):
-                self.game.send(*commands_for(shots, frame, stop))
+                self.play_lines(commands_for(shots, frame, stop))
                 seen.append(set(self.look().planes))
                 frame = stop
             names = lambda paths: sorted(p.rsplit("/", 1)[1] for p in paths)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/desktop/frame_drawer.h"
 #include "platform/desktop/png_file.h"
 #include "platform/desktop/sdl_input.h"
+#include "platform/desktop/sdl_log.h"
 #include "platform/desktop/sdl_mixer.h"
 #include "platform/input/input_system.h"
 #include "platform/render/screen.h"
@@ -57,6 +59,25 @@ void SetWindowIcon(SDL_Window* window, const Engine& engine) {
     if (!surface) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
+}
+
+// Without a Wayland session to reach, SDL's Wayland probe achieves nothing but libwayland's
+// "XDG_RUNTIME_DIR is invalid" on standard error: SDL tries its other drivers alone then. A
+// driver chosen in SDL_VIDEODRIVER stays the choice.
+void LeaveOutUnreachableWayland() {
+    auto absolute = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && value[0] == '/';
+    };
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER) || absolute("XDG_RUNTIME_DIR") ||
+        absolute("WAYLAND_DISPLAY"))
+        return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string name = SDL_GetVideoDriver(i);
+        if (name != "wayland") drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
 }  // namespace
@@ -125,6 +146,8 @@ DesktopFrontEnd::~DesktopFrontEnd() = default;
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(Engine& engine, const Options& options,
                                                        std::string& why) {
     auto impl = std::make_unique<Impl>(engine);
+    desktop::RouteSdlLog();
+    LeaveOutUnreachableWayland();
     // Touches and the mouse each arrive once, as themselves.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -285,6 +308,10 @@ void DesktopFrontEnd::ToggleFullscreen() {
         m.fullscreen = !m.fullscreen;
     }
     m.RefreshSizes();
+}
+
+void DesktopFrontEnd::ShowNotice(std::string text) {
+    impl_->drawer->SetNotice(std::move(text));
 }
 
 RgbaImage DesktopFrontEnd::CaptureLastFrame() {

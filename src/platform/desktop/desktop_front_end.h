@@ -62,6 +62,9 @@ class DesktopFrontEnd {
     // capped at 0.1 so a stall does not jump the game (1/60 on the first call).
     double NextDelta();
     void ToggleFullscreen();
+    // A line over the bottom of every frame from now on, above the game's own UI: what the
+    // player must know that the game cannot show. "" removes it.
+    void ShowNotice(std::string text);
 
     // The last drawn frame (drawn now when there is none yet), rows from the top.
     RgbaImage CaptureLastFrame();

@@ -33,11 +33,20 @@ double DesktopSession::NextDelta() {
     return window_ ? window_->NextDelta() : options_.fixedDelta;
 }
 
+void DesktopSession::ShowNotice(std::string text) {
+    notice_ = std::move(text);
+    if (window_) window_->ShowNotice(notice_);
+    if (offscreen_) offscreen_->ShowNotice(notice_);
+}
+
 bool DesktopSession::Screenshot(const std::string& path) {
     if (window_) return window_->Screenshot(path);
     if (!offscreen_ && offscreenFailure_.empty()) {
         offscreen_ = OffscreenRenderer::Create(engine_, offscreenFailure_);
-        if (offscreen_) offscreenFailure_.clear();
+        if (offscreen_) {
+            offscreenFailure_.clear();
+            offscreen_->ShowNotice(notice_);
+        }
     }
     if (!offscreen_) {
         Log::Error("screenshot " + path + " not written: " + offscreenFailure_);

@@ -40,6 +40,9 @@ class DesktopSession {
     // Writes the current picture as a PNG file. False, after an error line naming the file,
     // when it cannot be drawn or written.
     bool Screenshot(const std::string& path);
+    // A line over the bottom of the window's every frame, and of screenshots, from now on:
+    // what the player must know that the game cannot show. "" removes it.
+    void ShowNotice(std::string text);
 
   private:
     Engine& engine_;
@@ -47,6 +50,7 @@ class DesktopSession {
     std::unique_ptr<DesktopFrontEnd> window_;
     std::unique_ptr<OffscreenRenderer> offscreen_;
     std::string offscreenFailure_;
+    std::string notice_;
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@ class FrameDrawer {
     bool Init(GlProcLoader load, int samples, std::string& why);
     // Draws `engine` as it stands now; false with `why` when the target cannot be made.
     bool Draw(Engine& engine, std::string& why);
+    // A line over the bottom of every frame drawn from now on ("" for none); see UiPass.
+    void SetNotice(std::string text) { ui_.SetNotice(std::move(text)); }
     // Copies the last drawn frame onto `framebuffer` (a window's: 0), scaled to its size;
     // black when nothing has been drawn yet.
     void PresentTo(unsigned framebuffer, int width, int height) const;

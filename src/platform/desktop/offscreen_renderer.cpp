@@ -35,6 +35,10 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(Engine& engine, con
     return made;
 }
 
+void OffscreenRenderer::ShowNotice(std::string text) {
+    drawer_->SetNotice(std::move(text));
+}
+
 const std::string& OffscreenRenderer::RendererName() const {
     return drawer_->RendererName();
 }

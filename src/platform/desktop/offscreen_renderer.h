@@ -42,6 +42,8 @@ class OffscreenRenderer {
     // Draws and writes the frame as a PNG file. False, after an error line naming the file,
     // when it cannot be written.
     bool Screenshot(const std::string& path);
+    // A line over the bottom of every frame drawn from now on; see DesktopFrontEnd.
+    void ShowNotice(std::string text);
     // What draws: the GL renderer's name and version.
     const std::string& RendererName() const;
 

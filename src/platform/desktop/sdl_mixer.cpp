@@ -12,6 +12,7 @@
 #include "platform/audio/null_mixer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/desktop/sdl_log.h"
 
 namespace engine {
 
@@ -221,6 +222,7 @@ SdlMixer::SdlMixer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlMixer::~SdlMixer() = default;
 
 std::unique_ptr<SdlMixer> SdlMixer::Open(std::string& why) {
+    desktop::RouteSdlLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
         return nullptr;

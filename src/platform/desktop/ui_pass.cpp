@@ -132,6 +132,7 @@ void UiPass::Draw(Engine& engine, int width, int height) {
                 DrawText(*text, element, tint);
         }
     }
+    if (!notice_.empty()) DrawNotice(width, height);
     Flush();
 
     text_.EndFrame();
@@ -330,6 +331,25 @@ void UiPass::DrawImage(const Image& image, const UIElement& element, Color tint)
             return;
         }
     }
+}
+
+void UiPass::DrawNotice(int width, int height) {
+    // Readable on a phone, yet low enough to leave the HUD along the top alone.
+    int pixelSize = std::max(12, std::min(width, height) / 28);
+    float margin = std::round(float(pixelSize) * 0.5f);
+    int wrapWidth = std::max(1, width - 2 * int(margin));
+    Flush();
+    const TextRenderer::Rendered* rendered =
+        text_.Get(notice_, pixelSize, true, wrapWidth, TextRenderer::Align::Center);
+    boundTexture_ = 0;
+    float h = rendered ? float(rendered->height) : float(text_.LineHeight(pixelSize, true));
+    SetClip({0, 0, float(width), float(height)});
+    SetTexture(white_);
+    Quad(0, 0, float(width), h + 2 * margin, 0, 0, 1, 1, {0.45f, 0.03f, 0.03f, 0.9f});
+    if (!rendered) return;
+    float x = std::round((float(width) - float(rendered->width)) * 0.5f);
+    SetTexture(rendered->texture);
+    Quad(x, margin, x + float(rendered->width), margin + h, 0, 0, 1, 1, Color::White());
 }
 
 void UiPass::DrawText(const Text& text, const UIElement& element, Color tint) {

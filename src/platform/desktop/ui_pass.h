@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop/gl_api.h"
@@ -44,6 +45,9 @@ class UiPass {
     bool Init(std::string& why);
     // Into the bound framebuffer of `width` × `height` pixels (the Screen's size).
     void Draw(Engine& engine, int width, int height);
+    // A line that every frame shows from now on, on a band along the bottom edge over
+    // everything else: what the player must know that the game cannot show. "" removes it.
+    void SetNotice(std::string text) { notice_ = std::move(text); }
 
   private:
     struct Vertex {
@@ -63,6 +67,7 @@ class UiPass {
 
     void DrawImage(const Image& image, const UIElement& element, Color tint);
     void DrawText(const Text& text, const UIElement& element, Color tint);
+    void DrawNotice(int width, int height);
     // The texture to draw the sprite with at that pixel size, or 0 for a plain rectangle.
     GLuint SpriteTextureFor(const std::shared_ptr<const Sprite>& sprite, const GameObject& owner,
                             int width, int height);
@@ -96,6 +101,7 @@ class UiPass {
     std::vector<std::string> unknownNames_;
     const SpriteSource* sprites_ = nullptr;
     const InputField* focusedField_ = nullptr;
+    std::string notice_;
     uint64_t frame_ = 0;
     bool ready_ = false;
 };

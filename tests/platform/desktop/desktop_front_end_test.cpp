@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/desktop/png_file.h"
+#include "platform/desktop/sdl_log.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
@@ -145,6 +146,20 @@ TEST_F(DesktopFrontEndTest, FrameDeltaIsTheRealTimeCappedAtATenth) {
 namespace engine {
 namespace {
 
+// The session's screenshot, written and read back. Skips the test where nothing can be drawn
+// offscreen; the caller returns when the test is skipped or has failed.
+void TakeScreenshot(DesktopSession& session, RgbaImage& shot) {
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("orbit-session-" + std::to_string(getpid()) + ".png");
+    LogCapture log;
+    if (!session.Screenshot(file.string())) {
+        if (log.Contains("no offscreen OpenGL")) GTEST_SKIP() << log.Lines().back().text;
+        FAIL() << "the screenshot was not written";
+    }
+    ASSERT_EQ(ReadPng(file.string(), shot), "");
+    std::filesystem::remove(file);
+}
+
 TEST(DesktopSessionTest, HeadlessRunsAtTheFixedStepAndScreenshotsOffscreen) {
     Engine engine;
     DesktopSession::Options options;
@@ -159,16 +174,9 @@ TEST(DesktopSessionTest, HeadlessRunsAtTheFixedStepAndScreenshotsOffscreen) {
 
     BuildOrangeView(engine);
     engine.Frame(session.NextDelta());
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("orbit-session-" + std::to_string(getpid()) + ".png");
-    LogCapture log;
-    if (!session.Screenshot(file.string())) {
-        if (log.Contains("no offscreen OpenGL")) GTEST_SKIP() << log.Lines().back().text;
-        FAIL() << "the screenshot was not written";
-    }
     RgbaImage shot;
-    ASSERT_EQ(ReadPng(file.string(), shot), "");
-    std::filesystem::remove(file);
+    TakeScreenshot(session, shot);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(shot.width, 720);
     EXPECT_EQ(shot.height, 1280);
 }
@@ -183,6 +191,30 @@ TEST(DesktopSessionTest, WindowThatCannotOpenLeavesTheRunHeadlessWithOneInfoLine
     EXPECT_FALSE(session.HasWindow());
     EXPECT_EQ(log.Count(LogLevel::Info, "no window"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+}
+
+TEST(DesktopSessionTest, NoticeShowsInScreenshotsOfAHeadlessRun) {
+    Engine engine;
+    DesktopSession session(engine, {true, false, 1.0 / 60});
+    Screen::Of(engine).SetSize(320, 180);
+    session.ShowNotice("Progress will not be kept");
+    engine.Frame(session.NextDelta());
+    RgbaImage shot;
+    TakeScreenshot(session, shot);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
+    const uint8_t* corner = shot.At(1, shot.height - 2);  // rows from the top
+    EXPECT_GT(corner[0], corner[2] + 50) << "the notice's band along the bottom";
+}
+
+TEST(SdlLogTest, SdlsOwnMessagesAreLinesOfTheGamesLog) {
+    desktop::RouteSdlLog();
+    LogCapture log;
+    SDL_LogCritical(SDL_LOG_CATEGORY_VIDEO, "no %s here", "driver");
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "slow");
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "hello");
+    EXPECT_EQ(log.Count(LogLevel::Error, "SDL: no driver here"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "SDL: slow"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "SDL: hello"), 1);
 }
 
 }  // namespace

@@ -302,5 +302,22 @@ TEST_F(UiTextTest, FocusedFieldShowsACaretAfterItsText) {
     EXPECT_GT(withCaret, withoutCaret);
 }
 
+TEST_F(UiTextTest, NoticeLiesOnABandAlongTheBottomOverTheGamesUi) {
+    AddImage({0, 0, 200, 100}, {0, 0, 1, 1});  // the game's UI, blue all over
+    RgbaImage without = Draw();
+    renderer->ShowNotice("Progress will not be kept");
+    RgbaImage with = Draw();
+    ScreenRect ink = Ink(with);
+    ASSERT_GT(ink.width, 60) << "the notice's text shows";
+    EXPECT_NEAR(ink.Center().x, 100, 4);
+    EXPECT_LT(ink.y + ink.height, 35) << "along the bottom";
+    Rgb band = PixelAt(with, 2, 1);
+    EXPECT_GT(band.r, band.b + 50) << "a band of its own under the text, over the blue";
+    EXPECT_TRUE(Close(PixelAt(with, 100, 90), PixelAt(without, 100, 90), 0)) << "above it";
+
+    renderer->ShowNotice("");
+    EXPECT_TRUE(Close(PixelAt(Draw(), 2, 1), PixelAt(without, 2, 1), 0)) << "removed";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace app {
+
+// While a guard lives, SIGINT and SIGTERM ask the run to stop instead of ending the process:
+// the signal is noted for the run's loops to see, and WakeFd() turns readable so that a read
+// waiting for input gives up. A second signal ends the process as the signal would, for a
+// run that does not get round to stopping. One guard at a time; main thread.
+class StopSignals {
+  public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // The signal that asked to stop, or 0.
+    static int Received();
+    // The exit status of a run it stopped: 128 + the signal (130 for SIGINT, 143 for SIGTERM).
+    static int ExitStatus();
+    // Readable once a stop has been asked; -1 before the first guard.
+    static int WakeFd();
+};
+
+}  // namespace app
