@@ -30,9 +30,10 @@ GameManager* Manager() {
 }
 
 // Pops the panel's body (its root's first child).
-void PopPanel(const Ref<GameObject>& panel, float end, Ease ease, TweenClock clock,
-              std::function<void()> then = {}) {
-    PopScale(Ref<GameObject>(PanelBody(panel.Get())), end, 0.25f, ease, clock, std::move(then));
+void PopPanel(Component& owner, const Ref<GameObject>& panel, float end, Ease ease,
+              TweenClock clock, std::function<void()> then = {}) {
+    PopScale(owner, Ref<GameObject>(PanelBody(panel.Get())), end, 0.25f, ease, clock,
+             std::move(then));
 }
 
 void ChangeScene(std::string_view name) {
@@ -59,7 +60,7 @@ void UIManager::OnStart() {
     });
     OnWatchVideoSuccessfully.AddListener([this] {
         Time::SetScale(1);
-        PopPanel(WatchVideoPannel, 0, Ease::OutBack, TweenClock::Game, [this] {
+        PopPanel(*this, WatchVideoPannel, 0, Ease::OutBack, TweenClock::Game, [this] {
             SetActive(WatchVideoPannel, false);
             ShowHudRoot();
         });
@@ -86,7 +87,7 @@ void UIManager::OnLevelCompletePannelShow() {
     CancelInvoke("DelayedFailure");
     HideHudRoot();
     SetActive(LevelCompletePannel, true);
-    PopPanel(LevelCompletePannel, 1, Ease::OutBounce, TweenClock::Game,
+    PopPanel(*this, LevelCompletePannel, 1, Ease::OutBounce, TweenClock::Game,
              [this] { CompletionStep(); });
     ShowBigBanner();
 }
@@ -111,7 +112,8 @@ void UIManager::OnLevelFailedPannelShow() {
     TimerScript::StopForOutcome();
     HideHudRoot();
     SetActive(LevelFailedPannel, true);
-    PopPanel(LevelFailedPannel, 1, Ease::OutBounce, TweenClock::Game, [this] { FailureStep(); });
+    PopPanel(*this, LevelFailedPannel, 1, Ease::OutBounce, TweenClock::Game,
+             [this] { FailureStep(); });
     ShowBigBanner();
 }
 
@@ -153,7 +155,7 @@ void UIManager::OnGamePausePannelShow() {
     HideHudRoot();
     SetActive(PausePannel, true);
     PlayClick();
-    PopPanel(PausePannel, 1.2f, Ease::OutQuad, TweenClock::Real, [this] {
+    PopPanel(*this, PausePannel, 1.2f, Ease::OutQuad, TweenClock::Real, [this] {
         if (GameObject* panel = PausePannel.Get()) panel->SendMessage("OnPausePannelOpen");
     });
     ShowBigBanner();
@@ -172,12 +174,12 @@ void UIManager::ScaleTime() {
 
 void UIManager::OnSettingButtonClick() {
     SetActive(SettingPanel, true);
-    PopPanel(SettingPanel, 1, Ease::OutBounce, TweenClock::Real, [] { Time::SetScale(0); });
+    PopPanel(*this, SettingPanel, 1, Ease::OutBounce, TweenClock::Real, [] { Time::SetScale(0); });
 }
 
 void UIManager::OnBackSettingButtonClick() {
     Time::SetScale(1);
-    PopPanel(SettingPanel, 0, Ease::OutBounce, TweenClock::Real,
+    PopPanel(*this, SettingPanel, 0, Ease::OutBounce, TweenClock::Real,
              [this] { SetActive(SettingPanel, false); });
 }
 
@@ -218,7 +220,7 @@ void UIManager::OnSenstiveSliderClick() {
 void UIManager::OnObjectivePannelShow() {
     if (SoundManager* sound = SoundManager::Instance()) sound->Play();
     SetActive(ObjectivePannel, true);
-    PopPanel(ObjectivePannel, 2, Ease::OutBounce, TweenClock::Real, [this] {
+    PopPanel(*this, ObjectivePannel, 2, Ease::OutBounce, TweenClock::Real, [this] {
         ObjectiveHandler* objective = ObjectiveHandler::Instance.Get();
         GameManager* manager = Manager();
         if (!objective || !manager) return;
@@ -233,7 +235,7 @@ void UIManager::OnObjectivePannelShow() {
 }
 
 void UIManager::ObjectPannelOKBtnClick() {
-    PopPanel(ObjectivePannel, 0, Ease::InBack, TweenClock::Game,
+    PopPanel(*this, ObjectivePannel, 0, Ease::InBack, TweenClock::Game,
              [this] { SetActive(ObjectivePannel, false); });
     PlayClick();
 }
@@ -244,7 +246,7 @@ void UIManager::OpenExceptionText(const std::string& Message) {
     line->text = Message;
     GameObject& object = line->Owner();
     object.SetActive(true);
-    PopScale(Ref<GameObject>(object), 1, 0.25f, Ease::OutBounce, TweenClock::Game);
+    PopScale(*this, Ref<GameObject>(object), 1, 0.25f, Ease::OutBounce, TweenClock::Game);
     StartSequence(HideMessageLater(Ref<GameObject>(object)));
 }
 
@@ -252,7 +254,7 @@ Sequence UIManager::HideMessageLater(Ref<GameObject> line) {
     co_await RealSeconds(3);
     if (GameObject* object = line.Get()) {
         object->SetActive(false);
-        PopScale(line, 0, 0.25f, Ease::OutBounce, TweenClock::Game);
+        PopScale(*this, line, 0, 0.25f, Ease::OutBounce, TweenClock::Game);
     }
 }
 

@@ -55,7 +55,7 @@ void TweenHandle::Cancel() const {
 
 bool TweenHandle::IsPlaying() const {
     if (!TweenRunner::IsRunner(runner_) || !runner_->Find(slot_, serial_)) return false;
-    return runner_->TargetAlive(runner_->slots_[slot_]);
+    return runner_->Alive(runner_->slots_[slot_]);
 }
 
 }  // namespace engine

@@ -58,8 +58,10 @@ void TweenRunner::Reserve(size_t count) {
     rotations_.reserve(count);
     localRotations_.reserve(count);
     floats_.reserve(count);
+    fields_.reserve(count);
     slots_.reserve(count);
     freeSlots_.reserve(slots_.capacity());
+    ended_.reserve(slots_.capacity());
 }
 
 uint32_t TweenRunner::NewSlot(Lane lane, uint32_t index) {
@@ -70,13 +72,17 @@ uint32_t TweenRunner::NewSlot(Lane lane, uint32_t index) {
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
-        // Freeing a slot must not allocate inside a frame: keep room for every slot.
+        // Freeing a slot or ending its tween must not allocate inside a frame: keep room for
+        // every slot.
         if (freeSlots_.capacity() < slots_.capacity()) freeSlots_.reserve(slots_.capacity());
+        if (ended_.capacity() < slots_.capacity()) ended_.reserve(slots_.capacity());
     }
     Slot& s = slots_[slot];
     s.serial = NextSerial();
     s.lane = lane;
+    s.ended = false;
     s.index = index;
+    s.order = ++created_;
     ++playing_;
     return slot;
 }
@@ -114,6 +120,9 @@ TweenRunner::Timing TweenRunner::MakeTiming(float duration, Lane lane, uint32_t&
         case Lane::Float:
             index = floats_.size();
             break;
+        case Lane::Field:
+            index = fields_.size();
+            break;
     }
     Timing timing;
     timing.duration = duration;
@@ -127,10 +136,11 @@ TweenRunner::Timing TweenRunner::MakeTiming(float duration, Lane lane, uint32_t&
     return timing;
 }
 
-TweenHandle TweenRunner::AddVector(Lane lane, GameObject& target, Vector3 from, Vector3 to,
-                                   float duration) {
+TweenHandle TweenRunner::AddVector(Lane lane, Component& owner, GameObject& target, Vector3 from,
+                                   Vector3 to, float duration) {
     uint32_t serial;
-    VectorTween tween{Ref<GameObject>(target), MakeTiming(duration, lane, serial), from, to};
+    VectorTween tween{Ref<GameObject>(target), Ref<Component>(owner),
+                      MakeTiming(duration, lane, serial), from, to};
     uint32_t slot = tween.timing.slot;
     if (lane == Lane::Scale)
         scales_.push_back(tween);
@@ -141,25 +151,27 @@ TweenHandle TweenRunner::AddVector(Lane lane, GameObject& target, Vector3 from, 
     return TweenHandle(this, slot, serial);
 }
 
-TweenHandle TweenRunner::Scale(GameObject& target, Vector3 end, float duration) {
-    if (!target.IsAlive()) return {};
-    return AddVector(Lane::Scale, target, target.LocalScale(), end, duration);
+TweenHandle TweenRunner::Scale(Component& owner, GameObject& target, Vector3 end, float duration) {
+    if (!owner.IsAlive() || !target.IsAlive()) return {};
+    return AddVector(Lane::Scale, owner, target, target.LocalScale(), end, duration);
 }
 
-TweenHandle TweenRunner::Move(GameObject& target, Vector3 end, float duration) {
-    if (!target.IsAlive()) return {};
-    return AddVector(Lane::Position, target, target.Position(), end, duration);
+TweenHandle TweenRunner::Move(Component& owner, GameObject& target, Vector3 end, float duration) {
+    if (!owner.IsAlive() || !target.IsAlive()) return {};
+    return AddVector(Lane::Position, owner, target, target.Position(), end, duration);
 }
 
-TweenHandle TweenRunner::MoveLocal(GameObject& target, Vector3 end, float duration) {
-    if (!target.IsAlive()) return {};
-    return AddVector(Lane::LocalPosition, target, target.LocalPosition(), end, duration);
+TweenHandle TweenRunner::MoveLocal(Component& owner, GameObject& target, Vector3 end,
+                                   float duration) {
+    if (!owner.IsAlive() || !target.IsAlive()) return {};
+    return AddVector(Lane::LocalPosition, owner, target, target.LocalPosition(), end, duration);
 }
 
-TweenHandle TweenRunner::AddRotation(Lane lane, GameObject& target, Quaternion from,
-                                     Vector3 eulerDegrees, float duration) {
+TweenHandle TweenRunner::AddRotation(Lane lane, Component& owner, GameObject& target,
+                                     Quaternion from, Vector3 eulerDegrees, float duration) {
     uint32_t serial;
     RotationTween tween{Ref<GameObject>(target),
+                        Ref<Component>(owner),
                         MakeTiming(duration, lane, serial),
                         from,
                         Quaternion::Euler(eulerDegrees),
@@ -182,51 +194,55 @@ TweenHandle TweenRunner::AddRotation(Lane lane, GameObject& target, Quaternion f
     return TweenHandle(this, slot, serial);
 }
 
-TweenHandle TweenRunner::Rotate(GameObject& target, Vector3 eulerDegrees, float duration) {
-    if (!target.IsAlive()) return {};
-    return AddRotation(Lane::Rotation, target, target.Rotation(), eulerDegrees, duration);
+TweenHandle TweenRunner::Rotate(Component& owner, GameObject& target, Vector3 eulerDegrees,
+                                float duration) {
+    if (!owner.IsAlive() || !target.IsAlive()) return {};
+    return AddRotation(Lane::Rotation, owner, target, target.Rotation(), eulerDegrees, duration);
 }
 
-TweenHandle TweenRunner::RotateLocal(GameObject& target, Vector3 eulerDegrees, float duration) {
-    if (!target.IsAlive()) return {};
-    return AddRotation(Lane::LocalRotation, target, target.LocalRotation(), eulerDegrees, duration);
+TweenHandle TweenRunner::RotateLocal(Component& owner, GameObject& target, Vector3 eulerDegrees,
+                                     float duration) {
+    if (!owner.IsAlive() || !target.IsAlive()) return {};
+    return AddRotation(Lane::LocalRotation, owner, target, target.LocalRotation(), eulerDegrees,
+                       duration);
 }
 
-TweenHandle TweenRunner::Float(Ref<EngineObject> target, FloatGetter get, FloatSetter set,
-                               float end, float duration) {
+TweenHandle TweenRunner::Float(Component& owner, Ref<EngineObject> target, FloatGetter get,
+                               FloatSetter set, float end, float duration) {
     EngineObject* object = target.Get();
-    if (!object) return {};
+    if (!owner.IsAlive() || !object) return {};
     if (!get || !set) {
         Log::Error("a float tween needs both a getter and a setter; none started");
         return {};
     }
     uint32_t serial;
-    FloatTween tween{target, MakeTiming(duration, Lane::Float, serial), get, set, 0, get(*object),
-                     end};
+    FloatTween tween{target, Ref<Component>(owner), MakeTiming(duration, Lane::Float, serial),
+                     set,    get(*object),          end};
     uint32_t slot = tween.timing.slot;
     floats_.push_back(tween);
     return TweenHandle(this, slot, serial);
 }
 
-TweenHandle TweenRunner::FloatField(Ref<EngineObject> target, std::ptrdiff_t offset, float end,
-                                    float duration) {
+TweenHandle TweenRunner::FloatField(Component& owner, Ref<EngineObject> target,
+                                    std::ptrdiff_t offset, float end, float duration) {
     EngineObject* object = target.Get();
-    if (!object) return {};
+    if (!owner.IsAlive() || !object) return {};
     uint32_t serial;
-    FloatTween tween{target,  MakeTiming(duration, Lane::Float, serial),
-                     nullptr, nullptr,
-                     offset,  FieldAt(*object, offset),
+    FieldTween tween{target,
+                     Ref<Component>(owner),
+                     MakeTiming(duration, Lane::Field, serial),
+                     static_cast<int32_t>(offset),
+                     FieldAt(*object, offset),
                      end};
-    tween.timing.flags |= kField;
     uint32_t slot = tween.timing.slot;
-    floats_.push_back(tween);
+    fields_.push_back(tween);
     return TweenHandle(this, slot, serial);
 }
 
 TweenRunner::Timing* TweenRunner::Find(uint32_t slot, uint32_t serial) {
     if (slot >= slots_.size() || serial == 0) return nullptr;
     const Slot& s = slots_[slot];
-    if (s.serial != serial) return nullptr;
+    if (s.serial != serial || s.ended) return nullptr;
     Timing* timing = nullptr;
     switch (s.lane) {
         case Lane::Scale:
@@ -247,29 +263,41 @@ TweenRunner::Timing* TweenRunner::Find(uint32_t slot, uint32_t serial) {
         case Lane::Float:
             timing = &floats_[s.index].timing;
             break;
+        case Lane::Field:
+            timing = &fields_[s.index].timing;
+            break;
     }
     return timing->flags & kCancelled ? nullptr : timing;
 }
 
-bool TweenRunner::TargetAlive(const Slot& s) const {
+bool TweenRunner::Alive(const Slot& s) const {
+    auto alive = [](const auto& r) { return !r.target.IsEmpty() && !r.owner.IsEmpty(); };
     switch (s.lane) {
         case Lane::Scale:
-            return !scales_[s.index].target.IsEmpty();
+            return alive(scales_[s.index]);
         case Lane::Position:
-            return !positions_[s.index].target.IsEmpty();
+            return alive(positions_[s.index]);
         case Lane::LocalPosition:
-            return !localPositions_[s.index].target.IsEmpty();
+            return alive(localPositions_[s.index]);
         case Lane::Rotation:
-            return !rotations_[s.index].target.IsEmpty();
+            return alive(rotations_[s.index]);
         case Lane::LocalRotation:
-            return !localRotations_[s.index].target.IsEmpty();
+            return alive(localRotations_[s.index]);
         case Lane::Float:
-            return !floats_[s.index].target.IsEmpty();
+            return alive(floats_[s.index]);
+        case Lane::Field:
+            return alive(fields_[s.index]);
     }
     return false;
 }
 
 void TweenRunner::Cancel(uint32_t slot, uint32_t serial) {
+    if (slot >= slots_.size() || serial == 0 || slots_[slot].serial != serial) return;
+    // Ended in this frame: only its completion is left to cancel.
+    if (slots_[slot].ended) {
+        slots_[slot].onComplete = nullptr;
+        return;
+    }
     Timing* timing = Find(slot, serial);
     if (!timing) return;
     // The record goes at the next pass over its lane; the completion goes now.
@@ -286,7 +314,7 @@ int TweenRunner::CancelIn(std::vector<Record>& lane, const EngineObject& target)
         // While a pass is packing this lane, moved-from copies sit behind it; only the record
         // its slot points at is the tween.
         const Slot& s = slots_[r.timing.slot];
-        if (s.serial == 0 || s.lane != L || s.index != i) continue;
+        if (s.serial == 0 || s.ended || s.lane != L || s.index != i) continue;
         if (r.timing.flags & kCancelled || r.target.Get() != &target) continue;
         r.timing.flags |= kCancelled;
         slots_[r.timing.slot].onComplete = nullptr;
@@ -297,11 +325,14 @@ int TweenRunner::CancelIn(std::vector<Record>& lane, const EngineObject& target)
 }
 
 int TweenRunner::CancelAll(const EngineObject& target) {
+    for (const Ended& e : ended_)
+        if (slots_[e.slot].serial == e.serial && e.target.Get() == &target)
+            slots_[e.slot].onComplete = nullptr;
     return CancelIn<Lane::Scale>(scales_, target) + CancelIn<Lane::Position>(positions_, target) +
            CancelIn<Lane::LocalPosition>(localPositions_, target) +
            CancelIn<Lane::Rotation>(rotations_, target) +
            CancelIn<Lane::LocalRotation>(localRotations_, target) +
-           CancelIn<Lane::Float>(floats_, target);
+           CancelIn<Lane::Float>(floats_, target) + CancelIn<Lane::Field>(fields_, target);
 }
 
 bool TweenRunner::HasBegun(uint32_t slot) const {
@@ -313,15 +344,15 @@ TweenRunner::Step TweenRunner::EndRuns(Timing& t, int32_t& runsLeft, float& prog
     if (t.elapsed < 0) return Step::Wait;  // still in its delay
     // One or more runs ended in this frame; the time past the end carries into the next run so
     // that endless loops keep their period.
-    double runsEnded = 1;
+    int64_t runsEnded = 1;
     if (t.elapsed >= 2 * t.duration && t.duration > 0)  // a frame longer than a run
-        runsEnded = std::floor(double(t.elapsed) / t.duration);
+        runsEnded = static_cast<int64_t>(std::floor(double(t.elapsed) / t.duration));
     if (runsLeft >= 0 && runsEnded >= runsLeft) {
         if ((t.flags & kYoyo) && (runsLeft - 1) % 2 != 0) t.backward = 1 - t.backward;
         return Step::Finish;
     }
     if (runsLeft >= 0) runsLeft -= static_cast<int32_t>(runsEnded);
-    if ((t.flags & kYoyo) && std::fmod(runsEnded, 2.0) != 0) t.backward = 1 - t.backward;
+    if ((t.flags & kYoyo) && runsEnded % 2 != 0) t.backward = 1 - t.backward;
     if (t.duration <= 0)
         t.elapsed = 0;
     else if (runsEnded == 1)
@@ -333,17 +364,12 @@ TweenRunner::Step TweenRunner::EndRuns(Timing& t, int32_t& runsLeft, float& prog
     return Step::Apply;
 }
 
-void TweenRunner::SetFloat(const FloatTween& r, EngineObject& target, float value) {
-    if (r.timing.flags & kField)
-        FieldAt(target, r.offset) = value;
-    else
-        r.set(target, value);
-}
-
 template <TweenRunner::Lane L, class Record, class Target>
 void TweenRunner::ApplyProgress(const Record& r, Target& target, float p) {
     if constexpr (L == Lane::Float)
-        SetFloat(r, target, r.from + (r.to - r.from) * p);
+        r.set(target, r.from + (r.to - r.from) * p);
+    else if constexpr (L == Lane::Field)
+        FieldAt(target, r.offset) = r.from + (r.to - r.from) * p;
     else if constexpr (L == Lane::Rotation)
         target.SetRotation(AxisTurn(r.axis, r.radians * p) * r.from);
     else if constexpr (L == Lane::LocalRotation)
@@ -360,7 +386,9 @@ template <TweenRunner::Lane L, class Record, class Target>
 void TweenRunner::ApplyEnd(const Record& r, Target& target, bool atStart) {
     auto value = atStart ? r.from : r.to;
     if constexpr (L == Lane::Float)
-        SetFloat(r, target, value);
+        r.set(target, value);
+    else if constexpr (L == Lane::Field)
+        FieldAt(target, r.offset) = value;
     else if constexpr (L == Lane::Rotation)
         target.SetRotation(value);
     else if constexpr (L == Lane::LocalRotation)
@@ -374,11 +402,11 @@ void TweenRunner::ApplyEnd(const Record& r, Target& target, bool atStart) {
 }
 
 template <TweenRunner::Lane L, class Record, class Target>
-TweenRunner::Outcome TweenRunner::AdvanceUncommon(Record& r, Target* target, float delta,
-                                                  uint32_t frame) {
+TweenRunner::Outcome TweenRunner::AdvanceUncommon(Record& r, Target* target, bool ownerAlive,
+                                                  float delta, uint32_t frame) {
     Timing& t = r.timing;
     if (t.flags & kCancelled) return Outcome::Drop;
-    if (!target) {
+    if (!target || !ownerAlive) {
         --playing_;
         return Outcome::Drop;
     }
@@ -400,8 +428,11 @@ TweenRunner::Outcome TweenRunner::AdvanceUncommon(Record& r, Target* target, flo
         ApplyProgress<L>(r, *target, progress);
         return Outcome::Keep;
     }
-    ApplyEnd<L>(r, *target, t.backward != 0);
+    Slot& s = slots_[t.slot];
+    s.ended = true;
+    ended_.push_back({s.order, t.slot, s.serial, Ref<EngineObject>(target), r.owner});
     --playing_;
+    ApplyEnd<L>(r, *target, t.backward != 0);
     return Outcome::Finish;
 }
 
@@ -410,44 +441,36 @@ void TweenRunner::AdvanceLane(std::vector<Record>& lane, float gameDelta, float 
                               uint32_t frame) {
     static_assert(kRealTime == 1);
     const float deltas[2] = {gameDelta, realDelta};
-    // Completions may append to this lane (and so move it): walk by index, touch no record
-    // after a completion has run, and keep the survivors in order by packing them down.
+    // No completion runs in the pass, but walk by index and keep the survivors in order by
+    // packing them down, so that a setter that misbehaves cannot leave a record behind.
     size_t count = lane.size();
     size_t write = 0;
     for (size_t read = 0; read < count; ++read) {
         Record& r = lane[read];
-        // First, so that nothing read from the record has to be kept across the call.
         auto* target = r.target.Get();
+        bool ownerAlive = !r.owner.IsEmpty();
         Timing& t = r.timing;
         float delta = deltas[t.flags & kRealTime];
         float elapsed = t.elapsed + delta;
         Outcome outcome = Outcome::Keep;
         // The common case, kept small: a live tween in the middle of a run.
-        if (target && !(t.flags & (kCancelled | kPending)) && elapsed >= 0 && elapsed < t.duration)
-            [[likely]] {
+        if (target && ownerAlive && !(t.flags & (kCancelled | kPending)) && elapsed >= 0 &&
+            elapsed < t.duration) [[likely]] {
             t.elapsed = elapsed;
             // Rounding may put u a hair past 1, where some curves are not defined.
             float u = std::min(elapsed * t.inverseDuration, 1.0f);
             ApplyProgress<L>(r, *target, detail::EaseWithin(t.ease, std::fabs(t.backward - u)));
         } else {
-            outcome = AdvanceUncommon<L>(r, target, delta, frame);
+            uint32_t slot = t.slot;
+            outcome = AdvanceUncommon<L>(r, target, ownerAlive, delta, frame);
+            if (outcome == Outcome::Drop) FreeSlot(slot);
+            if (outcome != Outcome::Keep) continue;
         }
-        if (outcome == Outcome::Keep) [[likely]] {
-            if (write != read) {
-                lane[write] = std::move(lane[read]);
-                slots_[lane[write].timing.slot].index = static_cast<uint32_t>(write);
-            }
-            ++write;
-            continue;
+        if (write != read) {
+            lane[write] = std::move(lane[read]);
+            slots_[lane[write].timing.slot].index = static_cast<uint32_t>(write);
         }
-        uint32_t slot = t.slot;
-        if (outcome == Outcome::Drop) {
-            FreeSlot(slot);
-            continue;
-        }
-        std::function<void()> done = std::move(slots_[slot].onComplete);
-        FreeSlot(slot);
-        if (done) done();
+        ++write;
     }
     // Tweens created during the pass sit past `count`; they join the packed survivors.
     size_t size = lane.size();
@@ -459,6 +482,25 @@ void TweenRunner::AdvanceLane(std::vector<Record>& lane, float gameDelta, float 
     lane.erase(lane.begin() + static_cast<std::ptrdiff_t>(write), lane.end());
 }
 
+void TweenRunner::RunCompletions() {
+    // Each lane ended its tweens in creation order; the frame's completions follow creation
+    // order across lanes, so that a chain that spans kinds of tween runs in the order it was
+    // built. Tweens started by a completion are not due before the next frame, so none joins.
+    std::sort(ended_.begin(), ended_.end(),
+              [](const Ended& a, const Ended& b) { return a.order < b.order; });
+    for (size_t i = 0; i < ended_.size(); ++i) {
+        const Ended& e = ended_[i];
+        Slot& s = slots_[e.slot];
+        if (s.serial != e.serial) continue;
+        std::function<void()> done;
+        // An earlier completion may have destroyed this one's owner or target, or cancelled it.
+        if (!e.target.IsEmpty() && !e.owner.IsEmpty()) done = std::move(s.onComplete);
+        FreeSlot(e.slot);
+        if (done) done();
+    }
+    ended_.clear();
+}
+
 void TweenRunner::AdvanceTweens(float gameDelta, float realDelta) {
     auto frame = static_cast<uint32_t>(engine_.GetClock().FrameCount());
     AdvanceLane<Lane::Scale>(scales_, gameDelta, realDelta, frame);
@@ -467,6 +509,8 @@ void TweenRunner::AdvanceTweens(float gameDelta, float realDelta) {
     AdvanceLane<Lane::Rotation>(rotations_, gameDelta, realDelta, frame);
     AdvanceLane<Lane::LocalRotation>(localRotations_, gameDelta, realDelta, frame);
     AdvanceLane<Lane::Float>(floats_, gameDelta, realDelta, frame);
+    AdvanceLane<Lane::Field>(fields_, gameDelta, realDelta, frame);
+    if (!ended_.empty()) RunCompletions();
 }
 
 }  // namespace engine

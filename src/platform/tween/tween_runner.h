@@ -29,8 +29,9 @@ using FloatSetter = void (*)(EngineObject&, float);
 // Tweens live in flat arrays, one per kind of property, in creation order, so on one property
 // the tween created later writes last and wins. A tween takes its start value when created
 // and first advances in the frame after the one that created it (also when a completion
-// created it: a chain's next step moves from the next frame on). A tween whose target is
-// destroyed is dropped at its next advance without a word, and its completion never runs.
+// created it: a chain's next step moves from the next frame on). Each tween has an owner, the
+// component that started it: a tween whose owner or target is destroyed is dropped at its next
+// advance without a word, and its completion never runs.
 class TweenRunner final : public FrameSystem {
   public:
     explicit TweenRunner(Engine& engine);
@@ -40,30 +41,34 @@ class TweenRunner final : public FrameSystem {
 
     // Each tween runs from the target's current value to `end` over `duration` seconds of game
     // time with the default easing, once, until configured otherwise through the handle.
-    // A target that is already destroyed gives an empty handle and no tween.
-    TweenHandle Scale(GameObject& target, Vector3 end, float duration);
-    TweenHandle Move(GameObject& target, Vector3 end, float duration);
-    TweenHandle MoveLocal(GameObject& target, Vector3 end, float duration);
+    // An owner or target that is already destroyed gives an empty handle and no tween.
+    TweenHandle Scale(Component& owner, GameObject& target, Vector3 end, float duration);
+    TweenHandle Move(Component& owner, GameObject& target, Vector3 end, float duration);
+    TweenHandle MoveLocal(Component& owner, GameObject& target, Vector3 end, float duration);
     // Turns to the Euler angles (degrees) the shortest way; to the current rotation it stays.
-    TweenHandle Rotate(GameObject& target, Vector3 eulerDegrees, float duration);
-    TweenHandle RotateLocal(GameObject& target, Vector3 eulerDegrees, float duration);
-    // Any float of `target` through `get` (read once, now) and `set` (every advance).
-    TweenHandle Float(Ref<EngineObject> target, FloatGetter get, FloatSetter set, float end,
-                      float duration);
+    TweenHandle Rotate(Component& owner, GameObject& target, Vector3 eulerDegrees, float duration);
+    TweenHandle RotateLocal(Component& owner, GameObject& target, Vector3 eulerDegrees,
+                            float duration);
+    // Any float of `target` through `get` (read once, now) and `set` (every advance). `set`
+    // only writes the value: it must not start or cancel tweens.
+    TweenHandle Float(Component& owner, Ref<EngineObject> target, FloatGetter get, FloatSetter set,
+                      float end, float duration);
     // A float field of `target` written directly, `offset` bytes from the target's
     // EngineObject part (Tween::Float with a member pointer works it out).
-    TweenHandle FloatField(Ref<EngineObject> target, std::ptrdiff_t offset, float end,
-                           float duration);
+    TweenHandle FloatField(Component& owner, Ref<EngineObject> target, std::ptrdiff_t offset,
+                           float end, float duration);
 
-    // Cancels every tween whose target is `target`; their completions do not run.
+    // Cancels every tween whose target is `target`; their completions do not run, also those
+    // of tweens that ended in this frame and whose completions are still to come.
     int CancelAll(const EngineObject& target);
-    // Tweens still playing (not ended, cancelled or found without a target).
+    // Tweens still playing (not ended, cancelled or found without a target or owner).
     size_t LiveCount() const { return playing_; }
     // Makes room for `count` tweens of each kind, so that creating them allocates nothing.
     void Reserve(size_t count);
 
-    // The frame's tween step: advances every due tween by its clock's delta and runs the
-    // completions of those that end, in the order the tweens were created.
+    // The frame's tween step: advances every due tween by its clock's delta, then runs the
+    // completions of those that ended, in the order the tweens were created (whatever their
+    // kinds), each only if its tween's owner and target still live and it was not cancelled.
     void AdvanceTweens(float gameDelta, float realDelta) override;
 
   private:
@@ -74,7 +79,6 @@ class TweenRunner final : public FrameSystem {
         kYoyo = 2,
         kCancelled = 4,
         kPending = 8,  // not yet advanced; due from its slot's `readyFrame` on
-        kField = 16,   // a float tween that writes a field, not through a setter
     };
     struct Timing {
         float elapsed = 0;  // in the current run; negative while a delay lasts
@@ -88,13 +92,16 @@ class TweenRunner final : public FrameSystem {
         Ease ease = kDefaultEase;
         uint8_t flags = 0;
     };
+    // Every record starts with the handles that the frame checks before writing anything.
     struct VectorTween {
         Ref<GameObject> target;
+        Ref<Component> owner;
         Timing timing;
         Vector3 from, to;
     };
     struct RotationTween {
         Ref<GameObject> target;
+        Ref<Component> owner;
         Timing timing;
         Quaternion from, to;
         Vector3 axis;  // of the shortest turn from `from` to `to`
@@ -102,21 +109,46 @@ class TweenRunner final : public FrameSystem {
     };
     struct FloatTween {
         Ref<EngineObject> target;
+        Ref<Component> owner;
         Timing timing;
-        FloatGetter get = nullptr;
         FloatSetter set = nullptr;
-        std::ptrdiff_t offset = 0;  // of the field, with kField
         float from = 0, to = 0;
     };
-    enum class Lane : uint8_t { Scale, Position, LocalPosition, Rotation, LocalRotation, Float };
+    struct FieldTween {
+        Ref<EngineObject> target;
+        Ref<Component> owner;
+        Timing timing;
+        int32_t offset = 0;  // of the field from the target's EngineObject part
+        float from = 0, to = 0;
+    };
+    enum class Lane : uint8_t {
+        Scale,
+        Position,
+        LocalPosition,
+        Rotation,
+        LocalRotation,
+        Float,
+        Field
+    };
     struct Slot {
         uint32_t serial = 0;  // 0 while free
         Lane lane = Lane::Scale;
+        // Ended in this frame, its completion still to come; no longer in its lane.
+        bool ended = false;
         uint32_t index = 0;  // in its lane's array
         // Read only at the edges of a run, so kept out of the arrays walked every frame.
         uint32_t readyFrame = 0;  // first frame that advances it
         int32_t runsLeft = 1;     // this one included; negative: endless
+        uint64_t order = 0;       // of creation, in this runner
         std::function<void()> onComplete;
+    };
+    // A tween that ended in this frame, waiting for its completion.
+    struct Ended {
+        uint64_t order = 0;
+        uint32_t slot = 0;
+        uint32_t serial = 0;
+        Ref<EngineObject> target;
+        Ref<Component> owner;
     };
     enum class Step { Wait, Apply, Finish };
     enum class Outcome { Keep, Drop, Finish };
@@ -124,32 +156,35 @@ class TweenRunner final : public FrameSystem {
     static bool IsRunner(const TweenRunner* runner);
 
     Timing MakeTiming(float duration, Lane lane, uint32_t& serial);
-    TweenHandle AddVector(Lane lane, GameObject& target, Vector3 from, Vector3 to, float duration);
-    TweenHandle AddRotation(Lane lane, GameObject& target, Quaternion from, Vector3 eulerDegrees,
-                            float duration);
+    TweenHandle AddVector(Lane lane, Component& owner, GameObject& target, Vector3 from, Vector3 to,
+                          float duration);
+    TweenHandle AddRotation(Lane lane, Component& owner, GameObject& target, Quaternion from,
+                            Vector3 eulerDegrees, float duration);
     uint32_t NewSlot(Lane lane, uint32_t index);
     void FreeSlot(uint32_t slot);
     // The tween of a handle, or nullptr once it has ended.
     Timing* Find(uint32_t slot, uint32_t serial);
-    bool TargetAlive(const Slot& slot) const;
+    bool Alive(const Slot& slot) const;
     void Cancel(uint32_t slot, uint32_t serial);
 
     // Out of the per-frame path: a delay still running, or the end of one or more runs.
     static Step EndRuns(Timing& timing, int32_t& runsLeft, float& progress);
     bool HasBegun(uint32_t slot) const;
-    static void SetFloat(const FloatTween& r, EngineObject& target, float value);
     // Writes the value at eased progress `p` of the current run.
     template <Lane L, class Record, class Target>
     static void ApplyProgress(const Record& r, Target& target, float p);
     // Writes the exact value at one end of the run, not an eased approximation of it.
     template <Lane L, class Record, class Target>
     static void ApplyEnd(const Record& r, Target& target, bool atStart);
-    // Everything but the middle of a run: cancelled, target gone, not yet due, a delay, an end.
+    // Everything but the middle of a run: cancelled, target or owner gone, not yet due, a
+    // delay, an end.
     template <Lane L, class Record, class Target>
-    [[gnu::noinline]] Outcome AdvanceUncommon(Record& record, Target* target, float delta,
-                                              uint32_t frame);
+    [[gnu::noinline]] Outcome AdvanceUncommon(Record& record, Target* target, bool ownerAlive,
+                                              float delta, uint32_t frame);
     template <Lane L, class Record>
     void AdvanceLane(std::vector<Record>& lane, float gameDelta, float realDelta, uint32_t frame);
+    // Runs the completions of the tweens that ended in this frame's pass.
+    void RunCompletions();
     template <Lane L, class Record>
     int CancelIn(std::vector<Record>& lane, const EngineObject& target);
 
@@ -160,8 +195,11 @@ class TweenRunner final : public FrameSystem {
     std::vector<RotationTween> rotations_;
     std::vector<RotationTween> localRotations_;
     std::vector<FloatTween> floats_;
+    std::vector<FieldTween> fields_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
+    std::vector<Ended> ended_;
+    uint64_t created_ = 0;
     size_t playing_ = 0;
 };
 
