@@ -415,6 +415,7 @@ TweenRunner::Outcome TweenRunner::AdvanceUncommon(Record& r, Target* target, boo
         t.flags &= static_cast<uint8_t>(~kPending);
     }
     t.elapsed += delta;
+    if (t.elapsed >= 0) t.flags &= static_cast<uint8_t>(~kDelayed);
     float progress = 0;
     Step step = Step::Apply;
     if (t.elapsed >= 0 && t.elapsed < t.duration) {
@@ -453,9 +454,17 @@ void TweenRunner::AdvanceLane(std::vector<Record>& lane, float gameDelta, float 
         float delta = deltas[t.flags & kRealTime];
         float elapsed = t.elapsed + delta;
         Outcome outcome = Outcome::Keep;
-        // The common case, kept small: a live tween in the middle of a run.
-        if (target && ownerAlive && !(t.flags & (kCancelled | kPending)) && elapsed >= 0 &&
-            elapsed < t.duration) [[likely]] {
+        // The common case, kept small: a live tween in the middle of a run, or one that turns
+        // round into the next run of an endless loop.
+        bool common = target && ownerAlive && !(t.flags & kUncommon);
+        if (common && elapsed >= t.duration) [[unlikely]] {
+            common = (t.flags & kEndless) && elapsed < 2 * t.duration;
+            if (common) {
+                elapsed -= t.duration;
+                if (t.flags & kYoyo) t.backward = 1 - t.backward;
+            }
+        }
+        if (common) [[likely]] {
             t.elapsed = elapsed;
             // Rounding may put u a hair past 1, where some curves are not defined.
             float u = std::min(elapsed * t.inverseDuration, 1.0f);

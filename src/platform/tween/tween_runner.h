@@ -78,8 +78,15 @@ class TweenRunner final : public FrameSystem {
         kRealTime = 1,
         kYoyo = 2,
         kCancelled = 4,
-        kPending = 8,  // not yet advanced; due from its slot's `readyFrame` on
+        kPending = 8,   // not yet advanced; due from its slot's `readyFrame` on
+        kDelayed = 16,  // waiting out its delay (a negative `elapsed`)
+        kEndless = 32,  // loops until cancelled
+        // Sends the tween down the uncommon path whatever its time.
+        kUncommon = kCancelled | kPending | kDelayed,
     };
+    static void SetFlag(uint8_t& flags, uint8_t flag, bool on) {
+        flags = on ? uint8_t(flags | flag) : uint8_t(flags & ~flag);
+    }
     struct Timing {
         float elapsed = 0;  // in the current run; negative while a delay lasts
         float duration = 0;
