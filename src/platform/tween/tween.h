@@ -46,15 +46,23 @@ template <class Set, class T>
 concept FloatWriter =
     std::is_empty_v<Set> && std::default_initializable<Set> && std::is_invocable_v<Set, T&, float>;
 
+namespace detail {
+// A frame's writes of the float tweens that share the setter `Set`, with `Set` inlined.
+template <class T, class Set>
+void WriteEach(FloatSetter, const FloatWrite* writes, size_t count) {
+    for (size_t i = 0; i < count; ++i) Set{}(static_cast<T&>(*writes[i].target), writes[i].value);
+}
+}  // namespace detail
+
 // The same with typed accessors:
 //   Tween::Float(*this, image, [](Image& i) { return i.fillAmount; },
 //                [](Image& i, float v) { i.SetFillAmount(v); }, 1, 0.2f);
 template <std::derived_from<EngineObject> T, FloatReader<T> Get, FloatWriter<T> Set>
 TweenHandle Float(Component& owner, T& target, Get, Set, float end, float duration) {
-    return Float(
+    return RunnerOf(owner).FloatWithWriter(
         owner, Ref<EngineObject>(&target),
         [](EngineObject& o) -> float { return Get{}(static_cast<T&>(o)); },
-        [](EngineObject& o, float v) { Set{}(static_cast<T&>(o), v); }, end, duration);
+        &detail::WriteEach<T, Set>, end, duration);
 }
 
 // A float field, written directly: the fastest kind, for a plain member such as

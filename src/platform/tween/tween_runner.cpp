@@ -30,6 +30,10 @@ float& FieldAt(EngineObject& object, std::ptrdiff_t offset) {
     return *reinterpret_cast<float*>(reinterpret_cast<char*>(&object) + offset);
 }
 
+void CallEach(FloatSetter set, const FloatWrite* writes, size_t count) {
+    for (size_t i = 0; i < count; ++i) set(*writes[i].target, writes[i].value);
+}
+
 Quaternion AxisTurn(Vector3 axis, float radians) {
     float half = radians * 0.5f;
     float s = std::sin(half);
@@ -57,7 +61,9 @@ void TweenRunner::Reserve(size_t count) {
     localPositions_.reserve(count);
     rotations_.reserve(count);
     localRotations_.reserve(count);
-    floats_.reserve(count);
+    for (Accessor& a : accessors_) a.tweens.reserve(count);
+    reserved_ = std::max(reserved_, count);
+    writes_.reserve(count);
     fields_.reserve(count);
     slots_.reserve(count);
     freeSlots_.reserve(slots_.capacity());
@@ -81,6 +87,7 @@ uint32_t TweenRunner::NewSlot(Lane lane, uint32_t index) {
     s.serial = NextSerial();
     s.lane = lane;
     s.ended = false;
+    s.accessor = 0;
     s.index = index;
     s.order = ++created_;
     ++playing_;
@@ -94,35 +101,12 @@ void TweenRunner::FreeSlot(uint32_t slot) {
     freeSlots_.push_back(slot);
 }
 
-TweenRunner::Timing TweenRunner::MakeTiming(float duration, Lane lane, uint32_t& serial) {
+TweenRunner::Timing TweenRunner::MakeTiming(float duration, Lane lane, size_t index,
+                                            uint32_t& serial) {
     if (!(duration >= 0)) {
         Log::Error("tween duration must be zero or more (got " + std::to_string(duration) +
                    "); using 0");
         duration = 0;
-    }
-    size_t index = 0;
-    switch (lane) {
-        case Lane::Scale:
-            index = scales_.size();
-            break;
-        case Lane::Position:
-            index = positions_.size();
-            break;
-        case Lane::LocalPosition:
-            index = localPositions_.size();
-            break;
-        case Lane::Rotation:
-            index = rotations_.size();
-            break;
-        case Lane::LocalRotation:
-            index = localRotations_.size();
-            break;
-        case Lane::Float:
-            index = floats_.size();
-            break;
-        case Lane::Field:
-            index = fields_.size();
-            break;
     }
     Timing timing;
     timing.duration = duration;
@@ -138,17 +122,14 @@ TweenRunner::Timing TweenRunner::MakeTiming(float duration, Lane lane, uint32_t&
 
 TweenHandle TweenRunner::AddVector(Lane lane, Component& owner, GameObject& target, Vector3 from,
                                    Vector3 to, float duration) {
+    std::vector<VectorTween>& tweens = lane == Lane::Scale      ? scales_
+                                       : lane == Lane::Position ? positions_
+                                                                : localPositions_;
     uint32_t serial;
     VectorTween tween{Ref<GameObject>(target), Ref<Component>(owner),
-                      MakeTiming(duration, lane, serial), from, to};
-    uint32_t slot = tween.timing.slot;
-    if (lane == Lane::Scale)
-        scales_.push_back(tween);
-    else if (lane == Lane::Position)
-        positions_.push_back(tween);
-    else
-        localPositions_.push_back(tween);
-    return TweenHandle(this, slot, serial);
+                      MakeTiming(duration, lane, tweens.size(), serial), from, to};
+    tweens.push_back(tween);
+    return TweenHandle(this, tween.timing.slot, serial);
 }
 
 TweenHandle TweenRunner::Scale(Component& owner, GameObject& target, Vector3 end, float duration) {
@@ -169,10 +150,11 @@ TweenHandle TweenRunner::MoveLocal(Component& owner, GameObject& target, Vector3
 
 TweenHandle TweenRunner::AddRotation(Lane lane, Component& owner, GameObject& target,
                                      Quaternion from, Vector3 eulerDegrees, float duration) {
+    std::vector<RotationTween>& tweens = lane == Lane::Rotation ? rotations_ : localRotations_;
     uint32_t serial;
     RotationTween tween{Ref<GameObject>(target),
                         Ref<Component>(owner),
-                        MakeTiming(duration, lane, serial),
+                        MakeTiming(duration, lane, tweens.size(), serial),
                         from,
                         Quaternion::Euler(eulerDegrees),
                         Vector3::Up(),
@@ -186,12 +168,8 @@ TweenHandle TweenRunner::AddRotation(Lane lane, Component& owner, GameObject& ta
         tween.axis = Vector3{turn.x, turn.y, turn.z} / sinHalf;
         tween.radians = 2 * std::atan2(sinHalf, turn.w);
     }
-    uint32_t slot = tween.timing.slot;
-    if (lane == Lane::Rotation)
-        rotations_.push_back(tween);
-    else
-        localRotations_.push_back(tween);
-    return TweenHandle(this, slot, serial);
+    tweens.push_back(tween);
+    return TweenHandle(this, tween.timing.slot, serial);
 }
 
 TweenHandle TweenRunner::Rotate(Component& owner, GameObject& target, Vector3 eulerDegrees,
@@ -209,18 +187,41 @@ TweenHandle TweenRunner::RotateLocal(Component& owner, GameObject& target, Vecto
 
 TweenHandle TweenRunner::Float(Component& owner, Ref<EngineObject> target, FloatGetter get,
                                FloatSetter set, float end, float duration) {
+    return AddFloat(owner, target, get, set ? &CallEach : nullptr, set, end, duration);
+}
+
+TweenHandle TweenRunner::FloatWithWriter(Component& owner, Ref<EngineObject> target,
+                                         FloatGetter get, FloatWriteAll writeAll, float end,
+                                         float duration) {
+    return AddFloat(owner, target, get, writeAll, nullptr, end, duration);
+}
+
+TweenHandle TweenRunner::AddFloat(Component& owner, Ref<EngineObject> target, FloatGetter get,
+                                  FloatWriteAll writeAll, FloatSetter set, float end,
+                                  float duration) {
     EngineObject* object = target.Get();
     if (!owner.IsAlive() || !object) return {};
-    if (!get || !set) {
+    if (!get || !writeAll) {
         Log::Error("a float tween needs both a getter and a setter; none started");
         return {};
     }
+    auto found = std::find_if(accessors_.begin(), accessors_.end(), [&](const Accessor& a) {
+        return a.writeAll == writeAll && a.set == set;
+    });
+    if (found == accessors_.end()) {
+        accessors_.push_back({writeAll, set, {}});
+        accessors_.back().tweens.reserve(reserved_);
+        found = accessors_.end() - 1;
+    }
+    std::vector<FloatTween>& tweens = found->tweens;
     uint32_t serial;
-    FloatTween tween{target, Ref<Component>(owner), MakeTiming(duration, Lane::Float, serial),
-                     set,    get(*object),          end};
-    uint32_t slot = tween.timing.slot;
-    floats_.push_back(tween);
-    return TweenHandle(this, slot, serial);
+    FloatTween tween{target, Ref<Component>(owner),
+                     MakeTiming(duration, Lane::Float, tweens.size(), serial), get(*object), end};
+    slots_[tween.timing.slot].accessor = static_cast<uint16_t>(found - accessors_.begin());
+    tweens.push_back(tween);
+    // Gathering a frame's writes must not allocate: keep room for the largest accessor.
+    if (writes_.capacity() < tweens.capacity()) writes_.reserve(tweens.capacity());
+    return TweenHandle(this, tween.timing.slot, serial);
 }
 
 TweenHandle TweenRunner::FloatField(Component& owner, Ref<EngineObject> target,
@@ -230,13 +231,12 @@ TweenHandle TweenRunner::FloatField(Component& owner, Ref<EngineObject> target,
     uint32_t serial;
     FieldTween tween{target,
                      Ref<Component>(owner),
-                     MakeTiming(duration, Lane::Field, serial),
+                     MakeTiming(duration, Lane::Field, fields_.size(), serial),
                      static_cast<int32_t>(offset),
                      FieldAt(*object, offset),
                      end};
-    uint32_t slot = tween.timing.slot;
     fields_.push_back(tween);
-    return TweenHandle(this, slot, serial);
+    return TweenHandle(this, tween.timing.slot, serial);
 }
 
 TweenRunner::Timing* TweenRunner::Find(uint32_t slot, uint32_t serial) {
@@ -261,7 +261,7 @@ TweenRunner::Timing* TweenRunner::Find(uint32_t slot, uint32_t serial) {
             timing = &localRotations_[s.index].timing;
             break;
         case Lane::Float:
-            timing = &floats_[s.index].timing;
+            timing = &accessors_[s.accessor].tweens[s.index].timing;
             break;
         case Lane::Field:
             timing = &fields_[s.index].timing;
@@ -284,7 +284,7 @@ bool TweenRunner::Alive(const Slot& s) const {
         case Lane::LocalRotation:
             return alive(localRotations_[s.index]);
         case Lane::Float:
-            return alive(floats_[s.index]);
+            return alive(accessors_[s.accessor].tweens[s.index]);
         case Lane::Field:
             return alive(fields_[s.index]);
     }
@@ -307,14 +307,16 @@ void TweenRunner::Cancel(uint32_t slot, uint32_t serial) {
 }
 
 template <TweenRunner::Lane L, class Record>
-int TweenRunner::CancelIn(std::vector<Record>& lane, const EngineObject& target) {
+int TweenRunner::CancelIn(std::vector<Record>& lane, const EngineObject& target,
+                          uint16_t accessor) {
     int cancelled = 0;
     for (size_t i = 0; i < lane.size(); ++i) {
         Record& r = lane[i];
         // While a pass is packing this lane, moved-from copies sit behind it; only the record
         // its slot points at is the tween.
         const Slot& s = slots_[r.timing.slot];
-        if (s.serial == 0 || s.ended || s.lane != L || s.index != i) continue;
+        if (s.serial == 0 || s.ended || s.lane != L || s.accessor != accessor || s.index != i)
+            continue;
         if (r.timing.flags & kCancelled || r.target.Get() != &target) continue;
         r.timing.flags |= kCancelled;
         slots_[r.timing.slot].onComplete = nullptr;
@@ -328,11 +330,15 @@ int TweenRunner::CancelAll(const EngineObject& target) {
     for (const Ended& e : ended_)
         if (slots_[e.slot].serial == e.serial && e.target.Get() == &target)
             slots_[e.slot].onComplete = nullptr;
-    return CancelIn<Lane::Scale>(scales_, target) + CancelIn<Lane::Position>(positions_, target) +
+    int cancelled = 0;
+    for (size_t i = 0; i < accessors_.size(); ++i)
+        cancelled += CancelIn<Lane::Float>(accessors_[i].tweens, target, uint16_t(i));
+    return cancelled + CancelIn<Lane::Scale>(scales_, target) +
+           CancelIn<Lane::Position>(positions_, target) +
            CancelIn<Lane::LocalPosition>(localPositions_, target) +
            CancelIn<Lane::Rotation>(rotations_, target) +
            CancelIn<Lane::LocalRotation>(localRotations_, target) +
-           CancelIn<Lane::Float>(floats_, target) + CancelIn<Lane::Field>(fields_, target);
+           CancelIn<Lane::Field>(fields_, target);
 }
 
 bool TweenRunner::HasBegun(uint32_t slot) const {
@@ -367,7 +373,7 @@ TweenRunner::Step TweenRunner::EndRuns(Timing& t, int32_t& runsLeft, float& prog
 template <TweenRunner::Lane L, class Record, class Target>
 void TweenRunner::ApplyProgress(const Record& r, Target& target, float p) {
     if constexpr (L == Lane::Float)
-        r.set(target, r.from + (r.to - r.from) * p);
+        writes_.push_back({&target, r.from + (r.to - r.from) * p});
     else if constexpr (L == Lane::Field)
         FieldAt(target, r.offset) = r.from + (r.to - r.from) * p;
     else if constexpr (L == Lane::Rotation)
@@ -386,7 +392,7 @@ template <TweenRunner::Lane L, class Record, class Target>
 void TweenRunner::ApplyEnd(const Record& r, Target& target, bool atStart) {
     auto value = atStart ? r.from : r.to;
     if constexpr (L == Lane::Float)
-        r.set(target, value);
+        writes_.push_back({&target, value});
     else if constexpr (L == Lane::Field)
         FieldAt(target, r.offset) = value;
     else if constexpr (L == Lane::Rotation)
@@ -517,7 +523,11 @@ void TweenRunner::AdvanceTweens(float gameDelta, float realDelta) {
     AdvanceLane<Lane::LocalPosition>(localPositions_, gameDelta, realDelta, frame);
     AdvanceLane<Lane::Rotation>(rotations_, gameDelta, realDelta, frame);
     AdvanceLane<Lane::LocalRotation>(localRotations_, gameDelta, realDelta, frame);
-    AdvanceLane<Lane::Float>(floats_, gameDelta, realDelta, frame);
+    for (Accessor& a : accessors_) {
+        writes_.clear();
+        AdvanceLane<Lane::Float>(a.tweens, gameDelta, realDelta, frame);
+        if (!writes_.empty()) a.writeAll(a.set, writes_.data(), writes_.size());
+    }
     AdvanceLane<Lane::Field>(fields_, gameDelta, realDelta, frame);
     if (!ended_.empty()) RunCompletions();
 }

@@ -18,9 +18,19 @@ namespace engine {
 
 // Reads and writes one float property of an object, for tweens of properties this module
 // does not know (an image's fill amount, a render opacity). Plain function pointers: nothing
-// to allocate, and one indirect call per advance.
+// to allocate.
 using FloatGetter = float (*)(EngineObject&);
 using FloatSetter = void (*)(EngineObject&, float);
+
+// One value that a float tween writes in a frame. The frame gathers the writes of all tweens
+// that share a setter and hands them over in one call, in which a setter known at compile time
+// is inlined instead of being called through a pointer once per tween.
+struct FloatWrite {
+    EngineObject* target;
+    float value;
+};
+// Makes `count` writes in order; `set` is the setter of tweens created with one, else null.
+using FloatWriteAll = void (*)(FloatSetter set, const FloatWrite* writes, size_t count);
 
 // Every live tween of one engine, advanced once per frame after sequences and delayed calls
 // (game-time tweens by the game delta, real-time ones by the real delta). Reach it with
@@ -53,6 +63,10 @@ class TweenRunner final : public FrameSystem {
     // only writes the value: it must not start or cancel tweens.
     TweenHandle Float(Component& owner, Ref<EngineObject> target, FloatGetter get, FloatSetter set,
                       float end, float duration);
+    // The same with the writes made by `writeAll`, which passes them to a setter that it knows
+    // (Tween::Float with typed accessors makes one per setter); its `set` argument is null.
+    TweenHandle FloatWithWriter(Component& owner, Ref<EngineObject> target, FloatGetter get,
+                                FloatWriteAll writeAll, float end, float duration);
     // A float field of `target` written directly, `offset` bytes from the target's
     // EngineObject part (Tween::Float with a member pointer works it out).
     TweenHandle FloatField(Component& owner, Ref<EngineObject> target, std::ptrdiff_t offset,
@@ -118,8 +132,13 @@ class TweenRunner final : public FrameSystem {
         Ref<EngineObject> target;
         Ref<Component> owner;
         Timing timing;
-        FloatSetter set = nullptr;
         float from = 0, to = 0;
+    };
+    // The float tweens of one setter, written together after each pass over them.
+    struct Accessor {
+        FloatWriteAll writeAll = nullptr;
+        FloatSetter set = nullptr;
+        std::vector<FloatTween> tweens;
     };
     struct FieldTween {
         Ref<EngineObject> target;
@@ -142,6 +161,7 @@ class TweenRunner final : public FrameSystem {
         Lane lane = Lane::Scale;
         // Ended in this frame, its completion still to come; no longer in its lane.
         bool ended = false;
+        uint16_t accessor = 0;  // of a Float tween, in `accessors_`
         uint32_t index = 0;  // in its lane's array
         // Read only at the edges of a run, so kept out of the arrays walked every frame.
         uint32_t readyFrame = 0;  // first frame that advances it
@@ -162,7 +182,9 @@ class TweenRunner final : public FrameSystem {
 
     static bool IsRunner(const TweenRunner* runner);
 
-    Timing MakeTiming(float duration, Lane lane, uint32_t& serial);
+    Timing MakeTiming(float duration, Lane lane, size_t index, uint32_t& serial);
+    TweenHandle AddFloat(Component& owner, Ref<EngineObject> target, FloatGetter get,
+                         FloatWriteAll writeAll, FloatSetter set, float end, float duration);
     TweenHandle AddVector(Lane lane, Component& owner, GameObject& target, Vector3 from, Vector3 to,
                           float duration);
     TweenHandle AddRotation(Lane lane, Component& owner, GameObject& target, Quaternion from,
@@ -177,12 +199,13 @@ class TweenRunner final : public FrameSystem {
     // Out of the per-frame path: a delay still running, or the end of one or more runs.
     static Step EndRuns(Timing& timing, int32_t& runsLeft, float& progress);
     bool HasBegun(uint32_t slot) const;
-    // Writes the value at eased progress `p` of the current run.
+    // Writes the value at eased progress `p` of the current run (a float tween's goes to
+    // `writes_`).
     template <Lane L, class Record, class Target>
-    static void ApplyProgress(const Record& r, Target& target, float p);
+    void ApplyProgress(const Record& r, Target& target, float p);
     // Writes the exact value at one end of the run, not an eased approximation of it.
     template <Lane L, class Record, class Target>
-    static void ApplyEnd(const Record& r, Target& target, bool atStart);
+    void ApplyEnd(const Record& r, Target& target, bool atStart);
     // Everything but the middle of a run: cancelled, target or owner gone, not yet due, a
     // delay, an end.
     template <Lane L, class Record, class Target>
@@ -193,7 +216,7 @@ class TweenRunner final : public FrameSystem {
     // Runs the completions of the tweens that ended in this frame's pass.
     void RunCompletions();
     template <Lane L, class Record>
-    int CancelIn(std::vector<Record>& lane, const EngineObject& target);
+    int CancelIn(std::vector<Record>& lane, const EngineObject& target, uint16_t accessor = 0);
 
     Engine& engine_;
     std::vector<VectorTween> scales_;
@@ -201,7 +224,9 @@ class TweenRunner final : public FrameSystem {
     std::vector<VectorTween> localPositions_;
     std::vector<RotationTween> rotations_;
     std::vector<RotationTween> localRotations_;
-    std::vector<FloatTween> floats_;
+    std::vector<Accessor> accessors_;
+    std::vector<FloatWrite> writes_;  // of the accessor being advanced
+    size_t reserved_ = 0;             // room that a new accessor makes at once
     std::vector<FieldTween> fields_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;

@@ -493,12 +493,16 @@ TEST(Tweens, CompletionsOfOneFrameRunInCreationOrderWhateverTheirKinds) {
     Starter& s = NewStarter(e);
     std::vector<std::string> order;
     auto note = [&order](std::string what) { return [&order, what] { order.push_back(what); }; };
-    // Every kind, created in an order unlike the one in which the frame advances the kinds;
-    // all end in frame 3, the last one created in frame 1 with a shorter duration.
+    // Every kind, two setters among them, created in an order unlike the one in which the
+    // frame advances the kinds; all end in frame 3, the fill after a delay and the last one
+    // created in frame 1 with a shorter duration.
     Tween::Float(s, g, &Gauge::fill, 1, 0.3f).OnComplete(note("field"));
     Tween::RotateLocal(s, o, {0, 0, 90}, 0.3f).OnComplete(note("local rotation"));
+    Tween::Float(
+        s, g, [](Gauge& x) { return x.fill; }, [](Gauge& x, float v) { x.fill = v; }, 1, 0.3f)
+        .OnComplete(note("second setter"));
     Tween::Scale(s, o, 2, 0.3f).OnComplete(note("scale"));
-    Fill(g, 1, 0.3f).OnComplete(note("fill"));
+    Fill(g, 1, 0.2f).SetDelay(0.1f).OnComplete(note("fill"));
     Tween::Move(s, o, {1, 0, 0}, 0.3f).OnComplete(note("move"));
     Tween::Rotate(s, o, {0, 90, 0}, 0.3f).OnComplete(note("rotation"));
     Tween::MoveLocal(s, o, {0, 1, 0}, 0.3f).OnComplete(note("local move"));
@@ -506,8 +510,9 @@ TEST(Tweens, CompletionsOfOneFrameRunInCreationOrderWhateverTheirKinds) {
     Frames(e, 2);
     EXPECT_TRUE(order.empty());
     e.Frame(0.1);
-    EXPECT_EQ(order, (std::vector<std::string>{"field", "local rotation", "scale", "fill", "move",
-                                               "rotation", "local move", "later scale"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"field", "local rotation", "second setter", "scale", "fill",
+                                        "move", "rotation", "local move", "later scale"}));
 }
 
 TEST(Tweens, AStepOnATargetAlreadyDestroyedNeverStarts) {
@@ -522,21 +527,38 @@ TEST(Tweens, AStepOnATargetAlreadyDestroyedNeverStarts) {
 }
 
 TEST(Tweens, TwoTweensOnOnePropertyBothRunAndTheLaterWritesLast) {
-    Engine e;
-    GameObject& o = e.CreateObject("o");
-    Starter& s = NewStarter(e);
-    int completions = 0;
-    Tween::Scale(s, o, 2, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
-    Tween::Scale(s, o, 0, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
-    e.Frame(0.1);
-    EXPECT_NEAR(o.LocalScale().x, 0.8f, 1e-5f);
-    Frames(e, 4);
-    EXPECT_EQ(o.LocalScale().x, 0);
-    e.Frame(0.1);  // the first goes on from its own start value, 1
-    EXPECT_NEAR(o.LocalScale().x, 1.6f, 1e-5f);
-    Frames(e, 4);
-    EXPECT_EQ(o.LocalScale().x, 2);
-    EXPECT_EQ(completions, 2);
+    struct Case {
+        const char* name;
+        std::function<TweenHandle(Gauge&, float end, float duration)> start;
+        std::function<float(Gauge&)> read;
+    };
+    const Case cases[] = {
+        {"scale",
+         [](Gauge& g, float end, float duration) {
+             return Tween::Scale(g, g.Owner(), end, duration);
+         },
+         [](Gauge& g) { return g.Owner().LocalScale().x; }},
+        // Float tweens through one setter have their writes made together after their pass.
+        {"fill through a setter", Fill, [](Gauge& g) { return g.fill; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        Gauge& g = e.CreateObject("o").AddComponent<Gauge>();
+        g.fill = 1;
+        int completions = 0;
+        c.start(g, 2, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+        c.start(g, 0, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+        e.Frame(0.1);
+        EXPECT_NEAR(c.read(g), 0.8f, 1e-5f);
+        Frames(e, 4);
+        EXPECT_EQ(c.read(g), 0);
+        e.Frame(0.1);  // the first goes on from its own start value, 1
+        EXPECT_NEAR(c.read(g), 1.6f, 1e-5f);
+        Frames(e, 4);
+        EXPECT_EQ(c.read(g), 2);
+        EXPECT_EQ(completions, 2);
+    }
 }
 
 TEST(Tweens, CancelledTweensStopWhereTheyAreWithoutCompletion) {
