@@ -78,7 +78,7 @@ struct HandTiming {
 void BM_TweenScale(benchmark::State& state) {
     Scene scene(int(state.range(0)));
     for (int i = 0; i < int(state.range(0)); ++i)
-        Tween::Scale(*scene.objects[size_t(i)], 2, DurationOf(i))
+        Tween::Scale(*scene.gauges[size_t(i)], *scene.objects[size_t(i)], 2, DurationOf(i))
             .SetLoops(kEndless, LoopMode::Yoyo);
     TweenRunner& runner = scene.Started();
     RunFrames(state, [&] { runner.AdvanceTweens(kFrame, kFrame); });
@@ -137,7 +137,7 @@ void BM_TweenFloat(benchmark::State& state) {
     Scene scene(int(state.range(0)));
     for (int i = 0; i < int(state.range(0)); ++i)
         Tween::Float(
-            *scene.gauges[size_t(i)], [](Gauge& g) { return g.fill; },
+            *scene.gauges[size_t(i)], *scene.gauges[size_t(i)], [](Gauge& g) { return g.fill; },
             [](Gauge& g, float v) { g.fill = v; }, 1, DurationOf(i))
             .SetLoops(kEndless, LoopMode::Yoyo);
     TweenRunner& runner = scene.Started();
@@ -147,7 +147,8 @@ void BM_TweenFloat(benchmark::State& state) {
 void BM_TweenFloatField(benchmark::State& state) {
     Scene scene(int(state.range(0)));
     for (int i = 0; i < int(state.range(0)); ++i)
-        Tween::Float(*scene.gauges[size_t(i)], &Gauge::fill, 1, DurationOf(i))
+        Tween::Float(*scene.gauges[size_t(i)], *scene.gauges[size_t(i)], &Gauge::fill, 1,
+                     DurationOf(i))
             .SetLoops(kEndless, LoopMode::Yoyo);
     TweenRunner& runner = scene.Started();
     RunFrames(state, [&] { runner.AdvanceTweens(kFrame, kFrame); });
@@ -193,7 +194,8 @@ void BM_HandLoopFloatRefs(benchmark::State& state) {
 void BM_TweenRotate(benchmark::State& state) {
     Scene scene(int(state.range(0)));
     for (int i = 0; i < int(state.range(0)); ++i)
-        Tween::RotateLocal(*scene.objects[size_t(i)], {-4.8f, 50, -31.43f}, DurationOf(i))
+        Tween::RotateLocal(*scene.gauges[size_t(i)], *scene.objects[size_t(i)],
+                           {-4.8f, 50, -31.43f}, DurationOf(i))
             .SetLoops(kEndless, LoopMode::Yoyo);
     TweenRunner& runner = scene.Started();
     RunFrames(state, [&] { runner.AdvanceTweens(kFrame, kFrame); });
@@ -236,14 +238,14 @@ void BM_FrameWithMixedTweens(benchmark::State& state) {
     Scene scene(int(state.range(0)) / 5);
     for (size_t i = 0; i < scene.objects.size(); ++i) {
         GameObject& o = *scene.objects[i];
+        Gauge& g = *scene.gauges[i];
         float d = DurationOf(int(i));
-        Tween::Scale(o, 2, d).SetLoops(kEndless, LoopMode::Yoyo).SetEase(Ease::OutBounce);
-        Tween::Move(o, {1, 2, 3}, d).SetLoops(kEndless).SetClock(TweenClock::Real);
-        Tween::MoveLocal(o, {3, 2, 1}, d).SetLoops(kEndless, LoopMode::Yoyo);
-        Tween::Rotate(o, {0, 90, 0}, d).SetLoops(kEndless).SetEase(Ease::InOutBack);
+        Tween::Scale(g, o, 2, d).SetLoops(kEndless, LoopMode::Yoyo).SetEase(Ease::OutBounce);
+        Tween::Move(g, o, {1, 2, 3}, d).SetLoops(kEndless).SetClock(TweenClock::Real);
+        Tween::MoveLocal(g, o, {3, 2, 1}, d).SetLoops(kEndless, LoopMode::Yoyo);
+        Tween::Rotate(g, o, {0, 90, 0}, d).SetLoops(kEndless).SetEase(Ease::InOutBack);
         Tween::Float(
-            *scene.gauges[i], [](Gauge& g) { return g.fill; },
-            [](Gauge& g, float v) { g.fill = v; }, 1, d)
+            g, g, [](Gauge& x) { return x.fill; }, [](Gauge& x, float v) { x.fill = v; }, 1, d)
             .SetLoops(kEndless, LoopMode::Yoyo);
     }
     scene.Started();

@@ -9,7 +9,7 @@ namespace game {
 using Kind = PopStep::Kind;
 
 void AboutPanelHandler::OpenAboutPanel() {
-    panel::PopChain({
+    panel::PopChain(*this, {
         {Logo, Kind::Scale, 1, 0.25f, Ease::OutBounce, TweenClock::Real},
         {BackButton, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
     });
@@ -17,6 +17,7 @@ void AboutPanelHandler::OpenAboutPanel() {
 
 void AboutPanelHandler::CloseAboutButton() {
     panel::PopChain(
+        *this,
         {
             {BackButton, Kind::Scale, 0, 0.25f, Ease::OutBounce, TweenClock::Real},
             {Logo, Kind::Scale, 0, 0.25f, Ease::OutBounce, TweenClock::Real},

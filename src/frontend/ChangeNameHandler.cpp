@@ -34,7 +34,7 @@ void ChangeNameHandler::SetNamePannel() {
 }
 
 void ChangeNameHandler::CloseNamePannel() {
-    PopScale(Ref<GameObject>(PanelBody(ChangeNamePannel.Get())), 0, 0.25f, Ease::InOutBack,
+    PopScale(*this, Ref<GameObject>(PanelBody(ChangeNamePannel.Get())), 0, 0.25f, Ease::InOutBack,
              TweenClock::Game, panel::WhileAlive(*this, [](ChangeNameHandler& h) {
                  panel::SetActive(h.ChangeNamePannel, false);
              }));

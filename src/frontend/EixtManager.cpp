@@ -7,7 +7,7 @@ namespace game {
 
 void EixtManager::showExitPanel() {
     panel::SetActive(BackGround, true);
-    PopScale(ExitPanel, 1, 0.5f, Ease::OutBounce, TweenClock::Real,
+    PopScale(*this, ExitPanel, 1, 0.5f, Ease::OutBounce, TweenClock::Real,
              panel::WhileAlive(*this, [](EixtManager& m) {
                  panel::SetActive(m.YesBtn, true);
                  panel::SetActive(m.NoBtn, true);
@@ -15,7 +15,7 @@ void EixtManager::showExitPanel() {
 }
 
 void EixtManager::hideExitPanel() {
-    PopScale(ExitPanel, 0, 0.5f, Ease::InBounce, TweenClock::Real,
+    PopScale(*this, ExitPanel, 0, 0.5f, Ease::InBounce, TweenClock::Real,
              panel::WhileAlive(*this, [](EixtManager& m) {
                  panel::SetActive(m.BackGround, false);
                  panel::SetActive(m.YesBtn, false);

@@ -9,6 +9,7 @@ using Kind = PopStep::Kind;
 
 void InfoPannelHandler::InfoPannelOpening() {
     panel::PopChain(
+        *this,
         {
             {CompanyLogo, Kind::Scale, 1.3f, 0.25f, Ease::OutBounce, TweenClock::Game},
             {FaceBookBtn, Kind::Fill, 1, 0.2f, Ease::OutQuad, TweenClock::Game},
@@ -19,13 +20,13 @@ void InfoPannelHandler::InfoPannelOpening() {
 }
 
 void InfoPannelHandler::InfoPannelClose() {
-    PopScale(SharePanel, 0, 0.5f, Ease::InOutBack, TweenClock::Game,
+    PopScale(*this, SharePanel, 0, 0.5f, Ease::InOutBack, TweenClock::Game,
              panel::WhileAlive(*this, [](InfoPannelHandler& h) {
                  if (GameObject* body = h.SharePanel.Get())
                      if (GameObject* root = body->Parent()) root->SetActive(false);
-                 PopFill(h.FaceBookBtn, 0, 0.1f, Ease::OutQuad, TweenClock::Game);
-                 PopFill(h.YoutubeBtn, 0, 0.1f, Ease::OutQuad, TweenClock::Game);
-                 PopFill(h.TwitterBtn, 0, 0.1f, Ease::OutQuad, TweenClock::Game);
+                 PopFill(h, h.FaceBookBtn, 0, 0.1f, Ease::OutQuad, TweenClock::Game);
+                 PopFill(h, h.YoutubeBtn, 0, 0.1f, Ease::OutQuad, TweenClock::Game);
+                 PopFill(h, h.TwitterBtn, 0, 0.1f, Ease::OutQuad, TweenClock::Game);
                  panel::SetActive(h.BackBtn, false);
              }));
 }

@@ -9,6 +9,7 @@ using Kind = PopStep::Kind;
 
 void LevelCompleteHandler::AppearBtns() {
     panel::PopChain(
+        *this,
         {
             {MainMenuBtn, Kind::Fill, 1, 0.2f, Ease::OutQuad, TweenClock::Game},
             {RestartBtn, Kind::Fill, 1, 0.25f, Ease::OutQuad, TweenClock::Game},

@@ -12,6 +12,7 @@ using Kind = PopStep::Kind;
 
 void PausePannelHandler::OnPausePannelOpen() {
     panel::PopChain(
+        *this,
         {
             {MainMenu, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
             {Restart, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
@@ -23,6 +24,7 @@ void PausePannelHandler::OnPausePannelOpen() {
 void PausePannelHandler::OnPausePannelClose() {
     ++closingChains_;
     panel::PopChain(
+        *this,
         {
             {Resume, Kind::Scale, 0, 0.1f, Ease::OutBounce, TweenClock::Real},
             {Restart, Kind::Scale, 0, 0.1f, Ease::OutBounce, TweenClock::Real},

@@ -9,7 +9,7 @@ namespace game {
 using Kind = PopStep::Kind;
 
 void SettingPanelHandler::OpenSettingPanel() {
-    panel::PopChain({
+    panel::PopChain(*this, {
         {Sound, Kind::Scale, 1, 0.25f, Ease::OutBack, TweenClock::Real},
         {Music, Kind::Scale, 1, 0.25f, Ease::OutBack, TweenClock::Real},
         {Vibration, Kind::Scale, 1, 0.25f, Ease::OutBack, TweenClock::Real},
@@ -19,6 +19,7 @@ void SettingPanelHandler::OpenSettingPanel() {
 
 void SettingPanelHandler::CloseSettingPanel() {
     panel::PopChain(
+        *this,
         {
             {BackButton, Kind::Scale, 0, 0.25f, Ease::OutBack, TweenClock::Real},
             {Vibration, Kind::Scale, 0, 0.25f, Ease::OutBack, TweenClock::Real},

@@ -6,7 +6,7 @@
 namespace game {
 
 void SplashLoading::OnStart() {
-    PopFill(LoadingBar, 1, 5, Ease::OutQuad, TweenClock::Game);
+    PopFill(*this, LoadingBar, 1, 5, Ease::OutQuad, TweenClock::Game);
     StartSequence(LoadToScene());
 }
 

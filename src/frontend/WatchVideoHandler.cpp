@@ -14,14 +14,15 @@ void WatchVideoHandler::RewardVideoOpener() {
 
 Sequence WatchVideoHandler::Opening() {
     panel::SetActive(WatchVideoBtn, true);
-    PopScale(WatchVideoBtn, 1, 0.25f, Ease::OutBounce, TweenClock::Real);
+    PopScale(*this, WatchVideoBtn, 1, 0.25f, Ease::OutBounce, TweenClock::Real);
     co_await RealSeconds(2);
     panel::SetActive(NoThanksBtn, true);
-    PopScale(NoThanksBtn, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real);
+    PopScale(*this, NoThanksBtn, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real);
 }
 
 void WatchVideoHandler::NoThanksBtnClicked() {
     panel::PopChain(
+        *this,
         {
             {NoThanksBtn, Kind::Scale, 0, 0.25f, Ease::OutBounce, TweenClock::Real},
             {WatchVideoBtn, Kind::Scale, 0, 0.25f, Ease::OutBounce, TweenClock::Real},

@@ -8,6 +8,7 @@ using Kind = PopStep::Kind;
 
 void levelFailedHandler::AppearBtns() {
     panel::PopChain(
+        *this,
         {
             {MainMenuBtn, Kind::Fill, 1, 0.2f, Ease::OutQuad, TweenClock::Game},
             {RestartBtn, Kind::Fill, 1, 0.25f, Ease::OutQuad, TweenClock::Game},

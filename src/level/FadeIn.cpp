@@ -12,7 +12,7 @@ void FadeIn::StartFading(float t) {
     if (Image* image = FadeImage.Get()) {
         Tween::CancelAll(*image);
         image->SetOpacity(0);
-        Tween::Opacity(*image, 1, 2);
+        Tween::Opacity(*this, *image, 1, 2);
     }
     StartSequence(HoldThenFadeOut(t));
 }
@@ -30,7 +30,7 @@ void FadeIn::FadeOut() {
     // A fade-in still under way would write over the jump to full in this frame.
     Tween::CancelAll(*image);
     image->SetOpacity(1);
-    Tween::Opacity(*image, 0, 2);
+    Tween::Opacity(*this, *image, 0, 2);
 }
 
 const CallTable* FadeIn::Calls() const {

@@ -22,7 +22,7 @@ void HelpManager::OnStart() {
     arrow->SetActive(true);
     arrow->SetLocalPosition(marker->LocalPosition());
     arrow->SetLocalRotation(marker->LocalRotation());
-    Tween::Move(*arrow, ArrowPostion[index], 0.5f)
+    Tween::Move(*this, *arrow, ArrowPostion[index], 0.5f)
         .SetLoops(kEndless, LoopMode::Yoyo)
         .SetClock(TweenClock::Real);
 }

@@ -30,9 +30,10 @@ GameManager* Manager() {
 }
 
 // Pops the panel's body (its root's first child).
-void PopPanel(const Ref<GameObject>& panel, float end, Ease ease, TweenClock clock,
-              std::function<void()> then = {}) {
-    PopScale(Ref<GameObject>(PanelBody(panel.Get())), end, 0.25f, ease, clock, std::move(then));
+void PopPanel(Component& owner, const Ref<GameObject>& panel, float end, Ease ease,
+              TweenClock clock, std::function<void()> then = {}) {
+    PopScale(owner, Ref<GameObject>(PanelBody(panel.Get())), end, 0.25f, ease, clock,
+             std::move(then));
 }
 
 void ChangeScene(std::string_view name) {
@@ -59,7 +60,7 @@ void UIManager::OnStart() {
     });
     OnWatchVideoSuccessfully.AddListener([this] {
         Time::SetScale(1);
-        PopPanel(WatchVideoPannel, 0, Ease::OutBack, TweenClock::Game, [this] {
+        PopPanel(*this, WatchVideoPannel, 0, Ease::OutBack, TweenClock::Game, [this] {
             SetActive(WatchVideoPannel, false);
             ShowHudRoot();
         });
@@ -86,7 +87,7 @@ void UIManager::OnLevelCompletePannelShow() {
     CancelInvoke("DelayedFailure");
     HideHudRoot();
     SetActive(LevelCompletePannel, true);
-    PopPanel(LevelCompletePannel, 1, Ease::OutBounce, TweenClock::Game,
+    PopPanel(*this, LevelCompletePannel, 1, Ease::OutBounce, TweenClock::Game,
              [this] { CompletionStep(); });
     ShowBigBanner();
 }
@@ -111,7 +112,8 @@ void UIManager::OnLevelFailedPannelShow() {
     TimerScript::StopForOutcome();
     HideHudRoot();
     SetActive(LevelFailedPannel, true);
-    PopPanel(LevelFailedPannel, 1, Ease::OutBounce, TweenClock::Game, [this] { FailureStep(); });
+    PopPanel(*this, LevelFailedPannel, 1, Ease::OutBounce, TweenClock::Game,
+             [this] { FailureStep(); });
     ShowBigBanner();
 }
 
@@ -153,7 +155,7 @@ void UIManager::OnGamePausePannelShow() {
     HideHudRoot();
     SetActive(PausePannel, true);
     PlayClick();
-    PopPanel(PausePannel, 1.2f, Ease::OutQuad, TweenClock::Real, [this] {
+    PopPanel(*this, PausePannel, 1.2f, Ease::OutQuad, TweenClock::Real, [this] {
         if (GameObject* panel = PausePannel.Get()) panel->SendMessage("OnPausePannelOpen");
     });
     ShowBigBanner();
@@ -173,7 +175,7 @@ void UIManager::ScaleTime() {
 void UIManager::OnSettingButtonClick() {
     SetActive(SettingPanel, true);
     int press = ++settingPresses_;
-    PopPanel(SettingPanel, 1, Ease::OutBounce, TweenClock::Real, [this, press] {
+    PopPanel(*this, SettingPanel, 1, Ease::OutBounce, TweenClock::Real, [this, press] {
         // A back pressed while the panel was still popping in has already restarted the game
         // and begun hiding the panel: stopping time now would freeze play with no panel left.
         GameObject* panel = SettingPanel.Get();
@@ -184,7 +186,7 @@ void UIManager::OnSettingButtonClick() {
 void UIManager::OnBackSettingButtonClick() {
     Time::SetScale(1);
     int press = ++settingPresses_;
-    PopPanel(SettingPanel, 0, Ease::OutBounce, TweenClock::Real, [this, press] {
+    PopPanel(*this, SettingPanel, 0, Ease::OutBounce, TweenClock::Real, [this, press] {
         // Reopened while it shrank: the panel stays for the newer pop.
         if (press == settingPresses_) SetActive(SettingPanel, false);
     });
@@ -227,7 +229,7 @@ void UIManager::OnSenstiveSliderClick() {
 void UIManager::OnObjectivePannelShow() {
     if (SoundManager* sound = SoundManager::Instance()) sound->Play();
     SetActive(ObjectivePannel, true);
-    PopPanel(ObjectivePannel, 2, Ease::OutBounce, TweenClock::Real, [this] {
+    PopPanel(*this, ObjectivePannel, 2, Ease::OutBounce, TweenClock::Real, [this] {
         ObjectiveHandler* objective = ObjectiveHandler::Instance.Get();
         GameManager* manager = Manager();
         if (!objective || !manager) return;
@@ -242,7 +244,7 @@ void UIManager::OnObjectivePannelShow() {
 }
 
 void UIManager::ObjectPannelOKBtnClick() {
-    PopPanel(ObjectivePannel, 0, Ease::InBack, TweenClock::Game,
+    PopPanel(*this, ObjectivePannel, 0, Ease::InBack, TweenClock::Game,
              [this] { SetActive(ObjectivePannel, false); });
     PlayClick();
 }
@@ -253,7 +255,7 @@ void UIManager::OpenExceptionText(const std::string& Message) {
     line->text = Message;
     GameObject& object = line->Owner();
     object.SetActive(true);
-    PopScale(Ref<GameObject>(object), 1, 0.25f, Ease::OutBounce, TweenClock::Game);
+    PopScale(*this, Ref<GameObject>(object), 1, 0.25f, Ease::OutBounce, TweenClock::Game);
     StartSequence(HideMessageLater(Ref<GameObject>(object)));
 }
 
@@ -261,7 +263,7 @@ Sequence UIManager::HideMessageLater(Ref<GameObject> line) {
     co_await RealSeconds(3);
     if (GameObject* object = line.Get()) {
         object->SetActive(false);
-        PopScale(line, 0, 0.25f, Ease::OutBounce, TweenClock::Game);
+        PopScale(*this, line, 0, 0.25f, Ease::OutBounce, TweenClock::Game);
     }
 }
 

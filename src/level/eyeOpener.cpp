@@ -8,17 +8,19 @@ namespace game {
 
 namespace {
 
-// One step of the eye, in real time with the default easing.
-void ScaleStep(GameObject& eye, float end, float seconds, std::function<void()> then) {
-    Tween::Scale(eye, end, seconds).SetClock(TweenClock::Real).OnComplete(std::move(then));
+// One step of the eye's object, in real time with the default easing.
+void ScaleStep(eyeOpener& eye, float end, float seconds, std::function<void()> then) {
+    Tween::Scale(eye, eye.Owner(), end, seconds)
+        .SetClock(TweenClock::Real)
+        .OnComplete(std::move(then));
 }
 
 }  // namespace
 
 void eyeOpener::OnStart() {
-    Ref<GameObject> eye(Owner());
-    ScaleStep(Owner(), 2.5f, 2, [eye] {
-        ScaleStep(*eye, 1, 2, [eye] { ScaleStep(*eye, 15, 6, [eye] { eye->SetActive(false); }); });
+    ScaleStep(*this, 2.5f, 2, [this] {
+        ScaleStep(*this, 1, 2,
+                  [this] { ScaleStep(*this, 15, 6, [this] { Owner().SetActive(false); }); });
     });
 }
 

@@ -10,10 +10,11 @@
 // What the panel handlers share: chains of pop-up steps and the small acts of their last steps.
 namespace game::panel {
 
-// Runs the steps one after another, each started when the one before ends; `then` runs in
-// the frame the last one ends (at once for no steps). A target destroyed while its step plays
-// ends the chain there, silently; an unset one is skipped with a warning (see Pop).
-void PopChain(std::vector<PopStep> steps, std::function<void()> then = {});
+// Runs the steps one after another as tweens of `owner`, each started when the one before
+// ends; `then` runs in the frame the last one ends (at once for no steps). The owner or a
+// target destroyed while a step plays ends the chain there, silently; an unset target is
+// skipped with a warning (see Pop).
+void PopChain(Component& owner, std::vector<PopStep> steps, std::function<void()> then = {});
 
 // `act(self)` as a step's completion, skipped when the handler has gone meanwhile.
 template <class T, class Act>

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_tweens.h"
 
 namespace game {
 
@@ -15,18 +16,16 @@ TweenHandle Skip(const std::string& why, const std::function<void()>& then) {
 
 }  // namespace
 
-TweenHandle Pop(const PopStep& step, std::function<void()> then) {
+TweenHandle Pop(Component& owner, const PopStep& step, std::function<void()> then) {
     GameObject* target = step.target.Get();
     if (!target) return Skip("its target is not set", then);
     TweenHandle tween;
     if (step.kind == PopStep::Kind::Scale) {
-        tween = Tween::Scale(*target, step.end, step.duration);
+        tween = Tween::Scale(owner, *target, step.end, step.duration);
     } else {
         Image* image = target->GetComponent<Image>();
         if (!image) return Skip("'" + target->Name() + "' has no image to fill", then);
-        tween = Tween::Float(
-            *image, [](Image& i) { return i.FillAmount(); },
-            [](Image& i, float v) { i.SetFillAmount(v); }, step.end, step.duration);
+        tween = Tween::Fill(owner, *image, step.end, step.duration);
     }
     tween.SetEase(step.ease).SetClock(step.clock);
     if (then) tween.OnComplete(std::move(then));

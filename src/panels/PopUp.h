@@ -24,19 +24,20 @@ struct PopStep {
     TweenClock clock = TweenClock::Game;
 };
 
-// Starts the step; `then` runs once, in the frame the step ends. A scale step sets the
-// target's uniform scale; a fill step the fill amount of the image on it. A missing target
-// or image is logged and the chain goes on at once, so a panel never stays stuck.
-TweenHandle Pop(const PopStep& step, std::function<void()> then = {});
+// Starts the step as a tween of `owner`; `then` runs once, in the frame the step ends, unless
+// the owner or the target is destroyed first. A scale step sets the target's uniform scale; a
+// fill step the fill amount of the image on it. A missing target or image is logged and the
+// chain goes on at once, so a panel never stays stuck.
+TweenHandle Pop(Component& owner, const PopStep& step, std::function<void()> then = {});
 
 // Shorthands for the two kinds.
-inline TweenHandle PopScale(Ref<GameObject> target, float end, float duration, Ease ease,
-                            TweenClock clock, std::function<void()> then = {}) {
-    return Pop({target, PopStep::Kind::Scale, end, duration, ease, clock}, std::move(then));
+inline TweenHandle PopScale(Component& owner, Ref<GameObject> target, float end, float duration,
+                            Ease ease, TweenClock clock, std::function<void()> then = {}) {
+    return Pop(owner, {target, PopStep::Kind::Scale, end, duration, ease, clock}, std::move(then));
 }
-inline TweenHandle PopFill(Ref<GameObject> target, float end, float duration, Ease ease,
-                           TweenClock clock, std::function<void()> then = {}) {
-    return Pop({target, PopStep::Kind::Fill, end, duration, ease, clock}, std::move(then));
+inline TweenHandle PopFill(Component& owner, Ref<GameObject> target, float end, float duration,
+                           Ease ease, TweenClock clock, std::function<void()> then = {}) {
+    return Pop(owner, {target, PopStep::Kind::Fill, end, duration, ease, clock}, std::move(then));
 }
 
 // The body of a panel: its root's first child (nullptr when it has none).

@@ -42,7 +42,7 @@ void RocketSystem::ShowImpact(const TemplateRef& effect, Vector3 point, Quaterni
         Engine& engine = Owner().GetEngine();
         if (GameObject* shown = engine.GetTemplates().Create(effect.name, point, rotation))
             engine.Destroy(*shown, kEffectLifeSeconds);
-        Tween::Scale(Owner(), 0, kShrinkSeconds);
+        Tween::Scale(*this, Owner(), 0, kShrinkSeconds);
         if (GameObject* first = Owner().Child(0)) first->SetActive(false);
         engine.Destroy(Owner(), kRocketLifeSeconds);
     }

@@ -35,7 +35,8 @@ class PausePanelTest : public game::testing::PanelFixture {
     void PressPause() {
         GameObject& root = Named("PausePannel");
         root.SetActive(true);
-        PopScale(PanelBody(&root), 1.2f, 0.25f, Ease::OutQuad, TweenClock::Real,
+        PopScale(*UIManager::Instance, PanelBody(&root), 1.2f, 0.25f, Ease::OutQuad,
+                 TweenClock::Real,
                  [this] { Named("PausePannel").SendMessage("OnPausePannelOpen"); });
     }
     // What the HUD's resume button does.

@@ -14,6 +14,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 64;
 
+// The panel handler that starts the chains.
+struct ChainOwner : Component {};
+
 // Two items at scale 0 that a chain pops to 1, a quarter of a second each, on game time.
 class PopChainTest : public ::testing::Test {
   protected:
@@ -32,11 +35,12 @@ class PopChainTest : public ::testing::Test {
     Engine engine;
     GameObject& first = Item("First");
     GameObject& second = Item("Second");
+    ChainOwner& owner = engine.CreateObject("Panel").AddComponent<ChainOwner>();
     int done = 0;
 };
 
 TEST_F(PopChainTest, EachStepStartsWhenTheOneBeforeEndsAndThenRunsOnceAfterTheLast) {
-    PopChain({Grow(&first), Grow(&second)}, [this] { ++done; });
+    PopChain(owner, {Grow(&first), Grow(&second)}, [this] { ++done; });
     RunFor(0.125);
     EXPECT_GT(first.LocalScale().x, 0);
     EXPECT_EQ(second.LocalScale().x, 0) << "the second waits for the first";
@@ -66,7 +70,7 @@ TEST_F(PopChainTest, StepThatCannotPlayIsSkippedWithAWarningSoThePanelNeverStick
         LogCapture log;
         second.SetLocalScale({0, 0, 0});
         done = 0;
-        PopChain({c.step, Grow(&second)}, [this] { ++done; });
+        PopChain(owner, {c.step, Grow(&second)}, [this] { ++done; });
         RunFor(0.25);
         EXPECT_FLOAT_EQ(second.LocalScale().x, 1) << c.what;
         EXPECT_EQ(done, 1) << c.what;
@@ -76,7 +80,7 @@ TEST_F(PopChainTest, StepThatCannotPlayIsSkippedWithAWarningSoThePanelNeverStick
 
 TEST_F(PopChainTest, TargetDestroyedWhileItsStepPlaysEndsTheChainSilently) {
     LogCapture log;
-    PopChain({Grow(&first), Grow(&second)}, [this] { ++done; });
+    PopChain(owner, {Grow(&first), Grow(&second)}, [this] { ++done; });
     RunFor(0.125);
     engine.Destroy(first);
     RunFor(1);

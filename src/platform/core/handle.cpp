@@ -54,7 +54,11 @@ void EngineObject::Kill() {
 }
 
 namespace detail {
-HandleSlots handleSlots;
+namespace {
+// Stands in for the table until the first object exists: no Ref's generation matches it.
+constexpr HandleSlot kNoSlot{};
+}  // namespace
+HandleSlots handleSlots{&kNoSlot, 1};
 }  // namespace detail
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <type_traits>
 
@@ -40,11 +41,16 @@ struct HandleSlots {
 };
 extern HandleSlots handleSlots;
 
-// {index, generation} -> the live object, or nullptr. Inline: every Ref read goes through it.
+// True while the object of {index, generation} lives. Inline: every Ref read goes through it.
+// Every index a Ref holds is in the table, which never shrinks (index 0, the null handle,
+// included), and a slot's generation moves on when its object dies: one comparison answers.
+inline bool IsLiveHandle(uint32_t index, uint32_t generation) {
+    assert(index < handleSlots.size);
+    return handleSlots.data[index].generation == generation;
+}
+// {index, generation} -> the live object, or nullptr.
 inline EngineObject* LookupHandle(uint32_t index, uint32_t generation) {
-    if (index >= handleSlots.size) return nullptr;
-    const HandleSlot& slot = handleSlots.data[index];
-    return slot.generation == generation ? slot.object : nullptr;
+    return IsLiveHandle(index, generation) ? handleSlots.data[index].object : nullptr;
 }
 }  // namespace detail
 
@@ -66,14 +72,13 @@ public:
 
     // The object, or nullptr once it has been destroyed.
     T* Get() const {
-        if (index_ == 0) return nullptr;
         EngineObject* object = detail::LookupHandle(index_, generation_);
         return object ? static_cast<T*>(object) : nullptr;
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    bool IsEmpty() const { return Get() == nullptr; }
+    bool IsEmpty() const { return !detail::IsLiveHandle(index_, generation_); }
     void Reset() { index_ = generation_ = 0; }
 
     // Same slot and generation; two empty refs compare equal whatever they once held.

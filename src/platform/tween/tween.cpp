@@ -2,39 +2,38 @@
 
 namespace engine::Tween {
 
-namespace {
-TweenRunner& RunnerOf(GameObject& target) {
-    return target.GetEngine().System<TweenRunner>();
-}
-}  // namespace
-
-TweenHandle Scale(GameObject& target, float end, float duration) {
-    return RunnerOf(target).Scale(target, {end, end, end}, duration);
+TweenRunner& RunnerOf(const Component& owner) {
+    return owner.Owner().GetEngine().System<TweenRunner>();
 }
 
-TweenHandle Scale(GameObject& target, Vector3 end, float duration) {
-    return RunnerOf(target).Scale(target, end, duration);
+TweenHandle Scale(Component& owner, GameObject& target, float end, float duration) {
+    return RunnerOf(owner).Scale(owner, target, {end, end, end}, duration);
 }
 
-TweenHandle Move(GameObject& target, Vector3 end, float duration) {
-    return RunnerOf(target).Move(target, end, duration);
+TweenHandle Scale(Component& owner, GameObject& target, Vector3 end, float duration) {
+    return RunnerOf(owner).Scale(owner, target, end, duration);
 }
 
-TweenHandle MoveLocal(GameObject& target, Vector3 end, float duration) {
-    return RunnerOf(target).MoveLocal(target, end, duration);
+TweenHandle Move(Component& owner, GameObject& target, Vector3 end, float duration) {
+    return RunnerOf(owner).Move(owner, target, end, duration);
 }
 
-TweenHandle Rotate(GameObject& target, Vector3 eulerDegrees, float duration) {
-    return RunnerOf(target).Rotate(target, eulerDegrees, duration);
+TweenHandle MoveLocal(Component& owner, GameObject& target, Vector3 end, float duration) {
+    return RunnerOf(owner).MoveLocal(owner, target, end, duration);
 }
 
-TweenHandle RotateLocal(GameObject& target, Vector3 eulerDegrees, float duration) {
-    return RunnerOf(target).RotateLocal(target, eulerDegrees, duration);
+TweenHandle Rotate(Component& owner, GameObject& target, Vector3 eulerDegrees, float duration) {
+    return RunnerOf(owner).Rotate(owner, target, eulerDegrees, duration);
 }
 
-TweenHandle Float(Ref<EngineObject> target, FloatGetter get, FloatSetter set, float end,
-                  float duration) {
-    return Engine::Current().System<TweenRunner>().Float(target, get, set, end, duration);
+TweenHandle RotateLocal(Component& owner, GameObject& target, Vector3 eulerDegrees,
+                        float duration) {
+    return RunnerOf(owner).RotateLocal(owner, target, eulerDegrees, duration);
+}
+
+TweenHandle Float(Component& owner, Ref<EngineObject> target, FloatGetter get, FloatSetter set,
+                  float end, float duration) {
+    return RunnerOf(owner).Float(owner, target, get, set, end, duration);
 }
 
 int CancelAll(const EngineObject& target) {

@@ -13,25 +13,29 @@
 
 namespace engine {
 
-// Tweens for game code. Each starts playing at once on the target's engine (the current one
-// for Float), from the target's value now to `end` over `duration` seconds of game time with
-// the default easing (out-quad), once; the returned handle changes that. A destroyed target
-// drops its tween silently and its completion never runs.
+// Tweens for game code. Each starts playing at once on its owner's engine, from the target's
+// value now to `end` over `duration` seconds of game time with the default easing (out-quad),
+// once; the returned handle changes that. The owner is the component that starts the tween:
+// like its sequences and delayed calls, its tweens end when it is destroyed, and so does a
+// tween whose target is destroyed. Either way it ends silently and its completion never runs.
 namespace Tween {
 
+// The tween runner of the owner's engine.
+TweenRunner& RunnerOf(const Component& owner);
+
 // Uniform scale: the local scale goes to (end, end, end).
-TweenHandle Scale(GameObject& target, float end, float duration);
-TweenHandle Scale(GameObject& target, Vector3 end, float duration);
+TweenHandle Scale(Component& owner, GameObject& target, float end, float duration);
+TweenHandle Scale(Component& owner, GameObject& target, Vector3 end, float duration);
 // World position.
-TweenHandle Move(GameObject& target, Vector3 end, float duration);
-TweenHandle MoveLocal(GameObject& target, Vector3 end, float duration);
+TweenHandle Move(Component& owner, GameObject& target, Vector3 end, float duration);
+TweenHandle MoveLocal(Component& owner, GameObject& target, Vector3 end, float duration);
 // World rotation to Euler angles in degrees, turning the shortest way.
-TweenHandle Rotate(GameObject& target, Vector3 eulerDegrees, float duration);
-TweenHandle RotateLocal(GameObject& target, Vector3 eulerDegrees, float duration);
+TweenHandle Rotate(Component& owner, GameObject& target, Vector3 eulerDegrees, float duration);
+TweenHandle RotateLocal(Component& owner, GameObject& target, Vector3 eulerDegrees, float duration);
 
 // Any float property: `get` is read once now for the start value, `set` writes every advance.
-TweenHandle Float(Ref<EngineObject> target, FloatGetter get, FloatSetter set, float end,
-                  float duration);
+TweenHandle Float(Component& owner, Ref<EngineObject> target, FloatGetter get, FloatSetter set,
+                  float end, float duration);
 
 // Accessors for Float below: lambdas without captures, so that plain functions stand in for
 // them.
@@ -42,25 +46,32 @@ template <class Set, class T>
 concept FloatWriter =
     std::is_empty_v<Set> && std::default_initializable<Set> && std::is_invocable_v<Set, T&, float>;
 
+namespace detail {
+// A frame's writes of the float tweens that share the setter `Set`, with `Set` inlined.
+template <class T, class Set>
+void WriteEach(FloatSetter, const FloatWrite* writes, size_t count) {
+    for (size_t i = 0; i < count; ++i) Set{}(static_cast<T&>(*writes[i].target), writes[i].value);
+}
+}  // namespace detail
+
 // The same with typed accessors:
-//   Tween::Float(image, [](Image& i) { return i.fillAmount; },
+//   Tween::Float(*this, image, [](Image& i) { return i.fillAmount; },
 //                [](Image& i, float v) { i.SetFillAmount(v); }, 1, 0.2f);
 template <std::derived_from<EngineObject> T, FloatReader<T> Get, FloatWriter<T> Set>
-TweenHandle Float(T& target, Get, Set, float end, float duration) {
-    return Float(
-        Ref<EngineObject>(&target),
+TweenHandle Float(Component& owner, T& target, Get, Set, float end, float duration) {
+    return RunnerOf(owner).FloatWithWriter(
+        owner, Ref<EngineObject>(&target),
         [](EngineObject& o) -> float { return Get{}(static_cast<T&>(o)); },
-        [](EngineObject& o, float v) { Set{}(static_cast<T&>(o), v); }, end, duration);
+        &detail::WriteEach<T, Set>, end, duration);
 }
 
 // A float field, written directly: the fastest kind, for a plain member such as
-//   Tween::Float(image, &Image::fillAmount, 1, 0.2f);
-template <std::derived_from<EngineObject> T, class Owner>
-TweenHandle Float(T& target, float Owner::*field, float end, float duration) {
+//   Tween::Float(*this, image, &Image::fillAmount, 1, 0.2f);
+template <std::derived_from<EngineObject> T, class Class>
+TweenHandle Float(Component& owner, T& target, float Class::*field, float end, float duration) {
     const auto* base = reinterpret_cast<const char*>(static_cast<const EngineObject*>(&target));
     const auto* at = reinterpret_cast<const char*>(&(target.*field));
-    return Engine::Current().System<TweenRunner>().FloatField(Ref<EngineObject>(&target), at - base,
-                                                              end, duration);
+    return RunnerOf(owner).FloatField(owner, Ref<EngineObject>(&target), at - base, end, duration);
 }
 
 // Cancels every tween of `target` on the current engine; no completion runs. Returns how many.

@@ -15,12 +15,8 @@ TweenHandle TweenHandle::SetEase(Ease ease) const {
 
 TweenHandle TweenHandle::SetClock(TweenClock clock) const {
     if (!TweenRunner::IsRunner(runner_)) return *this;
-    if (auto* t = runner_->Find(slot_, serial_)) {
-        if (clock == TweenClock::Real)
-            t->flags |= TweenRunner::kRealTime;
-        else
-            t->flags &= static_cast<uint8_t>(~TweenRunner::kRealTime);
-    }
+    if (auto* t = runner_->Find(slot_, serial_))
+        TweenRunner::SetFlag(t->flags, TweenRunner::kRealTime, clock == TweenClock::Real);
     return *this;
 }
 
@@ -28,18 +24,18 @@ TweenHandle TweenHandle::SetLoops(int count, LoopMode mode) const {
     if (!TweenRunner::IsRunner(runner_)) return *this;
     if (auto* t = runner_->Find(slot_, serial_)) {
         runner_->slots_[slot_].runsLeft = count < 0 ? -1 : std::max(count, 1);
-        if (mode == LoopMode::Yoyo)
-            t->flags |= TweenRunner::kYoyo;
-        else
-            t->flags &= static_cast<uint8_t>(~TweenRunner::kYoyo);
+        TweenRunner::SetFlag(t->flags, TweenRunner::kEndless, count < 0);
+        TweenRunner::SetFlag(t->flags, TweenRunner::kYoyo, mode == LoopMode::Yoyo);
     }
     return *this;
 }
 
 TweenHandle TweenHandle::SetDelay(float seconds) const {
     if (!TweenRunner::IsRunner(runner_)) return *this;
-    if (auto* t = runner_->Find(slot_, serial_); t && !runner_->HasBegun(slot_))
+    if (auto* t = runner_->Find(slot_, serial_); t && !runner_->HasBegun(slot_)) {
         t->elapsed = seconds > 0 ? -seconds : 0;
+        TweenRunner::SetFlag(t->flags, TweenRunner::kDelayed, seconds > 0);
+    }
     return *this;
 }
 
@@ -55,7 +51,7 @@ void TweenHandle::Cancel() const {
 
 bool TweenHandle::IsPlaying() const {
     if (!TweenRunner::IsRunner(runner_) || !runner_->Find(slot_, serial_)) return false;
-    return runner_->TargetAlive(runner_->slots_[slot_]);
+    return runner_->Alive(runner_->slots_[slot_]);
 }
 
 }  // namespace engine

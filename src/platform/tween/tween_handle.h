@@ -22,7 +22,7 @@ inline constexpr int kEndless = -1;
 // Names one started tween and configures it. Copies are cheap and all name the same tween;
 // once it has ended or been cancelled every call is a harmless no-op. Settings apply from the
 // tween's next advance, so set them right after creating it:
-//   Tween::Scale(body, 1, 0.25f).SetEase(Ease::OutBounce).SetClock(TweenClock::Real)
+//   Tween::Scale(*this, body, 1, 0.25f).SetEase(Ease::OutBounce).SetClock(TweenClock::Real)
 //       .OnComplete([this] { OpenButtons(); });
 class TweenHandle {
   public:
@@ -35,14 +35,17 @@ class TweenHandle {
     TweenHandle SetLoops(int count, LoopMode mode = LoopMode::Restart) const;
     // Waits `seconds` on the tween's clock before the first run; ignored once it has begun.
     TweenHandle SetDelay(float seconds) const;
-    // Runs once, in the frame the last run ends, after the target holds the exact end value
-    // of that run. Never runs when the tween is cancelled or its target is destroyed first.
-    // It may start new tweens: they advance from the next frame on.
+    // Runs once, in the frame the last run ends, after every tween of that frame has advanced
+    // and the target holds the exact end value of that run; the completions of one frame run
+    // in the order their tweens were created. Never runs when the tween is cancelled or its
+    // owner or target is destroyed first, also by an earlier completion of the same frame, so
+    // it may capture its owner's `this`. It may start new tweens: they advance from the next
+    // frame on.
     TweenHandle OnComplete(std::function<void()> callback) const;
 
     // Stops the tween where it is; its completion does not run.
     void Cancel() const;
-    // True until the tween ends, is cancelled or loses its target.
+    // True until the tween ends, is cancelled or loses its owner or target.
     bool IsPlaying() const;
 
   private:

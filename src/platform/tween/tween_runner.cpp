@@ -30,6 +30,10 @@ float& FieldAt(EngineObject& object, std::ptrdiff_t offset) {
     return *reinterpret_cast<float*>(reinterpret_cast<char*>(&object) + offset);
 }
 
+void CallEach(FloatSetter set, const FloatWrite* writes, size_t count) {
+    for (size_t i = 0; i < count; ++i) set(*writes[i].target, writes[i].value);
+}
+
 Quaternion AxisTurn(Vector3 axis, float radians) {
     float half = radians * 0.5f;
     float s = std::sin(half);
@@ -57,9 +61,13 @@ void TweenRunner::Reserve(size_t count) {
     localPositions_.reserve(count);
     rotations_.reserve(count);
     localRotations_.reserve(count);
-    floats_.reserve(count);
+    for (Accessor& a : accessors_) a.tweens.reserve(count);
+    reserved_ = std::max(reserved_, count);
+    writes_.reserve(count);
+    fields_.reserve(count);
     slots_.reserve(count);
     freeSlots_.reserve(slots_.capacity());
+    ended_.reserve(slots_.capacity());
 }
 
 uint32_t TweenRunner::NewSlot(Lane lane, uint32_t index) {
@@ -70,13 +78,18 @@ uint32_t TweenRunner::NewSlot(Lane lane, uint32_t index) {
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
-        // Freeing a slot must not allocate inside a frame: keep room for every slot.
+        // Freeing a slot or ending its tween must not allocate inside a frame: keep room for
+        // every slot.
         if (freeSlots_.capacity() < slots_.capacity()) freeSlots_.reserve(slots_.capacity());
+        if (ended_.capacity() < slots_.capacity()) ended_.reserve(slots_.capacity());
     }
     Slot& s = slots_[slot];
     s.serial = NextSerial();
     s.lane = lane;
+    s.ended = false;
+    s.accessor = 0;
     s.index = index;
+    s.order = ++created_;
     ++playing_;
     return slot;
 }
@@ -88,32 +101,12 @@ void TweenRunner::FreeSlot(uint32_t slot) {
     freeSlots_.push_back(slot);
 }
 
-TweenRunner::Timing TweenRunner::MakeTiming(float duration, Lane lane, uint32_t& serial) {
+TweenRunner::Timing TweenRunner::MakeTiming(float duration, Lane lane, size_t index,
+                                            uint32_t& serial) {
     if (!(duration >= 0)) {
         Log::Error("tween duration must be zero or more (got " + std::to_string(duration) +
                    "); using 0");
         duration = 0;
-    }
-    size_t index = 0;
-    switch (lane) {
-        case Lane::Scale:
-            index = scales_.size();
-            break;
-        case Lane::Position:
-            index = positions_.size();
-            break;
-        case Lane::LocalPosition:
-            index = localPositions_.size();
-            break;
-        case Lane::Rotation:
-            index = rotations_.size();
-            break;
-        case Lane::LocalRotation:
-            index = localRotations_.size();
-            break;
-        case Lane::Float:
-            index = floats_.size();
-            break;
     }
     Timing timing;
     timing.duration = duration;
@@ -127,40 +120,41 @@ TweenRunner::Timing TweenRunner::MakeTiming(float duration, Lane lane, uint32_t&
     return timing;
 }
 
-TweenHandle TweenRunner::AddVector(Lane lane, GameObject& target, Vector3 from, Vector3 to,
-                                   float duration) {
+TweenHandle TweenRunner::AddVector(Lane lane, Component& owner, GameObject& target, Vector3 from,
+                                   Vector3 to, float duration) {
+    std::vector<VectorTween>& tweens = lane == Lane::Scale      ? scales_
+                                       : lane == Lane::Position ? positions_
+                                                                : localPositions_;
     uint32_t serial;
-    VectorTween tween{Ref<GameObject>(target), MakeTiming(duration, lane, serial), from, to};
-    uint32_t slot = tween.timing.slot;
-    if (lane == Lane::Scale)
-        scales_.push_back(tween);
-    else if (lane == Lane::Position)
-        positions_.push_back(tween);
-    else
-        localPositions_.push_back(tween);
-    return TweenHandle(this, slot, serial);
+    VectorTween tween{Ref<GameObject>(target), Ref<Component>(owner),
+                      MakeTiming(duration, lane, tweens.size(), serial), from, to};
+    tweens.push_back(tween);
+    return TweenHandle(this, tween.timing.slot, serial);
 }
 
-TweenHandle TweenRunner::Scale(GameObject& target, Vector3 end, float duration) {
-    if (!target.IsAlive()) return {};
-    return AddVector(Lane::Scale, target, target.LocalScale(), end, duration);
+TweenHandle TweenRunner::Scale(Component& owner, GameObject& target, Vector3 end, float duration) {
+    if (!owner.IsAlive() || !target.IsAlive()) return {};
+    return AddVector(Lane::Scale, owner, target, target.LocalScale(), end, duration);
 }
 
-TweenHandle TweenRunner::Move(GameObject& target, Vector3 end, float duration) {
-    if (!target.IsAlive()) return {};
-    return AddVector(Lane::Position, target, target.Position(), end, duration);
+TweenHandle TweenRunner::Move(Component& owner, GameObject& target, Vector3 end, float duration) {
+    if (!owner.IsAlive() || !target.IsAlive()) return {};
+    return AddVector(Lane::Position, owner, target, target.Position(), end, duration);
 }
 
-TweenHandle TweenRunner::MoveLocal(GameObject& target, Vector3 end, float duration) {
-    if (!target.IsAlive()) return {};
-    return AddVector(Lane::LocalPosition, target, target.LocalPosition(), end, duration);
+TweenHandle TweenRunner::MoveLocal(Component& owner, GameObject& target, Vector3 end,
+                                   float duration) {
+    if (!owner.IsAlive() || !target.IsAlive()) return {};
+    return AddVector(Lane::LocalPosition, owner, target, target.LocalPosition(), end, duration);
 }
 
-TweenHandle TweenRunner::AddRotation(Lane lane, GameObject& target, Quaternion from,
-                                     Vector3 eulerDegrees, float duration) {
+TweenHandle TweenRunner::AddRotation(Lane lane, Component& owner, GameObject& target,
+                                     Quaternion from, Vector3 eulerDegrees, float duration) {
+    std::vector<RotationTween>& tweens = lane == Lane::Rotation ? rotations_ : localRotations_;
     uint32_t serial;
     RotationTween tween{Ref<GameObject>(target),
-                        MakeTiming(duration, lane, serial),
+                        Ref<Component>(owner),
+                        MakeTiming(duration, lane, tweens.size(), serial),
                         from,
                         Quaternion::Euler(eulerDegrees),
                         Vector3::Up(),
@@ -174,59 +168,81 @@ TweenHandle TweenRunner::AddRotation(Lane lane, GameObject& target, Quaternion f
         tween.axis = Vector3{turn.x, turn.y, turn.z} / sinHalf;
         tween.radians = 2 * std::atan2(sinHalf, turn.w);
     }
-    uint32_t slot = tween.timing.slot;
-    if (lane == Lane::Rotation)
-        rotations_.push_back(tween);
-    else
-        localRotations_.push_back(tween);
-    return TweenHandle(this, slot, serial);
+    tweens.push_back(tween);
+    return TweenHandle(this, tween.timing.slot, serial);
 }
 
-TweenHandle TweenRunner::Rotate(GameObject& target, Vector3 eulerDegrees, float duration) {
-    if (!target.IsAlive()) return {};
-    return AddRotation(Lane::Rotation, target, target.Rotation(), eulerDegrees, duration);
+TweenHandle TweenRunner::Rotate(Component& owner, GameObject& target, Vector3 eulerDegrees,
+                                float duration) {
+    if (!owner.IsAlive() || !target.IsAlive()) return {};
+    return AddRotation(Lane::Rotation, owner, target, target.Rotation(), eulerDegrees, duration);
 }
 
-TweenHandle TweenRunner::RotateLocal(GameObject& target, Vector3 eulerDegrees, float duration) {
-    if (!target.IsAlive()) return {};
-    return AddRotation(Lane::LocalRotation, target, target.LocalRotation(), eulerDegrees, duration);
+TweenHandle TweenRunner::RotateLocal(Component& owner, GameObject& target, Vector3 eulerDegrees,
+                                     float duration) {
+    if (!owner.IsAlive() || !target.IsAlive()) return {};
+    return AddRotation(Lane::LocalRotation, owner, target, target.LocalRotation(), eulerDegrees,
+                       duration);
 }
 
-TweenHandle TweenRunner::Float(Ref<EngineObject> target, FloatGetter get, FloatSetter set,
-                               float end, float duration) {
+TweenHandle TweenRunner::Float(Component& owner, Ref<EngineObject> target, FloatGetter get,
+                               FloatSetter set, float end, float duration) {
+    return AddFloat(owner, target, get, set ? &CallEach : nullptr, set, end, duration);
+}
+
+TweenHandle TweenRunner::FloatWithWriter(Component& owner, Ref<EngineObject> target,
+                                         FloatGetter get, FloatWriteAll writeAll, float end,
+                                         float duration) {
+    return AddFloat(owner, target, get, writeAll, nullptr, end, duration);
+}
+
+TweenHandle TweenRunner::AddFloat(Component& owner, Ref<EngineObject> target, FloatGetter get,
+                                  FloatWriteAll writeAll, FloatSetter set, float end,
+                                  float duration) {
     EngineObject* object = target.Get();
-    if (!object) return {};
-    if (!get || !set) {
+    if (!owner.IsAlive() || !object) return {};
+    if (!get || !writeAll) {
         Log::Error("a float tween needs both a getter and a setter; none started");
         return {};
     }
+    auto found = std::find_if(accessors_.begin(), accessors_.end(), [&](const Accessor& a) {
+        return a.writeAll == writeAll && a.set == set;
+    });
+    if (found == accessors_.end()) {
+        accessors_.push_back({writeAll, set, {}});
+        accessors_.back().tweens.reserve(reserved_);
+        found = accessors_.end() - 1;
+    }
+    std::vector<FloatTween>& tweens = found->tweens;
     uint32_t serial;
-    FloatTween tween{target, MakeTiming(duration, Lane::Float, serial), get, set, 0, get(*object),
-                     end};
-    uint32_t slot = tween.timing.slot;
-    floats_.push_back(tween);
-    return TweenHandle(this, slot, serial);
+    FloatTween tween{target, Ref<Component>(owner),
+                     MakeTiming(duration, Lane::Float, tweens.size(), serial), get(*object), end};
+    slots_[tween.timing.slot].accessor = static_cast<uint16_t>(found - accessors_.begin());
+    tweens.push_back(tween);
+    // Gathering a frame's writes must not allocate: keep room for the largest accessor.
+    if (writes_.capacity() < tweens.capacity()) writes_.reserve(tweens.capacity());
+    return TweenHandle(this, tween.timing.slot, serial);
 }
 
-TweenHandle TweenRunner::FloatField(Ref<EngineObject> target, std::ptrdiff_t offset, float end,
-                                    float duration) {
+TweenHandle TweenRunner::FloatField(Component& owner, Ref<EngineObject> target,
+                                    std::ptrdiff_t offset, float end, float duration) {
     EngineObject* object = target.Get();
-    if (!object) return {};
+    if (!owner.IsAlive() || !object) return {};
     uint32_t serial;
-    FloatTween tween{target,  MakeTiming(duration, Lane::Float, serial),
-                     nullptr, nullptr,
-                     offset,  FieldAt(*object, offset),
+    FieldTween tween{target,
+                     Ref<Component>(owner),
+                     MakeTiming(duration, Lane::Field, fields_.size(), serial),
+                     static_cast<int32_t>(offset),
+                     FieldAt(*object, offset),
                      end};
-    tween.timing.flags |= kField;
-    uint32_t slot = tween.timing.slot;
-    floats_.push_back(tween);
-    return TweenHandle(this, slot, serial);
+    fields_.push_back(tween);
+    return TweenHandle(this, tween.timing.slot, serial);
 }
 
 TweenRunner::Timing* TweenRunner::Find(uint32_t slot, uint32_t serial) {
     if (slot >= slots_.size() || serial == 0) return nullptr;
     const Slot& s = slots_[slot];
-    if (s.serial != serial) return nullptr;
+    if (s.serial != serial || s.ended) return nullptr;
     Timing* timing = nullptr;
     switch (s.lane) {
         case Lane::Scale:
@@ -245,31 +261,43 @@ TweenRunner::Timing* TweenRunner::Find(uint32_t slot, uint32_t serial) {
             timing = &localRotations_[s.index].timing;
             break;
         case Lane::Float:
-            timing = &floats_[s.index].timing;
+            timing = &accessors_[s.accessor].tweens[s.index].timing;
+            break;
+        case Lane::Field:
+            timing = &fields_[s.index].timing;
             break;
     }
     return timing->flags & kCancelled ? nullptr : timing;
 }
 
-bool TweenRunner::TargetAlive(const Slot& s) const {
+bool TweenRunner::Alive(const Slot& s) const {
+    auto alive = [](const auto& r) { return !r.target.IsEmpty() && !r.owner.IsEmpty(); };
     switch (s.lane) {
         case Lane::Scale:
-            return !scales_[s.index].target.IsEmpty();
+            return alive(scales_[s.index]);
         case Lane::Position:
-            return !positions_[s.index].target.IsEmpty();
+            return alive(positions_[s.index]);
         case Lane::LocalPosition:
-            return !localPositions_[s.index].target.IsEmpty();
+            return alive(localPositions_[s.index]);
         case Lane::Rotation:
-            return !rotations_[s.index].target.IsEmpty();
+            return alive(rotations_[s.index]);
         case Lane::LocalRotation:
-            return !localRotations_[s.index].target.IsEmpty();
+            return alive(localRotations_[s.index]);
         case Lane::Float:
-            return !floats_[s.index].target.IsEmpty();
+            return alive(accessors_[s.accessor].tweens[s.index]);
+        case Lane::Field:
+            return alive(fields_[s.index]);
     }
     return false;
 }
 
 void TweenRunner::Cancel(uint32_t slot, uint32_t serial) {
+    if (slot >= slots_.size() || serial == 0 || slots_[slot].serial != serial) return;
+    // Ended in this frame: only its completion is left to cancel.
+    if (slots_[slot].ended) {
+        slots_[slot].onComplete = nullptr;
+        return;
+    }
     Timing* timing = Find(slot, serial);
     if (!timing) return;
     // The record goes at the next pass over its lane; the completion goes now.
@@ -279,14 +307,16 @@ void TweenRunner::Cancel(uint32_t slot, uint32_t serial) {
 }
 
 template <TweenRunner::Lane L, class Record>
-int TweenRunner::CancelIn(std::vector<Record>& lane, const EngineObject& target) {
+int TweenRunner::CancelIn(std::vector<Record>& lane, const EngineObject& target,
+                          uint16_t accessor) {
     int cancelled = 0;
     for (size_t i = 0; i < lane.size(); ++i) {
         Record& r = lane[i];
         // While a pass is packing this lane, moved-from copies sit behind it; only the record
         // its slot points at is the tween.
         const Slot& s = slots_[r.timing.slot];
-        if (s.serial == 0 || s.lane != L || s.index != i) continue;
+        if (s.serial == 0 || s.ended || s.lane != L || s.accessor != accessor || s.index != i)
+            continue;
         if (r.timing.flags & kCancelled || r.target.Get() != &target) continue;
         r.timing.flags |= kCancelled;
         slots_[r.timing.slot].onComplete = nullptr;
@@ -297,11 +327,18 @@ int TweenRunner::CancelIn(std::vector<Record>& lane, const EngineObject& target)
 }
 
 int TweenRunner::CancelAll(const EngineObject& target) {
-    return CancelIn<Lane::Scale>(scales_, target) + CancelIn<Lane::Position>(positions_, target) +
+    for (const Ended& e : ended_)
+        if (slots_[e.slot].serial == e.serial && e.target.Get() == &target)
+            slots_[e.slot].onComplete = nullptr;
+    int cancelled = 0;
+    for (size_t i = 0; i < accessors_.size(); ++i)
+        cancelled += CancelIn<Lane::Float>(accessors_[i].tweens, target, uint16_t(i));
+    return cancelled + CancelIn<Lane::Scale>(scales_, target) +
+           CancelIn<Lane::Position>(positions_, target) +
            CancelIn<Lane::LocalPosition>(localPositions_, target) +
            CancelIn<Lane::Rotation>(rotations_, target) +
            CancelIn<Lane::LocalRotation>(localRotations_, target) +
-           CancelIn<Lane::Float>(floats_, target);
+           CancelIn<Lane::Field>(fields_, target);
 }
 
 bool TweenRunner::HasBegun(uint32_t slot) const {
@@ -313,15 +350,15 @@ TweenRunner::Step TweenRunner::EndRuns(Timing& t, int32_t& runsLeft, float& prog
     if (t.elapsed < 0) return Step::Wait;  // still in its delay
     // One or more runs ended in this frame; the time past the end carries into the next run so
     // that endless loops keep their period.
-    double runsEnded = 1;
+    int64_t runsEnded = 1;
     if (t.elapsed >= 2 * t.duration && t.duration > 0)  // a frame longer than a run
-        runsEnded = std::floor(double(t.elapsed) / t.duration);
+        runsEnded = static_cast<int64_t>(std::floor(double(t.elapsed) / t.duration));
     if (runsLeft >= 0 && runsEnded >= runsLeft) {
         if ((t.flags & kYoyo) && (runsLeft - 1) % 2 != 0) t.backward = 1 - t.backward;
         return Step::Finish;
     }
     if (runsLeft >= 0) runsLeft -= static_cast<int32_t>(runsEnded);
-    if ((t.flags & kYoyo) && std::fmod(runsEnded, 2.0) != 0) t.backward = 1 - t.backward;
+    if ((t.flags & kYoyo) && runsEnded % 2 != 0) t.backward = 1 - t.backward;
     if (t.duration <= 0)
         t.elapsed = 0;
     else if (runsEnded == 1)
@@ -333,17 +370,12 @@ TweenRunner::Step TweenRunner::EndRuns(Timing& t, int32_t& runsLeft, float& prog
     return Step::Apply;
 }
 
-void TweenRunner::SetFloat(const FloatTween& r, EngineObject& target, float value) {
-    if (r.timing.flags & kField)
-        FieldAt(target, r.offset) = value;
-    else
-        r.set(target, value);
-}
-
 template <TweenRunner::Lane L, class Record, class Target>
 void TweenRunner::ApplyProgress(const Record& r, Target& target, float p) {
     if constexpr (L == Lane::Float)
-        SetFloat(r, target, r.from + (r.to - r.from) * p);
+        writes_.push_back({&target, r.from + (r.to - r.from) * p});
+    else if constexpr (L == Lane::Field)
+        FieldAt(target, r.offset) = r.from + (r.to - r.from) * p;
     else if constexpr (L == Lane::Rotation)
         target.SetRotation(AxisTurn(r.axis, r.radians * p) * r.from);
     else if constexpr (L == Lane::LocalRotation)
@@ -360,7 +392,9 @@ template <TweenRunner::Lane L, class Record, class Target>
 void TweenRunner::ApplyEnd(const Record& r, Target& target, bool atStart) {
     auto value = atStart ? r.from : r.to;
     if constexpr (L == Lane::Float)
-        SetFloat(r, target, value);
+        writes_.push_back({&target, value});
+    else if constexpr (L == Lane::Field)
+        FieldAt(target, r.offset) = value;
     else if constexpr (L == Lane::Rotation)
         target.SetRotation(value);
     else if constexpr (L == Lane::LocalRotation)
@@ -374,11 +408,11 @@ void TweenRunner::ApplyEnd(const Record& r, Target& target, bool atStart) {
 }
 
 template <TweenRunner::Lane L, class Record, class Target>
-TweenRunner::Outcome TweenRunner::AdvanceUncommon(Record& r, Target* target, float delta,
-                                                  uint32_t frame) {
+TweenRunner::Outcome TweenRunner::AdvanceUncommon(Record& r, Target* target, bool ownerAlive,
+                                                  float delta, uint32_t frame) {
     Timing& t = r.timing;
     if (t.flags & kCancelled) return Outcome::Drop;
-    if (!target) {
+    if (!target || !ownerAlive) {
         --playing_;
         return Outcome::Drop;
     }
@@ -387,6 +421,7 @@ TweenRunner::Outcome TweenRunner::AdvanceUncommon(Record& r, Target* target, flo
         t.flags &= static_cast<uint8_t>(~kPending);
     }
     t.elapsed += delta;
+    if (t.elapsed >= 0) t.flags &= static_cast<uint8_t>(~kDelayed);
     float progress = 0;
     Step step = Step::Apply;
     if (t.elapsed >= 0 && t.elapsed < t.duration) {
@@ -400,8 +435,11 @@ TweenRunner::Outcome TweenRunner::AdvanceUncommon(Record& r, Target* target, flo
         ApplyProgress<L>(r, *target, progress);
         return Outcome::Keep;
     }
-    ApplyEnd<L>(r, *target, t.backward != 0);
+    Slot& s = slots_[t.slot];
+    s.ended = true;
+    ended_.push_back({s.order, t.slot, s.serial, Ref<EngineObject>(target), r.owner});
     --playing_;
+    ApplyEnd<L>(r, *target, t.backward != 0);
     return Outcome::Finish;
 }
 
@@ -410,44 +448,44 @@ void TweenRunner::AdvanceLane(std::vector<Record>& lane, float gameDelta, float 
                               uint32_t frame) {
     static_assert(kRealTime == 1);
     const float deltas[2] = {gameDelta, realDelta};
-    // Completions may append to this lane (and so move it): walk by index, touch no record
-    // after a completion has run, and keep the survivors in order by packing them down.
+    // No completion runs in the pass, but walk by index and keep the survivors in order by
+    // packing them down, so that a setter that misbehaves cannot leave a record behind.
     size_t count = lane.size();
     size_t write = 0;
     for (size_t read = 0; read < count; ++read) {
         Record& r = lane[read];
-        // First, so that nothing read from the record has to be kept across the call.
         auto* target = r.target.Get();
+        bool ownerAlive = !r.owner.IsEmpty();
         Timing& t = r.timing;
         float delta = deltas[t.flags & kRealTime];
         float elapsed = t.elapsed + delta;
         Outcome outcome = Outcome::Keep;
-        // The common case, kept small: a live tween in the middle of a run.
-        if (target && !(t.flags & (kCancelled | kPending)) && elapsed >= 0 && elapsed < t.duration)
-            [[likely]] {
+        // The common case, kept small: a live tween in the middle of a run, or one that turns
+        // round into the next run of an endless loop.
+        bool common = target && ownerAlive && !(t.flags & kUncommon);
+        if (common && elapsed >= t.duration) [[unlikely]] {
+            common = (t.flags & kEndless) && elapsed < 2 * t.duration;
+            if (common) {
+                elapsed -= t.duration;
+                if (t.flags & kYoyo) t.backward = 1 - t.backward;
+            }
+        }
+        if (common) [[likely]] {
             t.elapsed = elapsed;
             // Rounding may put u a hair past 1, where some curves are not defined.
             float u = std::min(elapsed * t.inverseDuration, 1.0f);
             ApplyProgress<L>(r, *target, detail::EaseWithin(t.ease, std::fabs(t.backward - u)));
         } else {
-            outcome = AdvanceUncommon<L>(r, target, delta, frame);
+            uint32_t slot = t.slot;
+            outcome = AdvanceUncommon<L>(r, target, ownerAlive, delta, frame);
+            if (outcome == Outcome::Drop) FreeSlot(slot);
+            if (outcome != Outcome::Keep) continue;
         }
-        if (outcome == Outcome::Keep) [[likely]] {
-            if (write != read) {
-                lane[write] = std::move(lane[read]);
-                slots_[lane[write].timing.slot].index = static_cast<uint32_t>(write);
-            }
-            ++write;
-            continue;
+        if (write != read) {
+            lane[write] = std::move(lane[read]);
+            slots_[lane[write].timing.slot].index = static_cast<uint32_t>(write);
         }
-        uint32_t slot = t.slot;
-        if (outcome == Outcome::Drop) {
-            FreeSlot(slot);
-            continue;
-        }
-        std::function<void()> done = std::move(slots_[slot].onComplete);
-        FreeSlot(slot);
-        if (done) done();
+        ++write;
     }
     // Tweens created during the pass sit past `count`; they join the packed survivors.
     size_t size = lane.size();
@@ -459,6 +497,25 @@ void TweenRunner::AdvanceLane(std::vector<Record>& lane, float gameDelta, float 
     lane.erase(lane.begin() + static_cast<std::ptrdiff_t>(write), lane.end());
 }
 
+void TweenRunner::RunCompletions() {
+    // Each lane ended its tweens in creation order; the frame's completions follow creation
+    // order across lanes, so that a chain that spans kinds of tween runs in the order it was
+    // built. Tweens started by a completion are not due before the next frame, so none joins.
+    std::sort(ended_.begin(), ended_.end(),
+              [](const Ended& a, const Ended& b) { return a.order < b.order; });
+    for (size_t i = 0; i < ended_.size(); ++i) {
+        const Ended& e = ended_[i];
+        Slot& s = slots_[e.slot];
+        if (s.serial != e.serial) continue;
+        std::function<void()> done;
+        // An earlier completion may have destroyed this one's owner or target, or cancelled it.
+        if (!e.target.IsEmpty() && !e.owner.IsEmpty()) done = std::move(s.onComplete);
+        FreeSlot(e.slot);
+        if (done) done();
+    }
+    ended_.clear();
+}
+
 void TweenRunner::AdvanceTweens(float gameDelta, float realDelta) {
     auto frame = static_cast<uint32_t>(engine_.GetClock().FrameCount());
     AdvanceLane<Lane::Scale>(scales_, gameDelta, realDelta, frame);
@@ -466,7 +523,13 @@ void TweenRunner::AdvanceTweens(float gameDelta, float realDelta) {
     AdvanceLane<Lane::LocalPosition>(localPositions_, gameDelta, realDelta, frame);
     AdvanceLane<Lane::Rotation>(rotations_, gameDelta, realDelta, frame);
     AdvanceLane<Lane::LocalRotation>(localRotations_, gameDelta, realDelta, frame);
-    AdvanceLane<Lane::Float>(floats_, gameDelta, realDelta, frame);
+    for (Accessor& a : accessors_) {
+        writes_.clear();
+        AdvanceLane<Lane::Float>(a.tweens, gameDelta, realDelta, frame);
+        if (!writes_.empty()) a.writeAll(a.set, writes_.data(), writes_.size());
+    }
+    AdvanceLane<Lane::Field>(fields_, gameDelta, realDelta, frame);
+    if (!ended_.empty()) RunCompletions();
 }
 
 }  // namespace engine

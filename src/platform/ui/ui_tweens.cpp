@@ -6,15 +6,15 @@
 
 namespace engine::Tween {
 
-TweenHandle Fill(Image& image, float end, float duration) {
+TweenHandle Fill(Component& owner, Image& image, float end, float duration) {
     return Float(
-        image, [](Image& i) { return i.FillAmount(); },
+        owner, image, [](Image& i) { return i.FillAmount(); },
         [](Image& i, float v) { i.SetFillAmount(v); }, end, duration);
 }
 
-TweenHandle Opacity(Graphic& graphic, float end, float duration) {
+TweenHandle Opacity(Component& owner, Graphic& graphic, float end, float duration) {
     return Float(
-        graphic, [](Graphic& g) { return g.Opacity(); },
+        owner, graphic, [](Graphic& g) { return g.Opacity(); },
         [](Graphic& g, float v) { g.SetOpacity(v); }, end, duration);
 }
 

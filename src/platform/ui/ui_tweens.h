@@ -3,17 +3,18 @@
 #include "platform/tween/tween_handle.h"
 
 namespace engine {
+class Component;
 class Graphic;
 class Image;
 }  // namespace engine
 
-// Tweens of widget values, on the same terms as the other tweens (current engine, game time,
-// out-quad, once; the handle changes that). Easings that overshoot are clamped by the widget.
+// Tweens of widget values, on the same terms as the other tweens (an owner, game time, out-quad,
+// once; the handle changes that). Easings that overshoot are clamped by the widget.
 namespace engine::Tween {
 
 // The image's fill amount, from its value now to `end`.
-TweenHandle Fill(Image& image, float end, float duration);
+TweenHandle Fill(Component& owner, Image& image, float end, float duration);
 // The graphic's render opacity, from its value now to `end`.
-TweenHandle Opacity(Graphic& graphic, float end, float duration);
+TweenHandle Opacity(Component& owner, Graphic& graphic, float end, float duration);
 
 }  // namespace engine::Tween

@@ -49,14 +49,14 @@ TEST(TweenAllocations, AFrameWithTenThousandLiveTweensAllocatesNothing) {
     for (int i = 0; i < kTweens / 6; ++i) {
         GameObject& o = e.CreateObject("o");
         Gauge& g = o.AddComponent<Gauge>();
-        Tween::Scale(o, 2, 1).SetLoops(kEndless, LoopMode::Yoyo).SetEase(Ease::OutBounce);
-        Tween::Move(o, {1, 2, 3}, 0.7f).SetLoops(kEndless).SetClock(TweenClock::Real);
-        Tween::MoveLocal(o, {3, 2, 1}, 0.3f).SetLoops(kEndless, LoopMode::Yoyo);
-        Tween::Rotate(o, {0, 90, 0}, 0.9f).SetLoops(kEndless).SetEase(Ease::InOutBack);
+        Tween::Scale(g, o, 2, 1).SetLoops(kEndless, LoopMode::Yoyo).SetEase(Ease::OutBounce);
+        Tween::Move(g, o, {1, 2, 3}, 0.7f).SetLoops(kEndless).SetClock(TweenClock::Real);
+        Tween::MoveLocal(g, o, {3, 2, 1}, 0.3f).SetLoops(kEndless, LoopMode::Yoyo);
+        Tween::Rotate(g, o, {0, 90, 0}, 0.9f).SetLoops(kEndless).SetEase(Ease::InOutBack);
         Tween::Float(
-            g, [](Gauge& x) { return x.fill; }, [](Gauge& x, float v) { x.fill = v; }, 1, 0.5f)
+            g, g, [](Gauge& x) { return x.fill; }, [](Gauge& x, float v) { x.fill = v; }, 1, 0.5f)
             .SetLoops(kEndless, LoopMode::Yoyo);
-        Tween::Float(g, &Gauge::fill, 0, 0.4f).SetLoops(kEndless).SetClock(TweenClock::Real);
+        Tween::Float(g, g, &Gauge::fill, 0, 0.4f).SetLoops(kEndless).SetClock(TweenClock::Real);
     }
     ASSERT_EQ(e.System<TweenRunner>().LiveCount(), size_t{kTweens});
     e.Frame(0.016);  // first advance
@@ -69,7 +69,7 @@ TEST(TweenAllocations, AFrameInWhichTenThousandTweensEndAllocatesNothing) {
     int completions = 0;
     for (int i = 0; i < kTweens; ++i) {
         GameObject& o = e.CreateObject("o");
-        TweenHandle h = Tween::Scale(o, 2, 0.5f);
+        TweenHandle h = Tween::Scale(o.AddComponent<Gauge>(), o, 2, 0.5f);
         if (i % 2) h.OnComplete([&completions] { ++completions; });
     }
     e.Frame(0.016);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,9 +19,10 @@ struct Gauge : Component {
     float fill = 0;
 };
 
+// The gauge animates itself: it is the tween's owner and target.
 TweenHandle Fill(Gauge& gauge, float end, float duration) {
     return Tween::Float(
-        gauge, [](Gauge& g) { return g.fill; }, [](Gauge& g, float v) { g.fill = v; }, end,
+        gauge, gauge, [](Gauge& g) { return g.fill; }, [](Gauge& g, float v) { g.fill = v; }, end,
         duration);
 }
 
@@ -28,13 +30,18 @@ void Frames(Engine& e, int count, double seconds = 0.1) {
     for (int i = 0; i < count; ++i) e.Frame(seconds);
 }
 
-// Creates a tween from inside a frame, the way game code does.
+// Owns the tweens of a test, as the component that starts them; `onFirstFrame` creates some
+// from inside a frame, the way game code does.
 struct Starter : Component {
     std::function<void()> onFirstFrame;
     void OnFrame() override {
         if (onFirstFrame) std::exchange(onFirstFrame, nullptr)();
     }
 };
+
+Starter& NewStarter(Engine& e) {
+    return e.CreateObject("starter").AddComponent<Starter>();
+}
 
 }  // namespace
 
@@ -59,7 +66,7 @@ TEST(Tweens, EachClockAdvancesByItsOwnDelta) {
         Engine e;
         e.GetClock().SetScale(c.scale);
         GameObject& o = e.CreateObject("o");
-        Tween::MoveLocal(o, {10, 0, 0}, 1)
+        Tween::MoveLocal(NewStarter(e), o, {10, 0, 0}, 1)
             .SetEase(Ease::Linear)
             .SetClock(c.clock)
             .SetDelay(c.delay);
@@ -74,6 +81,7 @@ TEST(Tweens, RealTimeChainOfThreeStepsRunsAtScaleZeroEachFromTheFrameAfterTheLas
     GameObject& a = e.CreateObject("MainMenu");
     GameObject& b = e.CreateObject("Restart");
     Gauge& c = e.CreateObject("NextLevelBtn").AddComponent<Gauge>();
+    Starter& s = NewStarter(e);
     a.SetLocalScale({0, 0, 0});
     b.SetLocalScale({0, 0, 0});
 
@@ -91,7 +99,7 @@ TEST(Tweens, RealTimeChainOfThreeStepsRunsAtScaleZeroEachFromTheFrameAfterTheLas
         });
     };
     auto second = [&] {
-        Tween::Scale(b, 0.8f, 0.25f)
+        Tween::Scale(s, b, 0.8f, 0.25f)
             .SetEase(Ease::OutBounce)
             .SetClock(TweenClock::Real)
             .OnComplete([&, third] {
@@ -99,7 +107,7 @@ TEST(Tweens, RealTimeChainOfThreeStepsRunsAtScaleZeroEachFromTheFrameAfterTheLas
                 third();
             });
     };
-    Tween::Scale(a, 0.8f, 0.25f)
+    Tween::Scale(s, a, 0.8f, 0.25f)
         .SetEase(Ease::OutBounce)
         .SetClock(TweenClock::Real)
         .OnComplete([&, second] {
@@ -124,10 +132,9 @@ TEST(Tweens, ATweenFirstMovesInTheFrameAfterTheOneThatCreatedIt) {
     Engine e;
     GameObject& early = e.CreateObject("before any frame");
     GameObject& late = e.CreateObject("during frame 1");
-    Tween::MoveLocal(early, {10, 0, 0}, 1).SetEase(Ease::Linear);
-    e.CreateObject("starter").AddComponent<Starter>().onFirstFrame = [&] {
-        Tween::MoveLocal(late, {10, 0, 0}, 1).SetEase(Ease::Linear);
-    };
+    Starter& s = NewStarter(e);
+    Tween::MoveLocal(s, early, {10, 0, 0}, 1).SetEase(Ease::Linear);
+    s.onFirstFrame = [&] { Tween::MoveLocal(s, late, {10, 0, 0}, 1).SetEase(Ease::Linear); };
     e.Frame(0.1);
     EXPECT_NEAR(early.LocalPosition().x, 1, 1e-4f);
     EXPECT_EQ(late.LocalPosition().x, 0);
@@ -146,32 +153,32 @@ TEST(Tweens, CompletionSeesTheExactEndValueOfTheLastRun) {
     const Case cases[] = {
         // Start values for which start + (end - start) * 1 misses the end by a rounding.
         {"scale, out-bounce",
-         [](GameObject& o, Gauge&) {
-             return Tween::Scale(o, 0.3f, 0.25f).SetEase(Ease::OutBounce);
+         [](GameObject& o, Gauge& g) {
+             return Tween::Scale(g, o, 0.3f, 0.25f).SetEase(Ease::OutBounce);
          },
          [](GameObject& o, Gauge&) {
              return o.LocalScale() == Vector3{0.3f, 0.3f, 0.3f};
          },
          3},
         {"local move, in-out-elastic",
-         [](GameObject& o, Gauge&) {
-             return Tween::MoveLocal(o, {4, -5, 6}, 0.25f).SetEase(Ease::InOutElastic);
+         [](GameObject& o, Gauge& g) {
+             return Tween::MoveLocal(g, o, {4, -5, 6}, 0.25f).SetEase(Ease::InOutElastic);
          },
          [](GameObject& o, Gauge&) {
              return o.LocalPosition() == Vector3{4, -5, 6};
          },
          3},
         {"world move, out-back",
-         [](GameObject& o, Gauge&) {
-             return Tween::Move(o, {7, 8, 9}, 0.25f).SetEase(Ease::OutBack);
+         [](GameObject& o, Gauge& g) {
+             return Tween::Move(g, o, {7, 8, 9}, 0.25f).SetEase(Ease::OutBack);
          },
          [](GameObject& o, Gauge&) {
              return o.Position() == Vector3{7, 8, 9};
          },
          3},
         {"local rotation, in-bounce",
-         [](GameObject& o, Gauge&) {
-             return Tween::RotateLocal(o, {0, 90, 180}, 0.25f).SetEase(Ease::InBounce);
+         [](GameObject& o, Gauge& g) {
+             return Tween::RotateLocal(g, o, {0, 90, 180}, 0.25f).SetEase(Ease::InBounce);
          },
          [](GameObject& o, Gauge&) {
              return o.LocalRotation() == Quaternion::Euler(0, 90, 180).Normalized();
@@ -181,19 +188,19 @@ TEST(Tweens, CompletionSeesTheExactEndValueOfTheLastRun) {
          [](GameObject&, Gauge& g) { return g.fill == 0.1f; }, 3},
         {"fill through the field",
          [](GameObject&, Gauge& g) {
-             return Tween::Float(g, &Gauge::fill, 0.1f, 0.25f).SetEase(Ease::InOutSine);
+             return Tween::Float(g, g, &Gauge::fill, 0.1f, 0.25f).SetEase(Ease::InOutSine);
          },
          [](GameObject&, Gauge& g) { return g.fill == 0.1f; }, 3},
         {"two back-and-forth runs end where they began",
-         [](GameObject& o, Gauge&) {
-             return Tween::MoveLocal(o, {0, 0, 0}, 0.22f)
+         [](GameObject& o, Gauge& g) {
+             return Tween::MoveLocal(g, o, {0, 0, 0}, 0.22f)
                  .SetEase(Ease::OutBack)
                  .SetLoops(2, LoopMode::Yoyo);
          },
          [home](GameObject& o, Gauge&) { return o.LocalPosition() == home; }, 5},
         {"three restarts end on the end value",
-         [](GameObject& o, Gauge&) {
-             return Tween::MoveLocal(o, {0, 0, 0}, 0.22f).SetLoops(3, LoopMode::Restart);
+         [](GameObject& o, Gauge& g) {
+             return Tween::MoveLocal(g, o, {0, 0, 0}, 0.22f).SetLoops(3, LoopMode::Restart);
          },
          [](GameObject& o, Gauge&) { return o.LocalPosition() == Vector3{}; }, 7},
     };
@@ -250,7 +257,7 @@ TEST(Tweens, EndlessLoopsHoldTheirPeriod) {
         e.GetClock().SetScale(0);  // the level-selection arrow runs on real time
         GameObject& arrow = e.CreateObject("arrow");
         bool completed = false;
-        TweenHandle h = Tween::MoveLocal(arrow, {10, 0, 0}, 1)
+        TweenHandle h = Tween::MoveLocal(NewStarter(e), arrow, {10, 0, 0}, 1)
                             .SetEase(c.ease)
                             .SetLoops(kEndless, c.mode)
                             .SetClock(TweenClock::Real)
@@ -314,7 +321,8 @@ TEST(Tweens, RotationsTurnTheShortestWayToEulerAngles) {
         parent.SetLocalEulerAngles(c.parentEuler);
         GameObject& o = e.CreateObject("o", &parent);
         o.SetLocalEulerAngles(c.startLocalEuler);
-        (c.local ? Tween::RotateLocal(o, c.end, 1) : Tween::Rotate(o, c.end, 1))
+        Starter& s = NewStarter(e);
+        (c.local ? Tween::RotateLocal(s, o, c.end, 1) : Tween::Rotate(s, o, c.end, 1))
             .SetEase(Ease::Linear);
         Frames(e, 2, 0.25);
         EXPECT_LT(Angle(o.Rotation(), c.expectedHalfway), 0.01f);
@@ -329,7 +337,7 @@ TEST(Tweens, BackAndForthSweepSwingsBetweenStartAndTargetPoses) {
     head.SetEulerAngles({10, 200, 0});
     const Quaternion start = head.Rotation();
     const Quaternion target = Quaternion::Euler(-4.8f, 50, -31.43f);
-    Tween::Rotate(head, {-4.8f, 50, -31.43f}, 6).SetLoops(kEndless, LoopMode::Yoyo);
+    Tween::Rotate(NewStarter(e), head, {-4.8f, 50, -31.43f}, 6).SetLoops(kEndless, LoopMode::Yoyo);
     Frames(e, 30);  // 3 s: out-quad is three quarters of the way
     EXPECT_NEAR(Angle(start, head.Rotation()), 0.75f * Angle(start, target), 0.05f);
     EXPECT_NEAR(Angle(head.Rotation(), target), 0.25f * Angle(start, target), 0.05f);
@@ -342,6 +350,8 @@ TEST(Tweens, BackAndForthSweepSwingsBetweenStartAndTargetPoses) {
 TEST(Tweens, TargetDestroyedMidTweenDropsItSilently) {
     using Kill = std::function<void(Engine&, GameObject & victim, GameObject & bystander)>;
     auto nothing = [](Engine&, GameObject&, GameObject&) {};
+    // Owns the tweens of the bystander and the victim's scale; the fill is the gauge's own.
+    Starter* starter = nullptr;
     struct Case {
         const char* name;
         Kill beforeTweens;
@@ -357,10 +367,13 @@ TEST(Tweens, TargetDestroyedMidTweenDropsItSilently) {
         {"its component destroyed", nothing,
          [](Engine& e, GameObject& v, GameObject&) { e.Destroy(*v.GetComponent<Gauge>()); }, 0.5f,
          1},
-        // Earlier in the pass than the victim's tweens, in the frame they would end.
+        // Created before the victim's tweens, so its completion comes first in the frame in
+        // which they all end.
         {"destroyed by a completion in the frame its tweens would end",
-         [](Engine& e, GameObject& v, GameObject& bystander) {
-             Tween::Scale(bystander, 2, 0.3f).OnComplete([&e, &v] { e.DestroyImmediate(v); });
+         [&starter](Engine& e, GameObject& v, GameObject& bystander) {
+             Tween::Scale(*starter, bystander, 2, 0.3f).OnComplete([&e, &v] {
+                 e.DestroyImmediate(v);
+             });
          },
          nothing, 0.3f, 0},
     };
@@ -371,13 +384,17 @@ TEST(Tweens, TargetDestroyedMidTweenDropsItSilently) {
         GameObject& victim = e.CreateObject("victim");
         GameObject& bystander = e.CreateObject("bystander");
         Gauge& gauge = victim.AddComponent<Gauge>();
+        starter = &NewStarter(e);
         int victimCompletions = 0;
         bool bystanderDone = false;
         c.beforeTweens(e, victim, bystander);
-        TweenHandle scale =
-            Tween::Scale(victim, 0, c.victimSeconds).OnComplete([&] { ++victimCompletions; });
+        TweenHandle scale = Tween::Scale(*starter, victim, 0, c.victimSeconds).OnComplete([&] {
+            ++victimCompletions;
+        });
         TweenHandle fill = Fill(gauge, 1, c.victimSeconds).OnComplete([&] { ++victimCompletions; });
-        Tween::MoveLocal(bystander, {1, 1, 1}, 0.3f).OnComplete([&] { bystanderDone = true; });
+        Tween::MoveLocal(*starter, bystander, {1, 1, 1}, 0.3f).OnComplete([&] {
+            bystanderDone = true;
+        });
         Frames(e, 2);
         c.afterFrameTwo(e, victim, bystander);
         Frames(e, 5);
@@ -390,49 +407,182 @@ TEST(Tweens, TargetDestroyedMidTweenDropsItSilently) {
     }
 }
 
+namespace {
+
+// A panel handler whose completions use its own members, as `[this]` captures do: run once the
+// handler is gone, they would write freed memory. One tween writes the handler's own field.
+struct Handler : Component {
+    float glow = 0;
+    int* completions = nullptr;
+    void StartOn(GameObject& body) {
+        Tween::Scale(*this, body, 2, 0.3f).OnComplete([this] {
+            ++*completions;
+            glow = -1;
+        });
+        Tween::Float(*this, *this, &Handler::glow, 1, 0.3f).OnComplete([this] { ++*completions; });
+        Tween::MoveLocal(*this, body, {5, 0, 0}, 0.2f).SetLoops(kEndless, LoopMode::Yoyo);
+    }
+};
+
+}  // namespace
+
+TEST(Tweens, AnOwnersTweensEndWithItAndTheirCompletionsNeverRun) {
+    struct World {
+        Engine& e;
+        Handler& owner;
+        GameObject& body;
+        Starter& bystander;
+    };
+    using Kill = std::function<void(World&)>;
+    auto nothing = [](World&) {};
+    struct Case {
+        const char* name;
+        Kill beforeTweens;
+        Kill afterFrameOne;
+        bool bodyFrozen;  // left where frame one put it
+    };
+    const Case cases[] = {
+        {"owner destroyed at once", nothing, [](World& w) { w.e.DestroyImmediate(w.owner); }, true},
+        {"the owner's object destroyed", nothing,
+         [](World& w) { w.e.DestroyImmediate(w.owner.Owner()); }, true},
+        {"target destroyed first, then the owner", nothing,
+         [](World& w) {
+             w.e.DestroyImmediate(w.body);
+             w.e.DestroyImmediate(w.owner);
+         },
+         false},
+        // The bystander's tweens come first in creation order and end in the same frame as the
+        // owner's, in a kind of tween that the frame advances after the owner's scale.
+        {"owner destroyed by an earlier completion in the frame its tweens end",
+         [](World& w) {
+             Tween::Float(w.bystander, w.bystander.Owner().AddComponent<Gauge>(), &Gauge::fill, 1,
+                          0.3f)
+                 .OnComplete([&w] { w.e.DestroyImmediate(w.owner); });
+         },
+         nothing, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        World w{e, e.CreateObject("PausePannel").AddComponent<Handler>(), e.CreateObject("Body"),
+                NewStarter(e)};
+        int completions = 0;
+        w.owner.completions = &completions;
+        c.beforeTweens(w);
+        w.owner.StartOn(w.body);
+        // The owner's memory goes at the end of frame two, before its tweens would end.
+        e.Frame(0.1);
+        Ref<GameObject> body(w.body);
+        Vector3 scale = w.body.LocalScale(), position = w.body.LocalPosition();
+        c.afterFrameOne(w);
+        Frames(e, 5);
+        EXPECT_EQ(completions, 0);
+        EXPECT_EQ(e.System<TweenRunner>().LiveCount(), 0u);
+        if (c.bodyFrozen) {
+            ASSERT_TRUE(body);
+            EXPECT_EQ(body->LocalScale(), scale);
+            EXPECT_EQ(body->LocalPosition(), position);
+        }
+    }
+}
+
+TEST(Tweens, CompletionsOfOneFrameRunInCreationOrderWhateverTheirKinds) {
+    Engine e;
+    GameObject& o = e.CreateObject("o");
+    Gauge& g = o.AddComponent<Gauge>();
+    Starter& s = NewStarter(e);
+    std::vector<std::string> order;
+    auto note = [&order](std::string what) { return [&order, what] { order.push_back(what); }; };
+    // Every kind, two setters among them, created in an order unlike the one in which the
+    // frame advances the kinds; all end in frame 3, the fill after a delay and the last one
+    // created in frame 1 with a shorter duration.
+    Tween::Float(s, g, &Gauge::fill, 1, 0.3f).OnComplete(note("field"));
+    Tween::RotateLocal(s, o, {0, 0, 90}, 0.3f).OnComplete(note("local rotation"));
+    Tween::Float(
+        s, g, [](Gauge& x) { return x.fill; }, [](Gauge& x, float v) { x.fill = v; }, 1, 0.3f)
+        .OnComplete(note("second setter"));
+    Tween::Scale(s, o, 2, 0.3f).OnComplete(note("scale"));
+    Fill(g, 1, 0.2f).SetDelay(0.1f).OnComplete(note("fill"));
+    Tween::Move(s, o, {1, 0, 0}, 0.3f).OnComplete(note("move"));
+    Tween::Rotate(s, o, {0, 90, 0}, 0.3f).OnComplete(note("rotation"));
+    Tween::MoveLocal(s, o, {0, 1, 0}, 0.3f).OnComplete(note("local move"));
+    s.onFirstFrame = [&] { Tween::Scale(s, o, 3, 0.2f).OnComplete(note("later scale")); };
+    Frames(e, 2);
+    EXPECT_TRUE(order.empty());
+    e.Frame(0.1);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"field", "local rotation", "second setter", "scale", "fill",
+                                        "move", "rotation", "local move", "later scale"}));
+}
+
 TEST(Tweens, AStepOnATargetAlreadyDestroyedNeverStarts) {
     Engine e;
     GameObject& o = e.CreateObject("o");
     e.DestroyImmediate(o);
     bool completed = false;
-    TweenHandle h = Tween::Scale(o, 1, 0.1f).OnComplete([&] { completed = true; });
+    TweenHandle h = Tween::Scale(NewStarter(e), o, 1, 0.1f).OnComplete([&] { completed = true; });
     Frames(e, 3);
     EXPECT_FALSE(h.IsPlaying());
     EXPECT_FALSE(completed);
 }
 
 TEST(Tweens, TwoTweensOnOnePropertyBothRunAndTheLaterWritesLast) {
-    Engine e;
-    GameObject& o = e.CreateObject("o");
-    int completions = 0;
-    Tween::Scale(o, 2, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
-    Tween::Scale(o, 0, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
-    e.Frame(0.1);
-    EXPECT_NEAR(o.LocalScale().x, 0.8f, 1e-5f);
-    Frames(e, 4);
-    EXPECT_EQ(o.LocalScale().x, 0);
-    e.Frame(0.1);  // the first goes on from its own start value, 1
-    EXPECT_NEAR(o.LocalScale().x, 1.6f, 1e-5f);
-    Frames(e, 4);
-    EXPECT_EQ(o.LocalScale().x, 2);
-    EXPECT_EQ(completions, 2);
+    struct Case {
+        const char* name;
+        std::function<TweenHandle(Gauge&, float end, float duration)> start;
+        std::function<float(Gauge&)> read;
+    };
+    const Case cases[] = {
+        {"scale",
+         [](Gauge& g, float end, float duration) {
+             return Tween::Scale(g, g.Owner(), end, duration);
+         },
+         [](Gauge& g) { return g.Owner().LocalScale().x; }},
+        // Float tweens through one setter have their writes made together after their pass.
+        {"fill through a setter", Fill, [](Gauge& g) { return g.fill; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        Gauge& g = e.CreateObject("o").AddComponent<Gauge>();
+        g.fill = 1;
+        int completions = 0;
+        c.start(g, 2, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+        c.start(g, 0, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+        e.Frame(0.1);
+        EXPECT_NEAR(c.read(g), 0.8f, 1e-5f);
+        Frames(e, 4);
+        EXPECT_EQ(c.read(g), 0);
+        e.Frame(0.1);  // the first goes on from its own start value, 1
+        EXPECT_NEAR(c.read(g), 1.6f, 1e-5f);
+        Frames(e, 4);
+        EXPECT_EQ(c.read(g), 2);
+        EXPECT_EQ(completions, 2);
+    }
 }
 
 TEST(Tweens, CancelledTweensStopWhereTheyAreWithoutCompletion) {
     Engine e;
     GameObject& a = e.CreateObject("a");
     GameObject& b = e.CreateObject("b");
+    Starter& s = NewStarter(e);
     std::vector<const char*> completed;
     auto note = [&](const char* what) { return [&completed, what] { completed.push_back(what); }; };
     TweenHandle byHandle =
-        Tween::MoveLocal(a, {10, 0, 0}, 1).SetEase(Ease::Linear).OnComplete(note("by handle"));
-    Tween::Scale(a, 2, 0.3f).OnComplete(note("a scale"));
-    Tween::Scale(b, 3, 1).OnComplete(note("b scale"));
-    Tween::Rotate(b, {0, 90, 0}, 1).OnComplete(note("b rotation"));
-    // Ends in the same frame as the scale of `c`, later in the pass, and is cancelled by its
-    // completion.
-    TweenHandle later = Tween::MoveLocal(b, {5, 5, 5}, 0.3f).OnComplete(note("later"));
-    Tween::Scale(e.CreateObject("c"), 2, 0.3f).OnComplete([&] { later.Cancel(); });
+        Tween::MoveLocal(s, a, {10, 0, 0}, 1).SetEase(Ease::Linear).OnComplete(note("by handle"));
+    Tween::Scale(s, a, 2, 0.3f).OnComplete(note("a scale"));
+    Tween::Scale(s, b, 3, 1).OnComplete(note("b scale"));
+    Tween::Rotate(s, b, {0, 90, 0}, 1).OnComplete(note("b rotation"));
+    // Ends in the same frame as the scale of `c` and is created after it, so the completion
+    // of that scale comes first and cancels this one's.
+    TweenHandle later;
+    GameObject& d = e.CreateObject("d");
+    Tween::Scale(s, e.CreateObject("c"), 2, 0.3f).OnComplete([&] {
+        later.Cancel();
+        Tween::CancelAll(d);
+    });
+    later = Tween::MoveLocal(s, b, {5, 5, 5}, 0.3f).OnComplete(note("later"));
+    Tween::Rotate(s, d, {0, 90, 0}, 0.3f).OnComplete(note("d, by target"));
 
     Frames(e, 2);
     byHandle.Cancel();
@@ -451,11 +601,11 @@ TEST(Tweens, HandleFromAnEngineThatIsGoneTouchesNothing) {
     TweenHandle stale;
     {
         Engine first;
-        stale = Tween::Scale(first.CreateObject("o"), 2, 1);
+        stale = Tween::Scale(NewStarter(first), first.CreateObject("o"), 2, 1);
     }
     Engine second;
     GameObject& o = second.CreateObject("o");
-    TweenHandle live = Tween::Scale(o, 2, 1).SetEase(Ease::Linear);
+    TweenHandle live = Tween::Scale(NewStarter(second), o, 2, 1).SetEase(Ease::Linear);
     stale.Cancel();
     stale.SetLoops(kEndless);
     EXPECT_FALSE(stale.IsPlaying());
@@ -470,9 +620,9 @@ TEST(Tweens, BadArgumentsGetAnErrorLineAndASafeResult) {
     GameObject& o = e.CreateObject("o");
     Gauge& g = o.AddComponent<Gauge>();
     bool completed = false;
-    Tween::Scale(o, 3, -1).OnComplete([&] { completed = true; });
+    Tween::Scale(g, o, 3, -1).OnComplete([&] { completed = true; });
     TweenHandle noSetter = Tween::Float(
-        Ref<EngineObject>(&g), [](EngineObject&) { return 0.0f; }, nullptr, 1, 1);
+        g, Ref<EngineObject>(&g), [](EngineObject&) { return 0.0f; }, nullptr, 1, 1);
     e.Frame(0.1);
     EXPECT_EQ(o.LocalScale().x, 3);
     EXPECT_TRUE(completed);

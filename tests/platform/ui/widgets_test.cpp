@@ -43,7 +43,7 @@ TEST(Image, OvershootingFillTweenStaysInRangeAndEndsFull) {
     Engine engine;
     Image& image = engine.CreateObject("MainMenuBtn").AddComponent<Image>();
     image.SetFillAmount(0);
-    Tween::Fill(image, 1, 0.25f).SetEase(Ease::OutBack);
+    Tween::Fill(image, image, 1, 0.25f).SetEase(Ease::OutBack);
     for (int i = 0; i < 30; ++i) {
         engine.Frame(1.0 / 60);
         EXPECT_GE(image.FillAmount(), 0);
