@@ -164,7 +164,7 @@ int PlayScript(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSe
              result == ScriptPlayer::Result::Continue && std::getline(scriptInput, line);
              ++number) {
             result = run.Line(number, line);
-            std::fflush(stdout);
+            engine::Log::Flush();
         }
     } else {
         std::vector<std::string> lines;
@@ -210,10 +210,9 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         return 1;
     }
     // The log of the run before this one stays beside it.
-    std::error_code ignored;
-    std::filesystem::rename(dataDir / kLogFile, dataDir / kPreviousLogFile, ignored);
-    engine::FileLogSink logFile((dataDir / kLogFile).string());
+    engine::FileLogSink logFile(dataDir / kLogFile, dataDir / kPreviousLogFile);
     SinkGuard logFileGuard(logFile);
+    engine::Log::FlushOnFatalSignals();
     if (!logFile.IsOpen())
         engine::Log::Warning("cannot write the log file '" + (dataDir / kLogFile).string() + "'");
 
