@@ -47,6 +47,7 @@ AudioClipPtr AudioClip::Create(std::string name, int sampleRate, int channels,
     auto clip =
         std::shared_ptr<AudioClip>(new AudioClip(std::move(name), sampleRate, channels, frames));
     clip->samples_ = std::move(samples);
+    // Nothing left to render.
     std::call_once(clip->rendered_, [] {});
     return clip;
 }
