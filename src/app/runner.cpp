@@ -232,7 +232,7 @@ int PlayScript(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSe
         ScriptLines source(scriptInput);
         for (std::string line; result == ScriptPlayer::Result::Continue && source.Next(line);) {
             result = run.Line(source.Number(), line);
-            std::fflush(stdout);
+            engine::Log::Flush();
         }
         if (!source.Error().empty()) {
             engine::Log::Error(source.Error());
@@ -279,6 +279,7 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         engine::Log::Error("no data directory: set HOME or XDG_DATA_HOME, or give --data-dir");
         return 1;
     }
+    engine::Log::FlushOnFatalSignals();
     // Why the data directory cannot keep what this run writes there; "" when it can.
     std::string unwritable = CreateDataDir(dataDir);
     std::optional<engine::FileLogSink> logFile;
@@ -287,9 +288,7 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     bool keepsProgress = false;
     if (unwritable.empty()) {
         // The log of the run before this one stays beside it.
-        std::error_code ignored;
-        std::filesystem::rename(dataDir / kLogFile, dataDir / kPreviousLogFile, ignored);
-        logFile.emplace((dataDir / kLogFile).string());
+        logFile.emplace(dataDir / kLogFile, dataDir / kPreviousLogFile);
         logFileGuard.emplace(*logFile);
         auto store = std::make_unique<engine::SqlitePrefsStore>(dataDir);
         keepsProgress = store->IsPersistent();

@@ -274,6 +274,8 @@ ScriptPlayer::Result ScriptPlayer::Run(int number, std::string_view line, const 
         case Kind::Dump: {
             std::string dump = DumpScene(engine_);
             if (c.subject.empty()) {
+                // The lines logged so far come out before it.
+                engine::Log::Flush();
                 std::fputs(dump.c_str(), settings_.output);
                 std::fputc('\n', settings_.output);
                 std::fflush(settings_.output);

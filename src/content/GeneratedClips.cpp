@@ -16,13 +16,17 @@ namespace {
 constexpr int kRate = 22050;
 constexpr float kTau = 2 * engine::kPi;
 
-// A sound as a function of time in seconds, sampled over `seconds`.
+// A sound as a function of time in seconds, sampled over `seconds` when it is first played:
+// the music alone would take tens of milliseconds of every start.
 engine::AudioClipPtr Render(const std::string& name, float seconds,
-                            const std::function<float(float)>& wave) {
-    std::vector<float> samples(static_cast<size_t>(seconds * kRate));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = std::clamp(wave(static_cast<float>(i) / kRate), -1.0f, 1.0f);
-    return engine::AudioClip::Create(name, kRate, 1, std::move(samples));
+                            std::function<float(float)> wave) {
+    auto frames = static_cast<size_t>(seconds * kRate);
+    return engine::AudioClip::CreateRendered(name, kRate, 1, frames, [frames, wave] {
+        std::vector<float> samples(frames);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = std::clamp(wave(static_cast<float>(i) / kRate), -1.0f, 1.0f);
+        return samples;
+    });
 }
 
 // Deterministic white noise in -1..1.

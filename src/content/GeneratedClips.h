@@ -5,7 +5,8 @@
 namespace content {
 
 // Fills every clip field of the catalogue with the game's synthesised sounds. The clips are
-// made once per run and shared by every scene's catalogue.
+// made once per run and shared by every scene's catalogue; each one's samples are synthesised
+// when it is first played.
 void FillClipCatalogue(game::AudioClipsSource& catalogue);
 
 }  // namespace content

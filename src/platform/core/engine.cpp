@@ -91,6 +91,8 @@ void Engine::Frame(double realDelta) {
     ForEachSystem([&](FrameSystem& s) { s.AdvanceTweens(gameDelta, realDelta32); });
     ForEachSystem([](FrameSystem& s) { s.Draw(); });
     EndOfFrame();
+    // The frame's lines, the scene load's included, reach their destinations.
+    Log::Flush();
     inFrame_ = false;
 }
 

@@ -193,7 +193,10 @@ void World::AddAlone(ColliderRecord& r) {
     object->setUserPointer(&r);
     object->setUserIndex(kColliderRecord);
     object->setWorldTransform(ToTransform(r.pose, r.built.offset));
-    object->forceActivationState(DISABLE_DEACTIVATION);
+    // One that moves with a body stays awake. The others sleep: the library then leaves their
+    // bounds alone at each step and keeps them in its tree of fixed proxies; SyncPoses
+    // refreshes one when code moves its object.
+    object->forceActivationState(r.follows ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     int group = trigger ? (r.follows ? kMovingTriggerGroup : kStaticTriggerGroup)
                         : (r.follows ? kMovingSolidGroup : kStaticGroup);
     dynamics.addCollisionObject(object.get(), group, GroupMask(group));

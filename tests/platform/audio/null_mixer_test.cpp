@@ -41,6 +41,42 @@ TEST(AudioClip, LengthCountsFramesAndNonFiniteSamplesBecomeSilence) {
     EXPECT_NE(clip->Id(), SilentClip("other", 1)->Id());
 }
 
+TEST(AudioClip, RenderedClipIsMadeOnceWhenFirstReadAtItsStatedLength) {
+    struct Row {
+        const char* name;
+        std::vector<float> rendered;
+        std::vector<float> samples;
+        int warnings;
+    };
+    const Row rows[] = {
+        {"as long as stated", {0.1f, 0.2f, 0.3f, 0.4f}, {0.1f, 0.2f, 0.3f, 0.4f}, 0},
+        {"too short: padded with silence", {0.1f}, {0.1f, 0, 0, 0}, 0},
+        {"too long: cut", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}, {0.1f, 0.2f, 0.3f, 0.4f}, 0},
+        {"not finite: silence", {std::nanf(""), 0.2f, 0.3f, 0.4f}, {0, 0.2f, 0.3f, 0.4f}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LogCapture log;
+        int renders = 0;
+        auto clip = AudioClip::CreateRendered("tune", 1000, 2, 2, [&] {
+            ++renders;
+            return row.rendered;
+        });
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Frames(), 2u);
+        EXPECT_DOUBLE_EQ(clip->Length(), 0.002);
+        EXPECT_EQ(renders, 0) << "nothing is made before something reads the samples";
+        EXPECT_EQ(clip->Samples(), row.samples);
+        EXPECT_EQ(clip->Samples(), row.samples);
+        EXPECT_EQ(renders, 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "not finite"), row.warnings);
+    }
+    LogCapture log;
+    EXPECT_EQ(AudioClip::CreateRendered("bad", 0, 1, 2, [] { return std::vector<float>{}; }),
+              nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "audio clip 'bad' refused"), 1);
+}
+
 TEST(NullMixer, IsInstalledOnceWhenNoBackendIsThere) {
     Engine engine;
     LogCapture log;

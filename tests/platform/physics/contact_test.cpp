@@ -213,6 +213,38 @@ TEST(Contacts, LeavingTheWorldInsideATriggerEndsTheOverlapAndReturningStartsIt) 
     EXPECT_EQ(journal, Journal{"Zone:exit Item"});
 }
 
+// Colliders without a body rest in the simulation while they stand still; code moving them
+// after a long rest must still find them, by ray and by trigger, only at their new place.
+TEST(Contacts, StaticCollidersMovedAfterStandingStillAreFoundAtTheirNewPlace) {
+    test::PhysicsScene scene;
+    Journal journal;
+    GameObject& wall = scene.Box("Wall", {0, 0, 5});
+    GameObject& zone = scene.Box("Zone", {0, 10, 0}, {2, 2, 2}, true);
+    GameObject& visitor = scene.Ball("Visitor", {20, 10, 0});
+    visitor.AddComponent<Rigidbody>().SetKinematic(true);
+    scene.Log(zone, journal);
+    auto wallDistance = [] {
+        engine::RaycastHit hit;
+        return engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50, hit) ? hit.distance : -1.0f;
+    };
+    scene.Step(30);
+    EXPECT_NEAR(wallDistance(), 4.5f, 1e-3f);
+
+    wall.SetPosition({0, 0, 12});
+    zone.SetPosition({20, 10, 0});
+    scene.Step();
+    EXPECT_NEAR(wallDistance(), 11.5f, 1e-3f);
+    EXPECT_FALSE(engine::Physics::Raycast({-5, 10, 0}, {1, 0, 0}, 10)) << "the zone's old place";
+    EXPECT_EQ(journal, Journal{"Zone:enter Visitor"});
+
+    // Still again, then away: the overlap ends.
+    scene.Step(30);
+    journal.clear();
+    zone.SetPosition({0, 10, 0});
+    scene.Step();
+    EXPECT_EQ(journal, Journal{"Zone:exit Visitor"});
+}
+
 TEST(Contacts, ChildColliderOfABodyMovesWithItAndReportsToBothObjects) {
     test::PhysicsScene scene;
     Journal journal;

@@ -1,31 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "platform/core/allocation_count.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween.h"
 
 using namespace engine;
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Every allocation of this program passes here, so a test can count those of one frame.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -34,9 +15,9 @@ struct Gauge : Component {
 };
 
 long AllocationsDuring(Engine& e, double seconds) {
-    long before = allocations.load();
+    long before = test::allocations.load();
     e.Frame(seconds);
-    return allocations.load() - before;
+    return test::allocations.load() - before;
 }
 
 constexpr int kTweens = 10'002;  // six kinds

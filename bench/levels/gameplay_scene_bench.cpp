@@ -1,0 +1,146 @@
+// The real gameplay scene as a headless run builds it (all eighteen levels, one of them
+// playing, no renderer), timed where a level pays for the engine's own services: a physics
+// step of a level where nothing moves, and a frame of the heaviest rocket level, whose planes
+// write a debug line at every physics step, with and without the log's sinks.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "content/Scenes.h"
+#include "level/GamePlayHandler.h"
+#include "platform/audio/null_mixer.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/world_internals.h"
+#include "platform/prefs/memory_prefs_store.h"
+#include "platform/ui/ui_event_system.h"
+#include "state/Singleton.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr double kFrame = 1.0 / 60;
+
+struct GamePlay {
+    Engine engine;
+
+    // Started straight into the level, past the opening eye and the objective panel.
+    GamePlay(int mode, int level) {
+        game::Singleton<game::SoundManager>::ResetForNewRun();
+        engine.System<InputSystem>();
+        engine.System<UIEventSystem>();
+        engine.SetService<PrefsStore>(std::make_unique<MemoryPrefsStore>());
+        engine.SetService<Mixer>(std::make_unique<NullMixer>(engine));
+        content::RegisterScenes(engine.GetScenes(), {mode, level});
+        engine.GetScenes().LoadNow(content::kGamePlayScene);
+        // The countdown must not end the level while it is timed.
+        auto* controller = engine.FindComponent<game::GamePlayHandler>();
+        controller->GameModes[static_cast<size_t>(mode - 1)]
+            .GameLevel[static_cast<size_t>(level - 1)]
+            .Time = 1e6f;
+        GameObject* eye = engine.Find("HUD/EyeOpener", true);
+        for (int frame = 0; eye && eye->ActiveSelf() && frame < 12 * 60; ++frame)
+            engine.Frame(kFrame);
+        engine.Find("HUD")->SendMessage("ObjectPannelOKBtnClick");
+        for (int frame = 0; frame < 60; ++frame) engine.Frame(kFrame);
+    }
+
+    PhysicsWorld& Physics() { return engine.System<PhysicsWorld>(); }
+
+    // Every collider without a body kept awake, as the library does for objects told never
+    // to sleep.
+    void KeepStaticCollidersAwake() {
+        btDiscreteDynamicsWorld& world = physics_detail::Access::Of(Physics()).dynamics;
+        for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
+            btCollisionObject* object = world.getCollisionObjectArray()[i];
+            if (object->getActivationState() == ISLAND_SLEEPING)
+                object->forceActivationState(DISABLE_DEACTIVATION);
+        }
+    }
+};
+
+// A laser level (range(0)) with nobody at the controls: nothing in it moves.
+void StillLevelStep(benchmark::State& state, bool awake) {
+    GamePlay scene(1, static_cast<int>(state.range(0)));
+    if (awake) scene.KeepStaticCollidersAwake();
+    PhysicsWorld& physics = scene.Physics();
+    for (int i = 0; i < 10; ++i) physics.PhysicsStep(Clock::kPhysicsStep);
+    for (auto _ : state) physics.PhysicsStep(Clock::kPhysicsStep);
+    state.counters["objects"] = static_cast<double>(scene.engine.ObjectCount());
+    state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
+}
+
+void BM_GamePlayStillLevelPhysicsStep(benchmark::State& state) {
+    StillLevelStep(state, false);
+}
+BENCHMARK(BM_GamePlayStillLevelPhysicsStep)->ArgName("level")->Arg(1)->Arg(9);
+
+// Baseline for the step above: the same level with its static colliders awake.
+void BM_GamePlayStillLevelPhysicsStepStaticAwake(benchmark::State& state) {
+    StillLevelStep(state, true);
+}
+BENCHMARK(BM_GamePlayStillLevelPhysicsStepStaticAwake)->ArgName("level")->Arg(1)->Arg(9);
+
+// A log file and a stand-in for standard output (a file, as when a run's output is kept)
+// in a fresh directory.
+class LogSinks {
+  public:
+    LogSinks() {
+        char name[] = "/tmp/orbit-log-bench-XXXXXX";
+        dir_ = mkdtemp(name);
+        console_ = std::fopen((dir_ / "stdout.txt").c_str(), "w");
+        stream_ = std::make_unique<StreamLogSink>(console_);
+        file_ = std::make_unique<FileLogSink>(dir_ / "game.log", dir_ / "game.previous.log");
+        Log::AddSink(stream_.get());
+        Log::AddSink(file_.get());
+    }
+    ~LogSinks() {
+        Log::RemoveSink(file_.get());
+        Log::RemoveSink(stream_.get());
+        file_.reset();
+        stream_.reset();
+        std::fclose(console_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    LogSinks(const LogSinks&) = delete;
+    LogSinks& operator=(const LogSinks&) = delete;
+
+  private:
+    std::filesystem::path dir_;
+    std::FILE* console_ = nullptr;
+    std::unique_ptr<StreamLogSink> stream_;
+    std::unique_ptr<FileLogSink> file_;
+};
+
+// Rocket level 9 flying with nobody at the controls; range(0) is 1 with both sinks (standard
+// output and the log file), 0 with none.
+void BM_GamePlayRocketLevel9Frame(benchmark::State& state) {
+    GamePlay scene(2, 9);
+    constexpr int kCounted = 60;
+    double linesPerFrame = 0;
+    {
+        LogCapture counter;
+        for (int i = 0; i < kCounted; ++i) scene.engine.Frame(kFrame);
+        linesPerFrame = static_cast<double>(counter.Lines().size()) / kCounted;
+    }
+    std::unique_ptr<LogSinks> sinks;
+    if (state.range(0)) sinks = std::make_unique<LogSinks>();
+    for (auto _ : state) scene.engine.Frame(kFrame);
+    state.counters["lines per frame"] = linesPerFrame;
+    state.counters["objects"] = static_cast<double>(scene.engine.ObjectCount());
+}
+BENCHMARK(BM_GamePlayRocketLevel9Frame)->ArgName("sinks")->Arg(0)->Arg(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
