@@ -1,7 +1,9 @@
 #include "content/Scenes.h"
 
-#include "content/FrontEndScenes.h"
 #include "content/GamePlayScene.h"
+#include "content/MainMenuScene.h"
+#include "content/SelectionScenes.h"
+#include "content/SplashScenes.h"
 #include "content/demo/DemoScene.h"
 #include "content/demo/RenderDemoScene.h"
 #include "platform/core/scene_manager.h"

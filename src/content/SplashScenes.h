@@ -5,10 +5,8 @@
 
 namespace content {
 
+// The two screens between the others: the splash (first scene) and the loading screen.
 void BuildSplashScene(engine::Engine& engine, const StartSelection& start);
-void BuildMainMenuScene(engine::Engine& engine, const StartSelection& start);
-void BuildModeSelectionScene(engine::Engine& engine, const StartSelection& start);
-void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& start);
 void BuildLoadingScene(engine::Engine& engine, const StartSelection& start);
 
 }  // namespace content

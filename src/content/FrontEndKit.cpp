@@ -1,0 +1,46 @@
+#include "content/FrontEndKit.h"
+
+#include "audio/PlayEffect.h"
+#include "content/SceneCommon.h"
+#include "state/GameManager.h"
+
+namespace content {
+
+using engine::GameObject;
+using ui::At;
+namespace palette = ui::palette;
+
+GameObject& FrontEndScreen(engine::Engine& engine, const StartSelection& start,
+                           const std::string& title) {
+    PlaceSceneEssentials(engine, start);
+    PlaceScreenCamera(engine);
+    GameObject& canvas = ui::Canvas(engine, "Canvas");
+    ui::Label(canvas, "Title", At(0.5f, 1, 1000, 110, 0, -110), title, 64,
+              engine::TextAnchor::MiddleCenter, palette::kAccent);
+    return canvas;
+}
+
+engine::Image& FillBar(GameObject& canvas, const std::string& name, float fill) {
+    ui::Image(canvas, name + "Back", At(0.5f, 0.25f, 640, 36), "bar", {0, 0, 0, 0.5f});
+    engine::Image& bar = ui::Image(canvas, name, At(0.5f, 0.25f, 628, 26), "bar", palette::kGood);
+    bar.type = engine::ImageType::Filled;
+    bar.fillMethod = engine::FillMethod::Horizontal;
+    bar.SetFillAmount(fill);
+    return bar;
+}
+
+engine::Button& ChoiceButton(GameObject& parent, const std::string& name, ui::Place place,
+                             const std::string& caption, int mode, int level, const char* scene) {
+    engine::Button& button = ui::Button(parent, name, place, palette::kButton, "", caption, 30);
+    button.onClick.BindCallable([mode, level, scene] {
+        game::GameManager* manager = game::GameManager::Instance.Get();
+        if (!manager) return;
+        if (mode > 0) manager->SelectedMode = mode;
+        if (level > 0) manager->SelectedLevel = level;
+        manager->ChangeScene(scene);
+        game::PlayClick();
+    });
+    return button;
+}
+
+}  // namespace content
