@@ -141,12 +141,6 @@ void GameObject::Rotate(Vector3 degrees, Space space) {
     else SetRotation(turn * Rotation());
 }
 
-void GameObject::RotateAround(Vector3 point, Vector3 axis, float degrees) {
-    Quaternion turn = Quaternion::AngleAxis(degrees, axis);
-    SetPosition(point + turn * (Position() - point));
-    SetRotation(turn * Rotation());
-}
-
 void GameObject::LookAt(Vector3 worldPoint, Vector3 up) {
     Vector3 direction = worldPoint - Position();
     if (direction.SqrMagnitude() < 1e-12f) return;

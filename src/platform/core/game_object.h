@@ -94,7 +94,6 @@ public:
     void Translate(Vector3 delta, Space space = Space::Self);
     // Turns by Euler degrees about its own axes or the world's.
     void Rotate(Vector3 degrees, Space space = Space::Self);
-    void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::Up());
 
     // Adds a component; it gets OnCreate and OnEnable at once when the object is active.
