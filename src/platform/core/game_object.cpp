@@ -172,7 +172,7 @@ int GameObject::SendMessage(std::string_view operation) {
 int GameObject::BroadcastMessage(std::string_view operation) {
     if (!activeInHierarchy_) return 0;
     int receivers = SendMessage(operation);
-    for (size_t i = 0; i < children_.size(); ++i) receivers += children_[i]->BroadcastMessage(operation);
+    ForEachChild([&](GameObject& child) { receivers += child.BroadcastMessage(operation); });
     return receivers;
 }
 

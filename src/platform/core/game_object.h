@@ -142,6 +142,7 @@ public:
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
+    // Components destroyed this frame stay listed, not alive, until the end of the frame.
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     // Calls the named operation on every component of this object that lists it; returns how
@@ -159,6 +160,18 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (T* t : GetComponents<T>()) found.push_back(t);
         for (GameObject* child : children_) child->CollectInChildren(found, includeInactive);
+    }
+    // Calls `visit` for each of its present children that is still its child when reached:
+    // hooks inside may destroy or move siblings. Stops once this object is destroyed.
+    template <class Visit>
+    void ForEachChild(Visit visit) {
+        if (children_.empty()) return;
+        std::vector<Ref<GameObject>> children(children_.begin(), children_.end());
+        for (const Ref<GameObject>& ref : children) {
+            GameObject* child = ref.Get();
+            if (child && child->parent_ == this) visit(*child);
+            if (!IsAlive()) return;
+        }
     }
     void Attach(std::unique_ptr<Component> component);
     void RemoveChild(GameObject* child);

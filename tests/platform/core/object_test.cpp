@@ -113,5 +113,7 @@ TEST(EventLists, BoundAndAddedListenersAndRemoveAll) {
     EXPECT_EQ(target.hits, 2) << "designer bindings stay";
     EXPECT_EQ(added, 1);
     e.DestroyImmediate(o);
-    list.Invoke();  // the bound target is gone: nothing happens
+    list.Invoke();
+    EXPECT_EQ(target.hits, 2) << "a destroyed target is not called; its memory lasts the frame";
+    EXPECT_EQ(added, 1);
 }
