@@ -307,8 +307,12 @@ void Engine::DestroyTree(GameObject& object) {
         c.Kill();
     }
     if (!object.IsAlive()) return;
-    if (object.parent_) object.parent_->RemoveChild(&object);
-    else if (!bulkUnload_) std::erase(roots_, &object);
+    if (object.parent_) {
+        object.KeepWorldAsLocal();  // readable as it was until its memory goes
+        object.parent_->RemoveChild(&object);
+    } else if (!bulkUnload_) {
+        std::erase(roots_, &object);
+    }
     object.parent_ = nullptr;
     object.Kill();
     uint32_t slot = object.ownerSlot_;
