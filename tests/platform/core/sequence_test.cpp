@@ -24,6 +24,13 @@ struct Waiter : Component {
         co_await NextFrame();
         throw std::runtime_error("boom");
     }
+    Sequence DestroysItsObject() {
+        co_await NextFrame();
+        record->push_back(Time::FrameCount());
+        Owner().GetEngine().DestroyImmediate(Owner());
+        co_await NextFrame();
+        record->push_back(999);
+    }
     Sequence StopsItself() {
         co_await NextFrame();
         resumedAt.push_back(Time::FrameCount());
@@ -129,6 +136,19 @@ TEST(Sequences, ASequenceMayStopItselfAndAFailureIsLogged) {
     for (int i = 0; i < 3; ++i) e.Frame(0.1);
     EXPECT_EQ(w.resumedAt, (std::vector<uint64_t>{1}));
     EXPECT_EQ(log.Count(LogLevel::Error, "boom"), 1);
+    EXPECT_EQ(e.GetScheduler().PendingCount(), 0u);
+}
+
+TEST(Sequences, ASequenceThatDestroysItsOwnObjectEndsThere) {
+    Engine e;
+    auto& w = e.CreateObject("o").AddComponent<Waiter>();
+    auto& other = e.CreateObject("other").AddComponent<Waiter>();
+    std::vector<uint64_t> resumedAt;
+    w.record = other.record = &resumedAt;
+    w.StartSequence(w.DestroysItsObject());
+    other.StartSequence(other.Run(Wait::Frame, 0, 2));  // due after it in the same frame
+    for (int i = 0; i < 3; ++i) e.Frame(0.1);
+    EXPECT_EQ(resumedAt, (std::vector<uint64_t>{1, 1, 2}));
     EXPECT_EQ(e.GetScheduler().PendingCount(), 0u);
 }
 
