@@ -293,11 +293,14 @@ void Engine::DestroyTree(GameObject& object) {
         UpdateActivity(object, false);
         if (!object.IsAlive()) return;
     }
-    for (size_t i = 0; i < object.children_.size();) {
-        GameObject* child = object.children_[i];
-        DestroyTree(*child);
-        if (i < object.children_.size() && object.children_[i] == child) ++i;
-    }
+    auto destroyChildren = [&] {
+        for (size_t i = 0; i < object.children_.size();) {
+            GameObject* child = object.children_[i];
+            DestroyTree(*child);
+            if (i < object.children_.size() && object.children_[i] == child) ++i;
+        }
+    };
+    destroyChildren();
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (!c.IsAlive()) continue;
@@ -306,6 +309,8 @@ void Engine::DestroyTree(GameObject& object) {
         componentsDirty_ = true;
         c.Kill();
     }
+    if (!object.IsAlive()) return;
+    destroyChildren();  // those its destroy hooks made
     if (!object.IsAlive()) return;
     if (object.parent_) {
         object.KeepWorldAsLocal();  // readable as it was until its memory goes

@@ -204,3 +204,22 @@ TEST(Lifecycle, DeactivationReachesEverySiblingWhenAHookDestroysAnEarlierOne) {
         EXPECT_EQ(j, (Journal{"victim:disable", "victim:destroy", "next:disable"}));
     }
 }
+
+TEST(Lifecycle, ChildSpawnedByAnOnDestroyGoesWithItsParent) {
+    struct SpawnsChild : Component {
+        Ref<GameObject>* spawned = nullptr;
+        void OnDestroy() override { *spawned = Owner().GetEngine().CreateObject("late", &Owner()); }
+    };
+    for (bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "destroyed at once" : "destroyed at the end of the frame");
+        Engine e;
+        GameObject& parent = e.CreateObject("parent");
+        Ref<GameObject> spawned;
+        e.CreateObject("o", &parent).AddComponent<SpawnsChild>().spawned = &spawned;
+        if (immediate) e.DestroyImmediate(parent);
+        else e.Destroy(parent);
+        e.Frame(0.1);
+        EXPECT_FALSE(spawned);
+        EXPECT_EQ(e.ObjectCount(), 0u);
+    }
+}
