@@ -94,6 +94,34 @@ void BM_FrameWithWaitingSequences(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithWaitingSequences)->Arg(0)->Arg(1000);
 
+// What a mover does each step (read its place, move, read again) for 100 objects that sit
+// `range(0)` levels below a root that turns every step; 0 is the floor: roots on their own.
+void BM_MoversUnderATurningRoot(benchmark::State& state) {
+    Engine e;
+    GameObject& turning = e.CreateObject("turning");
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* parent = nullptr;
+        for (int level = 0; level < state.range(0); ++level) {
+            GameObject& link = e.CreateObject("link", parent ? parent : &turning);
+            link.SetLocalPosition({1, 0, 0});
+            link.SetLocalEulerAngles({0, 10, 0});
+            parent = &link;
+        }
+        movers.push_back(&e.CreateObject("mover", parent));
+    }
+    for (auto _ : state) {
+        turning.Rotate({0, 1, 0});
+        for (GameObject* mover : movers) {
+            Vector3 place = mover->Position();
+            mover->SetPosition(place + mover->Forward() * 0.01f);
+            benchmark::DoNotOptimize(mover->Position());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_MoversUnderATurningRoot)->Arg(0)->Arg(1)->Arg(4);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -28,6 +28,18 @@ GameObject* FindByNameDepthFirst(const std::vector<GameObject*>& level, std::str
     }
     return nullptr;
 }
+
+// Counts a walk over an object tree for as long as it lasts.
+class TreeWalk {
+public:
+    explicit TreeWalk(int& depth) : depth_(depth) { ++depth_; }
+    ~TreeWalk() { --depth_; }
+    TreeWalk(const TreeWalk&) = delete;
+    TreeWalk& operator=(const TreeWalk&) = delete;
+
+private:
+    int& depth_;
+};
 }  // namespace
 
 Engine::Engine() : scheduler_(clock_), scenes_(*this), templates_(*this) {
@@ -146,6 +158,15 @@ void Engine::Destroy(GameObject& object) {
     if (!object.IsAlive() || object.destroyQueued_) return;
     object.destroyQueued_ = true;
     destroyQueue_.push_back(Ref<GameObject>(object));
+    // What its components started ends now, not after one more due step this frame.
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components_)
+            if (c->IsAlive()) EndJobs(*c);
+        for (GameObject* child : o->children_) stack.push_back(child);
+    }
 }
 
 void Engine::Destroy(GameObject& object, float delaySeconds) {
@@ -157,6 +178,7 @@ void Engine::Destroy(Component& component) {
     if (!component.IsAlive() || component.destroyQueued_) return;
     component.destroyQueued_ = true;
     componentDestroyQueue_.push_back(Ref<Component>(component));
+    EndJobs(component);
 }
 
 void Engine::DestroyImmediate(GameObject& object) {
@@ -227,6 +249,7 @@ void Engine::RefreshComponent(Component& c) {
 
 void Engine::UpdateActivity(GameObject& object, bool parentActive) {
     if (!object.IsAlive()) return;
+    TreeWalk walk(treeWalks_);
     bool now = parentActive && object.activeSelf_;
     bool was = object.activeInHierarchy_;
     if (now != was) {
@@ -234,17 +257,16 @@ void Engine::UpdateActivity(GameObject& object, bool parentActive) {
         if (now) TagIndexAdd(object);
         else TagIndexRemove(object);
     }
-    // Hooks may add or remove components and children; walk by index and re-check.
+    // Hooks may add components (walk by index; destroyed ones stay listed until compaction)
+    // and destroy or move children (the walk goes over the children it started with).
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (!now && was) scheduler_.StopAll(c);
         RefreshComponent(c);
         if (!object.IsAlive()) return;
     }
-    for (size_t i = 0; i < object.children_.size(); ++i) {
-        UpdateActivity(*object.children_[i], object.activeInHierarchy_);
-        if (!object.IsAlive()) return;
-    }
+    object.ForEachChild(
+        [&](GameObject& child) { UpdateActivity(child, object.activeInHierarchy_); });
 }
 
 void Engine::TagIndexAdd(GameObject& object) {
@@ -266,29 +288,38 @@ void Engine::TagIndexRemove(GameObject& object) {
 
 void Engine::DestroyTree(GameObject& object) {
     if (!object.IsAlive()) return;
+    TreeWalk walk(treeWalks_);
     // Disable the whole tree first, then let each component know it is going.
     if (object.activeSelf_) {
         object.activeSelf_ = false;
         UpdateActivity(object, false);
         if (!object.IsAlive()) return;
     }
-    for (size_t i = 0; i < object.children_.size();) {
-        GameObject* child = object.children_[i];
-        DestroyTree(*child);
-        if (i < object.children_.size() && object.children_[i] == child) ++i;
-    }
+    auto destroyChildren = [&] {
+        for (size_t i = 0; i < object.children_.size();) {
+            GameObject* child = object.children_[i];
+            DestroyTree(*child);
+            if (i < object.children_.size() && object.children_[i] == child) ++i;
+        }
+    };
+    destroyChildren();
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (!c.IsAlive()) continue;
-        scheduler_.StopAll(c);
-        scheduler_.CancelCalls(c, {});
+        EndJobs(c);
         if (c.created_) c.OnDestroy();
         componentsDirty_ = true;
         c.Kill();
     }
     if (!object.IsAlive()) return;
-    if (object.parent_) object.parent_->RemoveChild(&object);
-    else if (!bulkUnload_) std::erase(roots_, &object);
+    destroyChildren();  // those its destroy hooks made
+    if (!object.IsAlive()) return;
+    if (object.parent_) {
+        object.KeepWorldAsLocal();  // readable as it was until its memory goes
+        object.parent_->RemoveChild(&object);
+    } else if (!bulkUnload_) {
+        std::erase(roots_, &object);
+    }
     object.parent_ = nullptr;
     object.Kill();
     uint32_t slot = object.ownerSlot_;
@@ -309,20 +340,18 @@ void Engine::DestroyComponentNow(Component& c) {
         c.OnDisable();
         if (!c.IsAlive()) return;
     }
-    scheduler_.StopAll(c);
-    scheduler_.CancelCalls(c, {});
+    EndJobs(c);
     if (c.created_) c.OnDestroy();
     if (!c.IsAlive()) return;
     componentsDirty_ = true;
     c.Kill();
-    auto& list = c.owner_->components_;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == &c) {
-            zombieComponents_.push_back(std::move(list[i]));
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
-    }
+    // The owner's list may be being walked: the component leaves it at compaction.
+    ownersWithDeadComponents_.push_back(Ref<GameObject>(*c.owner_));
+}
+
+void Engine::EndJobs(Component& c) {
+    scheduler_.StopAll(c);
+    scheduler_.CancelCalls(c, {});
 }
 
 void Engine::FreeZombies() {
@@ -340,6 +369,16 @@ void Engine::CompactComponents() {
     componentsDirty_ = false;
     // Dead components stay readable until their memory goes, which is after this.
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    for (const Ref<GameObject>& ref : ownersWithDeadComponents_) {
+        GameObject* owner = ref.Get();
+        if (!owner) continue;  // its components go with it
+        std::erase_if(owner->components_, [&](std::unique_ptr<Component>& c) {
+            if (c->IsAlive()) return false;
+            zombieComponents_.push_back(std::move(c));
+            return true;
+        });
+    }
+    ownersWithDeadComponents_.clear();
 }
 
 void Engine::UnloadSceneObjects() {
@@ -349,13 +388,27 @@ void Engine::UnloadSceneObjects() {
 }
 
 void Engine::DestroyRoots(const std::function<bool(const GameObject&)>& doomed) {
-    std::vector<GameObject*> roots = roots_;
-    // Removing roots one by one from the list would cost a shift each: rebuild it once.
+    // Hooks may create objects while the old ones go (debris spawned in OnDestroy): those
+    // belong to what is going, so further passes take them too.
+    constexpr int kMostPasses = 16;
+    // Removing roots one by one from the list would cost a shift each: rebuild it once a pass.
     bulkUnload_ = true;
-    for (GameObject* root : roots)
-        if (root->IsAlive() && doomed(*root)) DestroyTree(*root);
+    for (int pass = 0;; ++pass) {
+        std::vector<GameObject*> roots;
+        for (GameObject* root : roots_)
+            if (root->IsAlive() && doomed(*root)) roots.push_back(root);
+        if (roots.empty()) break;
+        if (pass == kMostPasses) {
+            assert(!"objects keep being created while their scene goes");
+            Log::Error("objects kept being created while their scene went; " +
+                       std::to_string(roots.size()) + " roots are left");
+            break;
+        }
+        for (GameObject* root : roots)
+            if (root->IsAlive() && doomed(*root)) DestroyTree(*root);
+        std::erase_if(roots_, [](GameObject* root) { return !root->IsAlive(); });
+    }
     bulkUnload_ = false;
-    std::erase_if(roots_, [](GameObject* root) { return !root->IsAlive(); });
 }
 
 void Engine::BeginScene() { ++sceneId_; }

@@ -40,7 +40,8 @@ public:
 
     // A new active root (or child of `parent`) in the current scene.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-    // Destroys the object and its descendants at the end of this frame.
+    // Destroys the object and its descendants at the end of this frame; the sequences and
+    // delayed calls of their components end at once.
     void Destroy(GameObject& object);
     void Destroy(GameObject& object, float delaySeconds);
     void Destroy(Component& component);
@@ -84,6 +85,9 @@ public:
     Templates& GetTemplates() { return templates_; }
     LayerNames& Layers() { return layers_; }
     bool InFrame() const { return inFrame_; }
+    // True inside a frame and while the engine walks an object tree (activation changes,
+    // destruction), where hooks may run: the scene must not be replaced under it then.
+    bool Walking() const { return inFrame_ || treeWalks_ > 0; }
 
     // The service of exactly type T, or nullptr.
     template <class T>
@@ -138,6 +142,7 @@ private:
     void DestroyTree(GameObject& object);
     void DestroyRoots(const std::function<bool(const GameObject&)>& doomed);
     void DestroyComponentNow(Component& component);
+    void EndJobs(Component& component);
     void RunStarts();
     void EndOfFrame();
     void FreeZombies();
@@ -158,6 +163,7 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Ref<GameObject>> ownersWithDeadComponents_;
 
     struct StringHash {
         using is_transparent = void;
@@ -172,6 +178,7 @@ private:
 
     int sceneId_ = 1;
     bool inFrame_ = false;
+    int treeWalks_ = 0;
     bool bulkUnload_ = false;
     Engine* previous_ = nullptr;
 };

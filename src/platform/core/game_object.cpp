@@ -52,13 +52,14 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     } else {
         engine_->roots_.push_back(this);
     }
+    MarkWorldDirty();
     if (keepWorld) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
         auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                       divide(worldScale.z, parentScale.z)};
+        SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)});
     }
     engine_->UpdateActivity(*this, parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -105,30 +106,53 @@ bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
     return false;
 }
 
-Vector3 GameObject::Position() const {
-    return parent_ ? parent_->LocalToWorld().MultiplyPoint3x4(localPosition_) : localPosition_;
+void GameObject::UpdatePlace() const {
+    // Only a child reads it: a root's place is its local transform.
+    place_ = {parent_->ToWorld().MultiplyPoint3x4(localPosition_),
+              (parent_->Rotation() * localRotation_).Normalized(),
+              Scale(parent_->LossyScale(), localScale_)};
+    placeStale_ = false;
+}
+
+void GameObject::UpdateMatrix() const {
+    Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+    toWorld_ = parent_ ? parent_->ToWorld() * local : local;
+    matrixStale_ = false;
+}
+
+void GameObject::MarkSubtreeDirty() {
+    placeStale_ = matrixStale_ = toLocalStale_ = true;
+    for (GameObject* child : children_) child->MarkWorldDirty();
+}
+
+void GameObject::KeepWorldAsLocal() {
+    Vector3 position = Position();
+    Quaternion rotation = Rotation();
+    Vector3 scale = LossyScale();
+    localPosition_ = position;
+    localRotation_ = rotation;
+    localScale_ = scale;
+    MarkWorldDirty();
+}
+
+Matrix4 GameObject::WorldToLocal() const {
+    const Matrix4& toWorld = ToWorld();
+    if (toLocalStale_) {
+        toLocal_ = toWorld.Inverse();
+        toLocalStale_ = false;
+    }
+    return toLocal_;
 }
 
 void GameObject::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->WorldToLocal().MultiplyPoint3x4(world) : world;
-}
-
-Quaternion GameObject::Rotation() const {
-    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+    MarkWorldDirty();
 }
 
 void GameObject::SetRotation(Quaternion world) {
     localRotation_ =
         parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized();
-}
-
-Vector3 GameObject::LossyScale() const {
-    return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_;
-}
-
-Matrix4 GameObject::LocalToWorld() const {
-    Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    MarkWorldDirty();
 }
 
 void GameObject::Translate(Vector3 delta, Space space) {
@@ -139,12 +163,6 @@ void GameObject::Rotate(Vector3 degrees, Space space) {
     Quaternion turn = Quaternion::Euler(degrees);
     if (space == Space::Self) SetLocalRotation(localRotation_ * turn);
     else SetRotation(turn * Rotation());
-}
-
-void GameObject::RotateAround(Vector3 point, Vector3 axis, float degrees) {
-    Quaternion turn = Quaternion::AngleAxis(degrees, axis);
-    SetPosition(point + turn * (Position() - point));
-    SetRotation(turn * Rotation());
 }
 
 void GameObject::LookAt(Vector3 worldPoint, Vector3 up) {
@@ -178,7 +196,7 @@ int GameObject::SendMessage(std::string_view operation) {
 int GameObject::BroadcastMessage(std::string_view operation) {
     if (!activeInHierarchy_) return 0;
     int receivers = SendMessage(operation);
-    for (size_t i = 0; i < children_.size(); ++i) receivers += children_[i]->BroadcastMessage(operation);
+    ForEachChild([&](GameObject& child) { receivers += child.BroadcastMessage(operation); });
     return receivers;
 }
 

@@ -64,28 +64,43 @@ public:
     bool IsDescendantOf(const GameObject& ancestor) const;
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        MarkWorldDirty();
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        MarkWorldDirty();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        MarkWorldDirty();
+    }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        localRotation_ = Quaternion::Euler(degrees);
+        MarkWorldDirty();
+    }
 
-    Vector3 Position() const;
+    // The world transform is cached: the first read after a change to this object's or an
+    // ancestor's local transform, or to its place in the hierarchy, recomputes it. An object
+    // destroyed this frame keeps the one it had.
+    Vector3 Position() const { return parent_ ? Placement().position : localPosition_; }
     void SetPosition(Vector3 world);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return parent_ ? Placement().rotation : localRotation_; }
     void SetRotation(Quaternion world);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     // World scale, ignoring any skew from rotated, non-uniformly scaled parents.
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return parent_ ? Placement().scale : localScale_; }
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
 
-    Matrix4 LocalToWorld() const;
-    Matrix4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Matrix4 LocalToWorld() const { return ToWorld(); }
+    Matrix4 WorldToLocal() const;
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().MultiplyPoint3x4(local); }
     Vector3 InverseTransformPoint(Vector3 world) const {
         return WorldToLocal().MultiplyPoint3x4(world);
@@ -94,7 +109,6 @@ public:
     void Translate(Vector3 delta, Space space = Space::Self);
     // Turns by Euler degrees about its own axes or the world's.
     void Rotate(Vector3 degrees, Space space = Space::Self);
-    void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::Up());
 
     // Adds a component; it gets OnCreate and OnEnable at once when the object is active.
@@ -143,6 +157,7 @@ public:
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
+    // Components destroyed this frame stay listed, not alive, until the end of the frame.
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     // Calls the named operation on every component of this object that lists it; returns how
@@ -161,8 +176,47 @@ private:
         for (T* t : GetComponents<T>()) found.push_back(t);
         for (GameObject* child : children_) child->CollectInChildren(found, includeInactive);
     }
+    // Calls `visit` for each of its present children that is still its child when reached:
+    // hooks inside may destroy or move siblings. Stops once this object is destroyed.
+    template <class Visit>
+    void ForEachChild(Visit visit) {
+        if (children_.empty()) return;
+        std::vector<Ref<GameObject>> children(children_.begin(), children_.end());
+        for (const Ref<GameObject>& ref : children) {
+            GameObject* child = ref.Get();
+            if (child && child->parent_ == this) visit(*child);
+            if (!IsAlive()) return;
+        }
+    }
     void Attach(std::unique_ptr<Component> component);
     void RemoveChild(GameObject* child);
+
+    // The world place of a child, worked out from its parent's matrix; its own matrix is
+    // only worked out when asked for (by itself or its children).
+    struct Place {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    const Place& Placement() const {
+        if (placeStale_) UpdatePlace();
+        return place_;
+    }
+    const Matrix4& ToWorld() const {
+        if (matrixStale_) UpdateMatrix();
+        return toWorld_;
+    }
+    void UpdatePlace() const;
+    void UpdateMatrix() const;
+    // Whatever is cached below an object comes from its matrix: while that is stale, nothing
+    // below is cached and marking stops there.
+    void MarkWorldDirty() {
+        if (matrixStale_) placeStale_ = true;
+        else MarkSubtreeDirty();
+    }
+    void MarkSubtreeDirty();
+    // Before leaving its parent for good: its local transform becomes its world one.
+    void KeepWorldAsLocal();
 
     Engine* engine_;
     std::string name_;
@@ -178,6 +232,12 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
+    mutable Place place_;
+    mutable Matrix4 toWorld_;
+    mutable Matrix4 toLocal_;
+    mutable bool placeStale_ = true;
+    mutable bool matrixStale_ = true;
+    mutable bool toLocalStale_ = true;
     uint32_t tagSlot_ = 0;  // place in the engine's active-by-tag index
     uint32_t ownerSlot_ = 0;  // place in the engine's object list
 };

@@ -93,10 +93,4 @@ private:
     uint32_t generation_ = 0;
 };
 
-// A Ref to the same object viewed as a more derived type; empty if it is not one.
-template <class To, class From>
-Ref<To> RefCast(const Ref<From>& from) {
-    return Ref<To>(dynamic_cast<To*>(from.Get()));
-}
-
 }  // namespace engine

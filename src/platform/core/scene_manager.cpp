@@ -1,6 +1,7 @@
 #include "platform/core/scene_manager.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -70,6 +71,9 @@ bool SceneManager::LoadNow(std::string_view name) {
         Log::Error("there is no scene named '" + std::string(name) + "' in the scene list");
         return false;
     }
+    bool walking = engine_.Walking() || activating_;
+    assert(!walking && "LoadNow from a hook: use Load");
+    if (walking) return Load(index);
     pending_ = -1;
     async_.reset();
     Activate(index);
@@ -97,6 +101,7 @@ void SceneManager::EndOfFrame() {
 }
 
 void SceneManager::Activate(int index) {
+    activating_ = true;
     engine_.UnloadSceneObjects();
     active_ = index;
     engine_.BeginScene();
@@ -105,6 +110,7 @@ void SceneManager::Activate(int index) {
     Builder builder = scenes_[static_cast<size_t>(index)].builder;
     if (builder) builder(engine_);
     engine_.NotifySceneLoaded();
+    activating_ = false;
 }
 
 namespace Scenes {

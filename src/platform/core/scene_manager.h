@@ -41,7 +41,10 @@ public:
     // Starts preparing the scene; nullptr (with an error line) when there is no such scene.
     std::shared_ptr<AsyncLoad> LoadAsync(int index);
     std::shared_ptr<AsyncLoad> LoadAsync(std::string_view name);
-    // Loads at once, outside the frame loop: the runner's first scene, and tests.
+    // Loads at once, outside the frame loop: the runner's first scene, and tests. From a hook
+    // run inside a frame, a scene change or an engine walk it is a mistake (asserted):
+    // replacing the scene would free what the engine is walking, so the load then waits for
+    // the end of the frame, as Load does.
     bool LoadNow(std::string_view name);
 
     // The active scene; "" and -1 before the first load.
@@ -66,6 +69,7 @@ private:
     int pending_ = -1;
     std::shared_ptr<AsyncLoad> async_;
     int preparedFrames_ = 0;
+    bool activating_ = false;
 };
 
 // The active scene manager, for game code.

@@ -167,3 +167,59 @@ TEST(Lifecycle, EngineTeardownDestroysEverythingOnce) {
     EXPECT_EQ(std::count(j.begin(), j.end(), "a:destroy"), 1);
     EXPECT_EQ(std::count(j.begin(), j.end(), "k:destroy"), 1);
 }
+
+namespace {
+// When disabled, destroys a sibling (a component or an object) at once.
+struct DestroysWhenDisabled : Component {
+    Ref<Component> component;
+    Ref<GameObject> object;
+    void OnDisable() override {
+        Engine& e = Owner().GetEngine();
+        if (Component* c = component.Get()) e.DestroyImmediate(*c);
+        if (GameObject* o = object.Get()) e.DestroyImmediate(*o);
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, DeactivationReachesEverySiblingWhenAHookDestroysAnEarlierOne) {
+    for (bool siblingsAreObjects : {false, true}) {
+        SCOPED_TRACE(siblingsAreObjects ? "child objects" : "components of one object");
+        Journal j;
+        Engine e;
+        GameObject& parent = e.CreateObject("parent");
+        auto place = [&](const char* name) {
+            return siblingsAreObjects ? &e.CreateObject(name, &parent) : &parent;
+        };
+        GameObject* first = place("first");
+        auto& victim = AddRecorder(*first, j, "victim");
+        auto& killer = place("killer")->AddComponent<DestroysWhenDisabled>();
+        if (siblingsAreObjects) killer.object = first;
+        else killer.component = victim;
+        auto& next = AddRecorder(*place("next"), j, "next");
+        e.Frame(0.1);
+        j.clear();
+        parent.SetActive(false);
+        EXPECT_FALSE(next.IsActiveAndEnabled());
+        e.Frame(0.1);
+        EXPECT_EQ(j, (Journal{"victim:disable", "victim:destroy", "next:disable"}));
+    }
+}
+
+TEST(Lifecycle, ChildSpawnedByAnOnDestroyGoesWithItsParent) {
+    struct SpawnsChild : Component {
+        Ref<GameObject>* spawned = nullptr;
+        void OnDestroy() override { *spawned = Owner().GetEngine().CreateObject("late", &Owner()); }
+    };
+    for (bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "destroyed at once" : "destroyed at the end of the frame");
+        Engine e;
+        GameObject& parent = e.CreateObject("parent");
+        Ref<GameObject> spawned;
+        e.CreateObject("o", &parent).AddComponent<SpawnsChild>().spawned = &spawned;
+        if (immediate) e.DestroyImmediate(parent);
+        else e.Destroy(parent);
+        e.Frame(0.1);
+        EXPECT_FALSE(spawned);
+        EXPECT_EQ(e.ObjectCount(), 0u);
+    }
+}

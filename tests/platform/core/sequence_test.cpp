@@ -11,17 +11,25 @@ enum class Wait { Frame, Game, Real };
 
 struct Waiter : Component {
     std::vector<uint64_t> resumedAt;  // frame numbers
+    std::vector<uint64_t>* record = &resumedAt;  // elsewhere, to read after the waiter is gone
     Sequence Run(Wait kind, float seconds, int times) {
         for (int i = 0; i < times; ++i) {
             if (kind == Wait::Frame) co_await NextFrame();
             else if (kind == Wait::Game) co_await Seconds(seconds);
             else co_await RealSeconds(seconds);
-            resumedAt.push_back(Time::FrameCount());
+            record->push_back(Time::FrameCount());
         }
     }
     Sequence Throws() {
         co_await NextFrame();
         throw std::runtime_error("boom");
+    }
+    Sequence DestroysItsObject() {
+        co_await NextFrame();
+        record->push_back(Time::FrameCount());
+        Owner().GetEngine().DestroyImmediate(Owner());
+        co_await NextFrame();
+        record->push_back(999);
     }
     Sequence StopsItself() {
         co_await NextFrame();
@@ -34,9 +42,11 @@ struct Waiter : Component {
 
 struct Pinger : Component {
     int pings = 0;
+    int* alsoCount = nullptr;  // elsewhere, to read after the pinger is gone
     std::vector<double> at;
     void Ping() {
         ++pings;
+        if (alsoCount) ++*alsoCount;
         at.push_back(Time::RealTime());
     }
     const CallTable* Calls() const override {
@@ -86,6 +96,10 @@ TEST(Sequences, StoppingDeactivatingAndDestroyingEndThem) {
         {"deactivate parent",
          [](Engine&, GameObject& o, Waiter&, SequenceId) { o.Parent()->SetActive(false); }},
         {"destroy", [](Engine& e, GameObject& o, Waiter&, SequenceId) { e.Destroy(o); }},
+        {"destroy the parent",
+         [](Engine& e, GameObject& o, Waiter&, SequenceId) { e.Destroy(*o.Parent()); }},
+        {"destroy the component",
+         [](Engine& e, GameObject&, Waiter& w, SequenceId) { e.Destroy(w); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,18 +107,20 @@ TEST(Sequences, StoppingDeactivatingAndDestroyingEndThem) {
         GameObject& parent = e.CreateObject("parent");
         GameObject& o = e.CreateObject("o", &parent);
         auto& w = o.AddComponent<Waiter>();
+        std::vector<uint64_t> resumedAt;
+        w.record = &resumedAt;
         SequenceId id = w.StartSequence(w.Run(Wait::Frame, 0, 100));
         e.Frame(0.1);
-        ASSERT_EQ(w.resumedAt.size(), 1u);
-        Ref<GameObject> stillThere(o);
+        ASSERT_EQ(resumedAt.size(), 1u);
+        Ref<GameObject> parentLeft(parent);
         c.end(e, o, w, id);
         e.Frame(0.1);
         e.Frame(0.1);
-        if (stillThere) {
-            EXPECT_EQ(w.resumedAt.size(), 1u);
+        EXPECT_EQ(resumedAt.size(), 1u) << "not even in the frame of the destroy";
+        if (parentLeft) {
             parent.SetActive(true);
             e.Frame(0.1);
-            EXPECT_EQ(w.resumedAt.size(), 1u) << "reactivation does not revive it";
+            EXPECT_EQ(resumedAt.size(), 1u) << "reactivation does not revive it";
         }
         EXPECT_EQ(e.GetScheduler().PendingCount(), 0u);
     }
@@ -120,6 +136,19 @@ TEST(Sequences, ASequenceMayStopItselfAndAFailureIsLogged) {
     for (int i = 0; i < 3; ++i) e.Frame(0.1);
     EXPECT_EQ(w.resumedAt, (std::vector<uint64_t>{1}));
     EXPECT_EQ(log.Count(LogLevel::Error, "boom"), 1);
+    EXPECT_EQ(e.GetScheduler().PendingCount(), 0u);
+}
+
+TEST(Sequences, ASequenceThatDestroysItsOwnObjectEndsThere) {
+    Engine e;
+    auto& w = e.CreateObject("o").AddComponent<Waiter>();
+    auto& other = e.CreateObject("other").AddComponent<Waiter>();
+    std::vector<uint64_t> resumedAt;
+    w.record = other.record = &resumedAt;
+    w.StartSequence(w.DestroysItsObject());
+    other.StartSequence(other.Run(Wait::Frame, 0, 2));  // due after it in the same frame
+    for (int i = 0; i < 3; ++i) e.Frame(0.1);
+    EXPECT_EQ(resumedAt, (std::vector<uint64_t>{1, 1, 2}));
     EXPECT_EQ(e.GetScheduler().PendingCount(), 0u);
 }
 
@@ -163,11 +192,16 @@ TEST(DelayedCalls, UnknownOperationIsAnErrorAndDestroyedOwnerNeverRuns) {
     LogCapture log;
     GameObject& o = e.CreateObject("o");
     auto& p = o.AddComponent<Pinger>();
+    int pings = 0;
+    p.alsoCount = &pings;
     p.Invoke("Nope", 0.1f);
     EXPECT_EQ(log.Count(LogLevel::Error, "Nope"), 1);
-    p.Invoke("Ping", 0.1f);
+    EXPECT_FALSE(p.IsInvoking("Nope"));
+    p.Invoke("Ping", 0.1f);  // due in the frame that destroys its owner
+    p.Invoke("Ping", 0.3f);  // due after the owner is gone
     e.Destroy(o);
     for (int i = 0; i < 5; ++i) e.Frame(0.1);
+    EXPECT_EQ(pings, 0);
     EXPECT_EQ(e.GetScheduler().PendingCount(), 0u);
 }
 
@@ -209,4 +243,24 @@ TEST(Messages, BroadcastReachesActiveChildrenWithTheOperation) {
     EXPECT_EQ(pr.pings + pb.pings + poff.pings, 2);
     EXPECT_EQ(root.SendMessage("Ping"), 1);
     EXPECT_EQ(root.BroadcastMessage("Unknown"), 0);
+}
+
+TEST(Messages, BroadcastReachesEveryChildWhenAReceiverDestroysAnEarlierSibling) {
+    struct Wrecker : Component {
+        Ref<GameObject> victim;
+        void Ping() {
+            if (GameObject* o = victim.Get()) Owner().GetEngine().DestroyImmediate(*o);
+        }
+        const CallTable* Calls() const override {
+            static const CallTable table = CallTable::Of<Wrecker>({{"Ping", &Wrecker::Ping}});
+            return &table;
+        }
+    };
+    Engine e;
+    GameObject& root = e.CreateObject("root");
+    GameObject& first = e.CreateObject("first", &root);
+    e.CreateObject("wrecker", &root).AddComponent<Wrecker>().victim = first;
+    auto& last = e.CreateObject("last", &root).AddComponent<Pinger>();
+    EXPECT_EQ(root.BroadcastMessage("Ping"), 2);
+    EXPECT_EQ(last.pings, 1);
 }
