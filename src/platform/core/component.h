@@ -31,6 +31,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const { return activeAndEnabled_; }
+    // Its destruction has been asked for (it may still be alive until the frame ends): what it
+    // started must not run any more.
+    bool Ending() const { return ending_; }
 
     // Operations callable by name; none by default.
     virtual const CallTable* Calls() const { return nullptr; }
@@ -91,6 +94,7 @@ private:
     bool activeAndEnabled_ = false;
     bool destroyQueued_ = false;
     bool mayHaveJobs_ = false;  // false: no sequence or delayed call to cancel
+    bool ending_ = false;       // destroy asked: its jobs, tweens and completions have ended
     GameObject* owner_ = nullptr;
 };
 
