@@ -17,7 +17,7 @@ struct Collision;
 // A behaviour attached to a scene object. The engine owns it and calls its hooks; game code
 // keeps Ref<T> to it, never a pointer beyond the current call.
 class Component : public EngineObject {
-public:
+  public:
     GameObject& Owner() const { return *owner_; }
     // The class name shown in dumps and log lines ("GamePlayHandler").
     const std::string& TypeName() const;
@@ -54,7 +54,7 @@ public:
     void CancelInvoke(std::string_view operation);
     bool IsInvoking(std::string_view operation) const;
 
-protected:
+  protected:
     Component() = default;
 
     // Called once, when the component first sits on an object that is active in the
@@ -80,7 +80,7 @@ protected:
     // if OnCreate ran.
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class Scheduler;

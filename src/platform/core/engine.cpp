@@ -31,13 +31,13 @@ GameObject* FindByNameDepthFirst(const std::vector<GameObject*>& level, std::str
 
 // Counts a walk over an object tree for as long as it lasts.
 class TreeWalk {
-public:
+  public:
     explicit TreeWalk(int& depth) : depth_(depth) { ++depth_; }
     ~TreeWalk() { --depth_; }
     TreeWalk(const TreeWalk&) = delete;
     TreeWalk& operator=(const TreeWalk&) = delete;
 
-private:
+  private:
     int& depth_;
 };
 }  // namespace
@@ -64,7 +64,9 @@ Engine& Engine::Current() {
     return *currentEngine;
 }
 
-Engine* Engine::CurrentOrNull() { return currentEngine; }
+Engine* Engine::CurrentOrNull() {
+    return currentEngine;
+}
 
 void Engine::InstallService(std::type_index type, std::unique_ptr<Service> service,
                             FrameSystem* system) {
@@ -254,8 +256,10 @@ void Engine::UpdateActivity(GameObject& object, bool parentActive) {
     bool was = object.activeInHierarchy_;
     if (now != was) {
         object.activeInHierarchy_ = now;
-        if (now) TagIndexAdd(object);
-        else TagIndexRemove(object);
+        if (now)
+            TagIndexAdd(object);
+        else
+            TagIndexRemove(object);
     }
     // Hooks may add components (walk by index; destroyed ones stay listed until compaction)
     // and destroy or move children (the walk goes over the children it started with).
@@ -412,7 +416,9 @@ void Engine::DestroyRoots(const std::function<bool(const GameObject&)>& doomed) 
     bulkUnload_ = false;
 }
 
-void Engine::BeginScene() { ++sceneId_; }
+void Engine::BeginScene() {
+    ++sceneId_;
+}
 
 void Engine::NotifySceneLoaded() {
     ForEachSystem([](FrameSystem& s) { s.SceneLoaded(); });
@@ -421,17 +427,29 @@ void Engine::NotifySceneLoaded() {
 GameObject& CreateObject(std::string name, GameObject* parent) {
     return Engine::Current().CreateObject(std::move(name), parent);
 }
-void Destroy(GameObject& object) { Engine::Current().Destroy(object); }
+void Destroy(GameObject& object) {
+    Engine::Current().Destroy(object);
+}
 void Destroy(GameObject& object, float delaySeconds) {
     Engine::Current().Destroy(object, delaySeconds);
 }
-void Destroy(Component& component) { Engine::Current().Destroy(component); }
-void DestroyImmediate(GameObject& object) { Engine::Current().DestroyImmediate(object); }
-void SurviveSceneLoads(GameObject& object) { Engine::Current().SurviveSceneLoads(object); }
+void Destroy(Component& component) {
+    Engine::Current().Destroy(component);
+}
+void DestroyImmediate(GameObject& object) {
+    Engine::Current().DestroyImmediate(object);
+}
+void SurviveSceneLoads(GameObject& object) {
+    Engine::Current().SurviveSceneLoads(object);
+}
 const std::vector<GameObject*>& FindGameObjectsWithTag(std::string_view tag) {
     return Engine::Current().ActiveWithTag(tag);
 }
-GameObject* FindWithTag(std::string_view tag) { return Engine::Current().FirstActiveWithTag(tag); }
-GameObject* FindObject(std::string_view nameOrPath) { return Engine::Current().Find(nameOrPath); }
+GameObject* FindWithTag(std::string_view tag) {
+    return Engine::Current().FirstActiveWithTag(tag);
+}
+GameObject* FindObject(std::string_view nameOrPath) {
+    return Engine::Current().Find(nameOrPath);
+}
 
 }  // namespace engine

@@ -23,7 +23,7 @@ namespace engine {
 // is current at a time (the latest constructed that still lives); game code reaches it
 // through the free functions below.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -115,14 +115,16 @@ public:
     void BeginScene();
     void NotifySceneLoaded();
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 
     template <class T>
     static FrameSystem* AsFrameSystem(T* service) {
-        if constexpr (std::is_base_of_v<FrameSystem, T>) return service;
-        else return dynamic_cast<FrameSystem*>(static_cast<Service*>(service));
+        if constexpr (std::is_base_of_v<FrameSystem, T>)
+            return service;
+        else
+            return dynamic_cast<FrameSystem*>(static_cast<Service*>(service));
     }
     // Calls `stage` on every frame system; systems installed meanwhile join from the next
     // stage on.

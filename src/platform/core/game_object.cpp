@@ -26,7 +26,9 @@ void GameObject::SetActive(bool active) {
     engine_->UpdateActivity(*this, parent_ ? parent_->activeInHierarchy_ : true);
 }
 
-bool GameObject::SurvivesSceneLoads() const { return sceneId_ == kSurvivorSceneId; }
+bool GameObject::SurvivesSceneLoads() const {
+    return sceneId_ == kSurvivorSceneId;
+}
 
 const std::string& GameObject::SceneName() const {
     static const std::string survivors = "DontDestroyOnLoad";
@@ -36,15 +38,17 @@ const std::string& GameObject::SceneName() const {
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (!IsAlive() || parent == parent_) return;
     if (parent && (parent == this || parent->IsDescendantOf(*this))) {
-        Log::Error("cannot make '" + name_ + "' a child of its own descendant '" +
-                   parent->name_ + "'");
+        Log::Error("cannot make '" + name_ + "' a child of its own descendant '" + parent->name_ +
+                   "'");
         return;
     }
     Vector3 worldPosition = Position();
     Quaternion worldRotation = Rotation();
     Vector3 worldScale = LossyScale();
-    if (parent_) parent_->RemoveChild(this);
-    else std::erase(engine_->roots_, this);
+    if (parent_)
+        parent_->RemoveChild(this);
+    else
+        std::erase(engine_->roots_, this);
     parent_ = parent && parent->IsAlive() ? parent : nullptr;
     if (parent_) {
         parent_->children_.push_back(this);
@@ -161,8 +165,10 @@ void GameObject::Translate(Vector3 delta, Space space) {
 
 void GameObject::Rotate(Vector3 degrees, Space space) {
     Quaternion turn = Quaternion::Euler(degrees);
-    if (space == Space::Self) SetLocalRotation(localRotation_ * turn);
-    else SetRotation(turn * Rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * turn);
+    else
+        SetRotation(turn * Rotation());
 }
 
 void GameObject::LookAt(Vector3 worldPoint, Vector3 up) {
@@ -200,6 +206,8 @@ int GameObject::BroadcastMessage(std::string_view operation) {
     return receivers;
 }
 
-void GameObject::RemoveChild(GameObject* child) { std::erase(children_, child); }
+void GameObject::RemoveChild(GameObject* child) {
+    std::erase(children_, child);
+}
 
 }  // namespace engine

@@ -23,7 +23,9 @@ const std::string& SceneManager::NameAt(int index) const {
     return index >= 0 && index < Count() ? scenes_[static_cast<size_t>(index)].name : none;
 }
 
-const std::string& SceneManager::ActiveName() const { return NameAt(active_); }
+const std::string& SceneManager::ActiveName() const {
+    return NameAt(active_);
+}
 
 bool SceneManager::CheckIndex(int index) const {
     if (index >= 0 && index < Count()) return true;
@@ -114,13 +116,21 @@ void SceneManager::Activate(int index) {
 }
 
 namespace Scenes {
-bool Load(std::string_view name) { return Engine::Current().GetScenes().Load(name); }
-bool Load(int index) { return Engine::Current().GetScenes().Load(index); }
+bool Load(std::string_view name) {
+    return Engine::Current().GetScenes().Load(name);
+}
+bool Load(int index) {
+    return Engine::Current().GetScenes().Load(index);
+}
 std::shared_ptr<AsyncLoad> LoadAsync(int index) {
     return Engine::Current().GetScenes().LoadAsync(index);
 }
-const std::string& ActiveName() { return Engine::Current().GetScenes().ActiveName(); }
-int ActiveIndex() { return Engine::Current().GetScenes().ActiveIndex(); }
+const std::string& ActiveName() {
+    return Engine::Current().GetScenes().ActiveName();
+}
+int ActiveIndex() {
+    return Engine::Current().GetScenes().ActiveIndex();
+}
 }  // namespace Scenes
 
 }  // namespace engine

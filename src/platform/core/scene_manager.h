@@ -21,7 +21,7 @@ struct AsyncLoad {
 
 // The ordered scene list (position = index) and the loads between its scenes.
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Engine&)>;
     // Frames an asynchronous load spends preparing before it can activate.
     static constexpr int kPrepareFrames = 5;
@@ -55,7 +55,7 @@ public:
     // Engine only: advances a pending load at the end of a frame.
     void EndOfFrame();
 
-private:
+  private:
     struct Scene {
         std::string name;
         Builder builder;
