@@ -6,6 +6,7 @@
 #include "content/SceneCommon.h"
 #include "frontend/LevelSelectionHandler.h"
 #include "frontend/ModeSelectionHandler.h"
+#include "platform/ui/ui_rect.h"
 #include "state/GameManager.h"
 
 namespace content {
@@ -39,6 +40,15 @@ engine::Button& CornerButton(GameObject& canvas, const std::string& name, const 
                       30);
 }
 
+// The selection screens' title, narrowed to what a portrait screen holds.
+GameObject& SelectionScreen(engine::Engine& engine, const StartSelection& start,
+                            const std::string& title) {
+    GameObject& canvas = FrontEndScreen(engine, start, title);
+    if (GameObject* label = canvas.FindChild("Title"))
+        if (auto* rect = label->GetComponent<engine::UIRect>()) rect->sizeDelta.x = 680;
+    return canvas;
+}
+
 int SelectedMode() {
     game::GameManager* manager = game::GameManager::Instance.Get();
     return manager ? manager->SelectedMode : 1;
@@ -52,7 +62,7 @@ int CompletedLevels(int mode) {
 }  // namespace
 
 void BuildModeSelectionScene(engine::Engine& engine, const StartSelection& start) {
-    GameObject& canvas = FrontEndScreen(engine, start, "CHOOSE A MODE");
+    GameObject& canvas = SelectionScreen(engine, start, "CHOOSE A MODE");
     auto& handler = canvas.AddComponent<game::ModeSelectionHandler>();
     handler.NextScene = kLevelSelectionScene;
     handler.PreviousScene = kMainMenuScene;
@@ -83,7 +93,7 @@ void BuildModeSelectionScene(engine::Engine& engine, const StartSelection& start
 void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& start) {
     int mode = SelectedMode();
     GameObject& canvas =
-        FrontEndScreen(engine, start, mode == 2 ? "ROCKET LEVELS" : "LASER LEVELS");
+        SelectionScreen(engine, start, mode == 2 ? "ROCKET LEVELS" : "LASER LEVELS");
     auto& handler = canvas.AddComponent<game::LevelSelectionHandler>();
     handler.GData = TheGameData();
     Ref<game::LevelSelectionHandler> screen(handler);
@@ -95,9 +105,13 @@ void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& star
                                             At(0.5f, 0.5f, 170, 130, x, y), palette::kButton);
         GameObject& face = button.Owner();
         ui::Label(face, "Number", At(0.5f, 0.5f, 120, 60, 0, 12), std::to_string(level), 46);
-        if (level <= completed)
-            ui::Image(face, "Completed", At(1, 1, 38, 38, -26, -24), "check", kCompleted)
+        if (level <= completed) {
+            engine::Image& badge =
+                ui::Image(face, "Completed", At(1, 1, 40, 40, -26, -24), "circle", kCompleted);
+            badge.raycastTarget = false;
+            ui::Image(badge.Owner(), "Check", At(0.5f, 0.5f, 26, 26), "check", palette::kText)
                 .raycastTarget = false;
+        }
         button.interactable = level == 1;
         button.onClick.BindCallable([screen, level] {
             if (game::LevelSelectionHandler* h = screen.Get()) h->LevelButtonPressed(level);
