@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "frontend/LevelSelectionHandler.h"
+#include "frontend/ModeSelectionHandler.h"
 #include "panel_fixture.h"
+#include "platform/core/scene_manager.h"
 #include "platform/ui/button.h"
 
 using namespace engine;
@@ -12,9 +15,9 @@ using namespace game;
 
 namespace {
 
-// The level selection screen as its scene lays it out: nine level buttons, only level 1's
-// clickable, and eight visible locks, lock k on the button of level k + 2.
-class LevelSelectionTest : public game::testing::PanelFixture {
+// The game manager, and the level selection screen as its scene lays it out: nine level buttons,
+// only level 1's clickable, and eight visible locks, lock k on the button of level k + 2.
+class SelectionScreensTest : public game::testing::PanelFixture {
   protected:
     void SetUp() override {
         PanelFixture::SetUp();
@@ -60,7 +63,7 @@ class LevelSelectionTest : public game::testing::PanelFixture {
     GameManager* manager = nullptr;
 };
 
-TEST_F(LevelSelectionTest, StartUnlocksTheLevelAfterEachCompletedOneOfTheSelectedMode) {
+TEST_F(SelectionScreensTest, StartUnlocksTheLevelAfterEachCompletedOneOfTheSelectedMode) {
     struct Row {
         int mode, levelCompleted, levelMode2;
         int openUpTo, lvlUnlocked;
@@ -84,7 +87,7 @@ TEST_F(LevelSelectionTest, StartUnlocksTheLevelAfterEachCompletedOneOfTheSelecte
     }
 }
 
-TEST_F(LevelSelectionTest, RewardedUnlockOpensOneLevelForThisVisitOnly) {
+TEST_F(SelectionScreensTest, RewardedUnlockOpensOneLevelForThisVisitOnly) {
     manager->SelectedMode = 2;
     data->LevelMode2 = 2;
     LevelSelectionHandler& first = OpenScreen();
@@ -102,7 +105,7 @@ TEST_F(LevelSelectionTest, RewardedUnlockOpensOneLevelForThisVisitOnly) {
     ExpectOpenUpTo(OpenScreen(), 3, "the next visit");
 }
 
-TEST_F(LevelSelectionTest, RewardNoLockAskedForTouchesNothing) {
+TEST_F(SelectionScreensTest, RewardNoLockAskedForTouchesNothing) {
     manager->SelectedMode = 1;
     data->LevelCompleted = 1;
     LevelSelectionHandler& screen = OpenScreen();
@@ -114,7 +117,7 @@ TEST_F(LevelSelectionTest, RewardNoLockAskedForTouchesNothing) {
     }
 }
 
-TEST_F(LevelSelectionTest, RewardArrivingAfterTheScreenWentChangesNothing) {
+TEST_F(SelectionScreensTest, RewardArrivingAfterTheScreenWentChangesNothing) {
     manager->SelectedMode = 1;
     LevelSelectionHandler& asked = OpenScreen();
     asked.OnRewardVideoClick(4);
@@ -128,7 +131,7 @@ TEST_F(LevelSelectionTest, RewardArrivingAfterTheScreenWentChangesNothing) {
     ExpectOpenUpTo(later, 1, "the later visit");
 }
 
-TEST_F(LevelSelectionTest, UnlockLevelsOpensButtonsUpToTheCountAndLeavesLocks) {
+TEST_F(SelectionScreensTest, UnlockLevelsOpensButtonsUpToTheCountAndLeavesLocks) {
     manager->SelectedMode = 1;
     LevelSelectionHandler& screen = OpenScreen();
     screen.LvlUnlocked = 3;
@@ -140,6 +143,42 @@ TEST_F(LevelSelectionTest, UnlockLevelsOpensButtonsUpToTheCountAndLeavesLocks) {
     screen.LvlUnlocked = 40;
     screen.UnlockLevels();
     for (int level = 1; level <= 9; ++level) EXPECT_TRUE(Clickable(screen, level)) << level;
+}
+
+TEST_F(SelectionScreensTest, ButtonsStoreTheChoiceThenOpenTheirScene) {
+    for (const char* scene : {"Loading", "ModeSelection", "Levels", "Menu"})
+        engine.GetScenes().Add(scene, [](Engine&) {});
+    struct Row {
+        const char* button;
+        std::function<void()> press;
+        int mode, level;
+        const char* scene;
+    };
+    auto levels = [this] { return &OpenScreen(); };
+    auto modes = [this] {
+        auto& screen = engine.CreateObject("ModeSelection").AddComponent<ModeSelectionHandler>();
+        screen.NextScene = "Levels";
+        screen.PreviousScene = "Menu";
+        return &screen;
+    };
+    // Each row starts from mode 1 and level 7, the level last played.
+    const Row rows[] = {
+        {"level 5", [&] { levels()->LevelButtonPressed(5); }, 1, 5, "Loading"},
+        {"next", [&] { levels()->NextButtonClick(); }, 1, 7, "Loading"},
+        {"level back", [&] { levels()->BackButtonClick(); }, 1, 7, "ModeSelection"},
+        {"mode 2", [&] { modes()->OnModeButtonClick(2); }, 2, 7, "Levels"},
+        {"mode back", [&] { modes()->BackButtonClick(); }, 1, 7, "Menu"},
+    };
+    for (const Row& row : rows) {
+        engine.GetScenes().LoadNow("Menu");
+        manager->SelectedMode = 1;
+        manager->SelectedLevel = 7;
+        row.press();
+        Frames(1);
+        EXPECT_EQ(engine.GetScenes().ActiveName(), row.scene) << row.button;
+        EXPECT_EQ(manager->SelectedMode, row.mode) << row.button;
+        EXPECT_EQ(manager->SelectedLevel, row.level) << row.button;
+    }
 }
 
 }  // namespace
