@@ -1,5 +1,6 @@
 #include "content/SelectionScenes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/FrontEndKit.h"
@@ -52,6 +53,11 @@ GameObject& SelectionScreen(engine::Engine& engine, const StartSelection& start,
 int SelectedMode() {
     game::GameManager* manager = game::GameManager::Instance.Get();
     return manager ? manager->SelectedMode : 1;
+}
+
+int SelectedLevel() {
+    game::GameManager* manager = game::GameManager::Instance.Get();
+    return manager ? manager->SelectedLevel : 1;
 }
 
 int CompletedLevels(int mode) {
@@ -130,7 +136,10 @@ void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& star
         });
         handler.LockObjs.push_back(Ref<GameObject>(lock));
     }
-    ui::OnClick(CornerButton(canvas, "NextButton", "PLAY", 1, palette::kGood), handler,
+    // The play button names the level it starts: the one the game manager holds.
+    std::string play =
+        "PLAY " + std::to_string(std::clamp(SelectedLevel(), 1, StartSelection::kLevels));
+    ui::OnClick(CornerButton(canvas, "NextButton", play.c_str(), 1, palette::kGood), handler,
                 "NextButtonClick");
     engine::Button& back = CornerButton(canvas, "BackButton", "BACK", -1, palette::kButton);
     ui::OnClick(back, handler, "BackButtonClick");

@@ -63,7 +63,12 @@ void LevelSelectionHandler::LevelButtonPressed(int32_t val) {
 }
 
 void LevelSelectionHandler::NextButtonClick() {
-    if (GameManager* manager = GameManager::Instance.Get()) manager->ChangeScene("Loading");
+    if (GameManager* manager = GameManager::Instance.Get()) {
+        // Level 9's next-level button leaves 10 behind, a level no mode has: the last level
+        // plays instead of an empty scene.
+        manager->SelectedLevel = std::clamp(manager->SelectedLevel, 1, kLevels);
+        manager->ChangeScene("Loading");
+    }
     ShowInterstitial();
     PlayClick();
 }

@@ -32,7 +32,8 @@ class LevelSelectionHandler : public Component {
 
     // Stores `val` as the selected level, then does what NextButtonClick does.
     void LevelButtonPressed(int32_t val);
-    // Opens "Loading" with whatever level is selected, asks for an interstitial and clicks.
+    // Opens "Loading" with whatever level is selected (one past 9 plays level 9), asks for an
+    // interstitial and clicks.
     void NextButtonClick();
     // Opens "ModeSelection", clicks and asks for an interstitial.
     void BackButtonClick();

@@ -151,6 +151,7 @@ TEST_F(SelectionScreensTest, ButtonsStoreTheChoiceThenOpenTheirScene) {
     struct Row {
         const char* button;
         std::function<void()> press;
+        int startLevel;
         int mode, level;
         const char* scene;
     };
@@ -161,18 +162,19 @@ TEST_F(SelectionScreensTest, ButtonsStoreTheChoiceThenOpenTheirScene) {
         screen.PreviousScene = "Menu";
         return &screen;
     };
-    // Each row starts from mode 1 and level 7, the level last played.
+    // Each row starts from mode 1 and the level last played.
     const Row rows[] = {
-        {"level 5", [&] { levels()->LevelButtonPressed(5); }, 1, 5, "Loading"},
-        {"next", [&] { levels()->NextButtonClick(); }, 1, 7, "Loading"},
-        {"level back", [&] { levels()->BackButtonClick(); }, 1, 7, "ModeSelection"},
-        {"mode 2", [&] { modes()->OnModeButtonClick(2); }, 2, 7, "Levels"},
-        {"mode back", [&] { modes()->BackButtonClick(); }, 1, 7, "Menu"},
+        {"level 5", [&] { levels()->LevelButtonPressed(5); }, 7, 1, 5, "Loading"},
+        {"next", [&] { levels()->NextButtonClick(); }, 7, 1, 7, "Loading"},
+        {"next after level 9", [&] { levels()->NextButtonClick(); }, 10, 1, 9, "Loading"},
+        {"level back", [&] { levels()->BackButtonClick(); }, 7, 1, 7, "ModeSelection"},
+        {"mode 2", [&] { modes()->OnModeButtonClick(2); }, 7, 2, 7, "Levels"},
+        {"mode back", [&] { modes()->BackButtonClick(); }, 7, 1, 7, "Menu"},
     };
     for (const Row& row : rows) {
         engine.GetScenes().LoadNow("Menu");
         manager->SelectedMode = 1;
-        manager->SelectedLevel = 7;
+        manager->SelectedLevel = row.startLevel;
         row.press();
         Frames(1);
         EXPECT_EQ(engine.GetScenes().ActiveName(), row.scene) << row.button;
