@@ -93,9 +93,10 @@ void BuildModeSelectionScene(engine::Engine& engine, const StartSelection& start
     ui::BackKey(back);
 }
 
-// Level k's button is LevelObjs(k) with its number and, for a completed level, a check mark
-// `Completed`; the lock of level k + 1 is LockObjs(k), a child of that level's button, with its
-// own `WatchVideoButton` (so a bare "WatchVideoButton" finds the lock of level 2's).
+// Level k's button is LevelObjs(k) with its number and, for a completed level, the badge
+// `Completed` with a check mark; the lock of level k + 1 is LockObjs(k), a child of that level's
+// button, with its own `WatchVideoButton` (a bare "WatchVideoButton" finds the lowest level still
+// locked).
 void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& start) {
     int mode = SelectedMode();
     GameObject& canvas =
