@@ -28,7 +28,7 @@ struct ModeCard {
 // Mode 1 first: card k is ModeButton(k + 1).
 constexpr ModeCard kModeCards[] = {
     {"mode_laser", "LASER", "Clear the planet"},
-    {"mode_rocket", "ROCKETS", "Shoot the planes down"},
+    {"mode_rocket", "ROCKETS", "Shoot the planes"},
 };
 
 constexpr engine::Color kCompleted = palette::kGood;
