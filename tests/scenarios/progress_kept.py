@@ -3,12 +3,13 @@
 
 The first run starts with an empty data directory, so nothing is read or written at start-up;
 the laser bot wins level 1 and the completion saves the record ("LevelCompleted":1 in the JSON
-line). The second run starts the main menu with the same data directory: the backend manager
+line), with 10 points a shape burnt and the level's cash reward. The second run starts the main menu with the same data directory: the backend manager
 merges the stored record ("Updating Data From Server") and writes it back with the level kept.
 
 Exit status 0 when both runs went so; 1 otherwise.
 """
 
+import json
 import subprocess
 import sys
 
@@ -16,6 +17,7 @@ import laser_bot
 from botkit import Game, GameError, bot_arguments, fresh_data_dir, parse_level, run_bot
 
 SAVED = '"LevelCompleted":%d,'
+CASH_PER_LEVEL = 25
 
 
 def second_run(args):
@@ -43,8 +45,14 @@ def play(args):
             return False, outcome, summary
         if game.seen("Updating Data From Server"):
             raise GameError("the first run read a record from an empty store")
-        if not game.seen(SAVED % args.level):
+        saves = [json.loads(line.split(" ", 1)[1]) for line in game.log
+                 if line.startswith("[info] {") and SAVED % args.level in line]
+        if not saves:
             raise GameError("the completed level was not saved")
+        burnt = int(summary.split(" shapes burnt")[0])  # the bot's summary says how many
+        if saves[-1]["TotalScores"] != 10 * burnt or saves[-1]["Cash"] != CASH_PER_LEVEL * args.level:
+            raise GameError("the level's score and cash were not saved: %s after %d shapes"
+                            % (saves[-1], burnt))
         status, output = second_run(args)
         if status != 0:
             raise GameError("the second run did not find the record:\n" + output)
