@@ -209,7 +209,9 @@ void SettingPanel(GameObject& canvas, game::UIManager& hud) {
 
 void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
     Panel panel =
-        MakePanel(canvas, complete ? "LevelCompletePannel" : "LevelFailedPannel", {440, 440});
+        // The completion panel is taller by the line of what the level earned.
+        MakePanel(canvas, complete ? "LevelCompletePannel" : "LevelFailedPannel",
+                  {440, complete ? 480.0f : 440.0f});
     ui::Label(*panel.body, "Title", At(0.5f, 1, 400, 70, 0, -56),
               complete ? "LEVEL COMPLETE" : "LEVEL FAILED", 38, engine::TextAnchor::MiddleCenter,
               complete ? palette::kGood : palette::kDanger);
@@ -235,7 +237,7 @@ void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
     });
     if (complete) {
         engine::Text& earned =
-            ui::Label(*panel.body, "EarnedText", At(0.5f, 0.5f, 400, 40, 0, 118), "", 24,
+            ui::Label(*panel.body, "EarnedText", At(0.5f, 0.5f, 400, 40, 0, 134), "", 24,
                       engine::TextAnchor::MiddleCenter, palette::kAccent);
         // The reward is paid when the panel first opens, before its completion step saves.
         if (auto* reward = canvas.GetComponent<game::LevelReward>()) {
