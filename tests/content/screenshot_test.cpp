@@ -124,6 +124,7 @@ TEST_P(GamePlayScreenshots, LaserHudShowsDamageBarButtonsAndCountdown) {
                           {"vUi1/SettingButton", Shows::Face, palette::kButton},
                           {"vUi1/SlowMotionButton", Shows::Face, palette::kAccent},
                           {"vUi1/Cashtxt", Shows::Letters, palette::kAccent},
+                          {"vUi1/ScoreTxt", Shows::Letters, palette::kText},
                           {"TimeHandler", Shows::Letters, palette::kText},
                       });
     std::optional<ScreenRect> fill = RectOf("vUi1/healthBar");
@@ -133,7 +134,8 @@ TEST_P(GamePlayScreenshots, LaserHudShowsDamageBarButtonsAndCountdown) {
     EXPECT_GT(ShareNear(image, Columns(*fill, 0.02f, 0.36f), palette::kDanger), 0.8);
     EXPECT_LT(ShareNear(image, Columns(*fill, 0.45f, 1), palette::kDanger), 0.05);
     CheckApart({"vUi1/healthBarBack", "vUi1/healthBarLabel", "vUi1/PauseButton",
-                "vUi1/SettingButton", "vUi1/SlowMotionButton", "vUi1/Cashtxt", "TimeHandler"});
+                "vUi1/SettingButton", "vUi1/SlowMotionButton", "vUi1/Cashtxt", "vUi1/ScoreTxt",
+                "TimeHandler"});
 }
 
 TEST_P(GamePlayScreenshots, RocketHudShowsTargetsCounterAndFireButton) {
@@ -158,7 +160,7 @@ TEST_P(GamePlayScreenshots, RocketHudShowsTargetsCounterAndFireButton) {
                           {"ExceptionText", Shows::Letters, palette::kAccent},
                       });
     CheckApart({"vUi2/TargetsBack", "vUi2/FireButton", "vUi2/PauseButton", "vUi2/SettingButton",
-                "vUi2/SlowMotionButton", "vUi2/Cashtxt", "TimeHandler"});
+                "vUi2/SlowMotionButton", "vUi2/Cashtxt", "vUi2/ScoreTxt", "TimeHandler"});
     // The crosshair in the middle reads on the planet behind it: light lines on a dark rim.
     ScreenRect middle{float(GetParam().width) / 2 - 40, float(GetParam().height) / 2 - 40, 80, 80};
     EXPECT_GT(ShareOfLuma(image, middle, 210, 255), 0.03) << "no light crosshair lines";
