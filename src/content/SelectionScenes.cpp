@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/FrontEndKit.h"
 #include "content/SceneCommon.h"
 #include "frontend/LevelSelectionHandler.h"
 #include "frontend/ModeSelectionHandler.h"
+#include "platform/core/start_event.h"
 #include "platform/ui/ui_rect.h"
 #include "state/GameManager.h"
 
@@ -104,7 +106,8 @@ void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& star
     auto& handler = canvas.AddComponent<game::LevelSelectionHandler>();
     handler.GData = TheGameData();
     Ref<game::LevelSelectionHandler> screen(handler);
-    int completed = CompletedLevels(mode);
+    // The badges show once the scene starts, when the saved record has been merged.
+    std::vector<Ref<GameObject>> badges;
     for (int level = 1; level <= StartSelection::kLevels; ++level) {
         float x = static_cast<float>((level - 1) % 3 - 1) * 200;
         float y = -40 + static_cast<float>(1 - (level - 1) / 3) * 150;
@@ -112,13 +115,13 @@ void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& star
                                             At(0.5f, 0.5f, 170, 130, x, y), palette::kButton);
         GameObject& face = button.Owner();
         ui::Label(face, "Number", At(0.5f, 0.5f, 120, 60, 0, 12), std::to_string(level), 46);
-        if (level <= completed) {
-            engine::Image& badge =
-                ui::Image(face, "Completed", At(1, 1, 40, 40, -26, -24), "circle", kCompleted);
-            badge.raycastTarget = false;
-            ui::Image(badge.Owner(), "Check", At(0.5f, 0.5f, 26, 26), "check", palette::kText)
-                .raycastTarget = false;
-        }
+        engine::Image& badge =
+            ui::Image(face, "Completed", At(1, 1, 40, 40, -26, -24), "circle", kCompleted);
+        badge.raycastTarget = false;
+        ui::Image(badge.Owner(), "Check", At(0.5f, 0.5f, 26, 26), "check", palette::kText)
+            .raycastTarget = false;
+        badge.Owner().SetActive(false);
+        badges.push_back(Ref<GameObject>(badge.Owner()));
         button.interactable = level == 1;
         button.onClick.BindCallable([screen, level] {
             if (game::LevelSelectionHandler* h = screen.Get()) h->LevelButtonPressed(level);
@@ -137,6 +140,11 @@ void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& star
         });
         handler.LockObjs.push_back(Ref<GameObject>(lock));
     }
+    canvas.AddComponent<engine::StartEvent>().onStart.BindCallable([badges, mode] {
+        int completed = CompletedLevels(mode);
+        for (int level = 1; level <= static_cast<int>(badges.size()); ++level)
+            if (GameObject* badge = badges[level - 1].Get()) badge->SetActive(level <= completed);
+    });
     // The play button names the level it starts: the one the game manager holds.
     std::string play =
         "PLAY " + std::to_string(std::clamp(SelectedLevel(), 1, StartSelection::kLevels));
