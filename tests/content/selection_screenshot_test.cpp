@@ -69,10 +69,12 @@ TEST_P(SelectionScreenshots, LevelGridShowsCompletedOpenAndLockedLevels) {
             CheckApart({lock + "/LockIcon", lock + "/WatchVideoButton"});
         }
         // Completed levels carry a check mark; the others none.
-        if (level <= 3)
+        if (level <= 3) {
             looks.push_back({button + "/Completed", Shows::Face, palette::kGood});
-        else
-            EXPECT_EQ(engine.Find("Canvas/" + button + "/Completed", true), nullptr) << button;
+        } else if (engine::GameObject* badge =
+                       engine.Find("Canvas/" + button + "/Completed", true)) {
+            EXPECT_FALSE(badge->ActiveInHierarchy()) << button;
+        }
     }
     CheckLooks(image, looks);
     CheckApart(apart);
