@@ -10,11 +10,14 @@
 #include "online/PlayFabManager.h"
 #include "panels/PanelSteps.h"
 #include "panels/PopUp.h"
+#include "panels/Toggle.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/touch_pad.h"
 #include "state/GameManager.h"
+#include "state/PlayerSettings.h"
 #include "state/SharedInstance.h"
 
 namespace game {
@@ -65,6 +68,13 @@ void UIManager::OnStart() {
             ShowHudRoot();
         });
     });
+    // The look sensitivity the player chose last time, on the slider and the pad.
+    Slider* slider = SensSlider.Get();
+    if (slider && Prefs::HasKey(PlayerSettings::kLookSensitivityKey)) {
+        slider->SetValueWithoutNotify(
+            PlayerSettings::ReadNumber(PlayerSettings::kLookSensitivityKey, slider->Value()));
+        OnSenstiveSliderClick();
+    }
 }
 
 void UIManager::HideHudRoot() {
@@ -193,16 +203,15 @@ void UIManager::OnBackSettingButtonClick() {
 }
 
 namespace {
-// Flips a settings switch: its face, the sound manager's switch and the log line.
+// The switch's button face is the image on the button's own object.
 void FlipSwitch(bool& status, const Ref<GameObject>& button, const SpriteHandle& onFace,
                 const SpriteHandle& offFace, void (SoundManager::*apply)(bool),
                 const char* logText) {
-    status = !status;
-    if (!onFace && !offFace) return;
-    if (GameObject* o = button.Get())
-        if (Image* image = o->GetComponent<Image>()) image->sprite = status ? onFace : offFace;
-    if (SoundManager* sound = SoundManager::Instance()) (sound->*apply)(status);
-    Log::Info(std::string(logText) + (status ? "True" : "False"));
+    GameObject* object = button.Get();
+    panel::FlipToggle(status, object ? object->GetComponent<Image>() : nullptr, onFace, offFace,
+                      logText, [apply](bool on) {
+                          if (SoundManager* sound = SoundManager::Instance()) (sound->*apply)(on);
+                      });
 }
 }  // namespace
 
@@ -224,6 +233,7 @@ void UIManager::OnSenstiveSliderClick() {
     float sensitivity = slider->Value() * 100;
     pad->horizontalSensitivity = sensitivity;
     pad->verticalSensitivity = sensitivity;
+    PlayerSettings::StoreNumber(PlayerSettings::kLookSensitivityKey, slider->Value());
 }
 
 void UIManager::OnObjectivePannelShow() {

@@ -11,5 +11,6 @@ void PlayFabManager::OnCreate() {
 // Saving and the backend arrive with the saved-progress and online steps.
 void PlayFabManager::UpdatePlayerStat(std::string_view, int32_t) {}
 void PlayFabManager::SendGameData() {}
+void PlayFabManager::UpdatePlayerDisplayName(const std::string&) {}
 
 }  // namespace game

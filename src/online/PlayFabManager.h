@@ -26,6 +26,8 @@ class PlayFabManager : public Component {
     // To save the live record on the device and to the backend; does nothing yet, so nothing
     // is saved.
     void SendGameData();
+    // To set the player's display name on the backend; does nothing yet.
+    void UpdatePlayerDisplayName(const std::string& playerName);
 
   protected:
     // Registers if empty; otherwise the newcomer stays unregistered and survives loads.

@@ -19,7 +19,10 @@ namespace content {
 //   "play", "pause", "music", "music_off", "effects", "effects_off", "vibration",
 //   "vibration_off", "lock", "unlock", "arrow_left", "arrow_right", "arrow_up", "arrow_down",
 //   "star", "star_outline", "check", "close", "home", "restart", "settings", "knob",
-//   "snail" (slow motion), "video" (watch a video).
+//   "snail" (slow motion), "video" (watch a video), "pencil" (change name), "share", "info",
+//   "grid" (more games), "shield" (privacy policy), "social", "facebook", "twitter", "youtube".
+// Tutorial pictures, layered in colours by the tutorial pages: "planet", "turn_arrows",
+//   "touch", "shapes", "beam", "plane", "crosshair", "rocket", "clock".
 
 // Every name GenerateSprite knows, in a fixed order.
 std::span<const std::string_view> GeneratedSpriteNames();
