@@ -34,7 +34,7 @@ void SetScale(GameObject& object, float scale) {
 }
 
 void Title(GameObject& body, const std::string& text) {
-    ui::Label(body, "Title", At(0.5f, 1, 440, 56, 0, -44), text, 34,
+    ui::Label(body, "Title", At(0.5f, 1, 340, 56, 0, -44), text, 34,
               engine::TextAnchor::MiddleCenter, palette::kAccent);
 }
 

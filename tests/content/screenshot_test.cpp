@@ -28,6 +28,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_rect.h"
+#include "screen_checks.h"
 
 namespace {
 
@@ -39,36 +40,11 @@ using engine::Vector2;
 using engine::testing::PixelAt;
 using engine::testing::Rgb;
 namespace palette = content::ui::palette;
+using content::testing::Describe;
+using content::testing::Orientation;
+using content::testing::ShareNear;
 
 constexpr double kFrame = 1.0 / 60;
-
-struct Orientation {
-    const char* name;
-    int width, height;
-};
-
-void PrintTo(const Orientation& o, std::ostream* out) {
-    *out << o.name << " " << o.width << "x" << o.height;
-}
-
-Rgb ToRgb(Color c) {
-    auto channel = [](float v) {
-        return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-    };
-    return {channel(c.r), channel(c.g), channel(c.b)};
-}
-
-// The share of the rectangle's pixels within `tolerance` of the colour, per channel.
-double ShareNear(const RgbaImage& image, const ScreenRect& r, Color colour, int tolerance = 40) {
-    Rgb want = ToRgb(colour);
-    int near = 0, total = 0;
-    for (int y = int(std::ceil(r.y)); y < int(r.y + r.height); ++y)
-        for (int x = int(std::ceil(r.x)); x < int(r.x + r.width); ++x) {
-            near += engine::testing::Near(PixelAt(image, x, y), want, tolerance);
-            ++total;
-        }
-    return total ? double(near) / total : 0;
-}
 
 // The share of the rectangle's pixels whose brightness (0 to 255) lies in [low, high].
 double ShareOfLuma(const RgbaImage& image, const ScreenRect& r, int low, int high) {
@@ -98,11 +74,6 @@ ScreenRect Columns(const ScreenRect& r, float from, float to) {
     return {r.x + r.width * from, r.y, r.width * (to - from), r.height};
 }
 
-std::string Describe(const ScreenRect& r) {
-    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ") " +
-           std::to_string(int(r.width)) + "x" + std::to_string(int(r.height));
-}
-
 // What an element must show in the picture.
 enum class Shows {
     Letters,  // a text in its colour over something else: neither absent nor a filled box
@@ -130,16 +101,10 @@ struct Outcome {
 class GamePlayScreenshots : public ::testing::TestWithParam<Orientation> {
   protected:
     void SetUp() override {
-        engine::Screen::Of(engine).SetSize(GetParam().width, GetParam().height);
-        engine.System<engine::InputSystem>();
-        engine.System<engine::UIEventSystem>();
-        engine.SetService<engine::PrefsStore>(std::make_unique<engine::MemoryPrefsStore>());
-        engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
         std::string why;
-        renderer = engine::OffscreenRenderer::Create(engine, why);
-        if (!renderer)
-            GTEST_SKIP() << "no offscreen OpenGL here, so nothing can be drawn (" << why
-                         << "); Mesa's EGL and llvmpipe (libegl-mesa0, libgl1-mesa-dri) provide it";
+        renderer =
+            content::testing::DrawOffscreen(engine, GetParam().width, GetParam().height, why);
+        if (!renderer) GTEST_SKIP() << why;
         ASSERT_FALSE(engine::FindUiFont(false).empty())
             << "the HUD's texts need DejaVu Sans: install Debian's fonts-dejavu-core";
     }
@@ -208,13 +173,7 @@ class GamePlayScreenshots : public ::testing::TestWithParam<Orientation> {
     }
 
     ::testing::AssertionResult InsideScreen(const std::string& path, const ScreenRect& r) {
-        const float w = float(GetParam().width), h = float(GetParam().height), slack = 0.5f;
-        if (r.width > 0 && r.height > 0 && r.x >= -slack && r.y >= -slack &&
-            r.x + r.width <= w + slack && r.y + r.height <= h + slack)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << path << " at " << Describe(r) << " is not inside the " << GetParam().width << "x"
-               << GetParam().height << " screen";
+        return content::testing::InsideScreen(path, r, GetParam().width, GetParam().height);
     }
 
     // Every element lies inside the screen and shows what it must.
