@@ -39,6 +39,12 @@ void PopPanel(Component& owner, const Ref<GameObject>& panel, float end, Ease ea
              std::move(then));
 }
 
+// A settings switch's face: the image on the button's own object.
+Image* FaceOf(const Ref<GameObject>& button) {
+    GameObject* object = button.Get();
+    return object ? object->GetComponent<Image>() : nullptr;
+}
+
 void ChangeScene(std::string_view name) {
     if (GameManager* manager = Manager())
         manager->ChangeScene(name);
@@ -68,6 +74,17 @@ void UIManager::OnStart() {
             ShowHudRoot();
         });
     });
+    // The switches as the player left them: a switch that is off shows its off face, and
+    // its first press turns it on.
+    if (SoundManager* sound = SoundManager::Instance()) {
+        musicStatus = sound->MusicEnabled();
+        effectStatus = sound->EffectsEnabled();
+    }
+    if (!musicStatus)
+        panel::ShowToggleFace(FaceOf(MusicButton), false, MusicButtonEnable, MusicButtonDisable);
+    if (!effectStatus)
+        panel::ShowToggleFace(FaceOf(EffectsButton), false, EffectButtonEnable,
+                              EffectButtonDisable);
     // The look sensitivity the player chose last time, on the slider and the pad.
     Slider* slider = SensSlider.Get();
     if (slider && Prefs::HasKey(PlayerSettings::kLookSensitivityKey)) {
@@ -203,15 +220,12 @@ void UIManager::OnBackSettingButtonClick() {
 }
 
 namespace {
-// The switch's button face is the image on the button's own object.
 void FlipSwitch(bool& status, const Ref<GameObject>& button, const SpriteHandle& onFace,
                 const SpriteHandle& offFace, void (SoundManager::*apply)(bool),
                 const char* logText) {
-    GameObject* object = button.Get();
-    panel::FlipToggle(status, object ? object->GetComponent<Image>() : nullptr, onFace, offFace,
-                      logText, [apply](bool on) {
-                          if (SoundManager* sound = SoundManager::Instance()) (sound->*apply)(on);
-                      });
+    panel::FlipToggle(status, FaceOf(button), onFace, offFace, logText, [apply](bool on) {
+        if (SoundManager* sound = SoundManager::Instance()) (sound->*apply)(on);
+    });
 }
 }  // namespace
 

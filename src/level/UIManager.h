@@ -84,7 +84,8 @@ class UIManager : public Component {
 
   protected:
     void OnCreate() override;
-    // Adds the listeners of the three event lists; restores the stored look sensitivity.
+    // Adds the listeners of the three event lists; shows the sound switches as they stand and
+    // restores the stored look sensitivity.
     void OnStart() override;
 
   private:

@@ -353,6 +353,16 @@ TEST(PlayerSettingsTest, SwitchesChangedInOneRunAreRestoredInTheNext) {
         EXPECT_FALSE(GameManager::Instance->Vibration);
         EXPECT_EQ(menu->MusicButton->Owner().GetComponent<Image>()->ActiveSprite(),
                   menu->MusicButtonDisable);
+        // The level HUD's own music switch shows it too.
+        UIManager::Instance.Reset();
+        UIManager& hud = engine.CreateObject("Hud").AddComponent<UIManager>();
+        hud.MusicButton = Ref<GameObject>(engine.CreateObject("HudMusic"));
+        Image& hudFace = hud.MusicButton->AddComponent<Image>();
+        hud.MusicButtonEnable = MakeSprite("music");
+        hud.MusicButtonDisable = MakeSprite("music_off");
+        engine.Frame(1.0 / 60);
+        EXPECT_FALSE(hud.musicStatus);
+        EXPECT_EQ(hudFace.ActiveSprite(), hud.MusicButtonDisable);
         // The toggle starts from what is restored, so its first press turns music back on.
         menu->MusicEnable();
         EXPECT_TRUE(sound->MusicEnabled());
