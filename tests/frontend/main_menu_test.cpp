@@ -193,10 +193,10 @@ class TutorialTest : public game::testing::PanelFixture {
 
 // Both arrows go forward; the fifth press from page 0 comes back to it.
 TEST_F(TutorialTest, EitherArrowStepsForwardAndWrapsFromTheLastPage) {
-    for (auto press : {&TutorialPannelHandler::TutorialScreenRightBtnClick,
-                       &TutorialPannelHandler::TutorialScreenLeftBtnClick}) {
+    for (const char* arrow : {"TutorialScreenRightBtnClick", "TutorialScreenLeftBtnClick"}) {
+        SCOPED_TRACE(arrow);
         for (int step = 1; step <= 5; ++step) {
-            (tutorial->*press)();
+            ASSERT_TRUE(tutorial->CallByName(arrow));
             EXPECT_EQ(tutorial->TutorialCheck, step % 5);
             EXPECT_EQ(ShownPage(), step % 5);
         }
