@@ -120,8 +120,10 @@ void BuildMainMenuScene(engine::Engine& engine, const StartSelection& start) {
         ui::Button(canvas, "ExitButton", At(0, 1, 64, 64, 52, -52), palette::kDanger, "close");
     ui::BackKey(exitButton);
 
-    // The player's name, with its change button beside it.
-    engine::Text& name = ui::Label(canvas, "NameText", At(0.5f, 1, 420, 44, -30, -196), "Pilot", 30,
+    // The player's name, with its change button beside it: the layout shows the name the
+    // record holds when the menu is built, or a call sign for a player who has none yet.
+    engine::Text& name = ui::Label(canvas, "NameText", At(0.5f, 1, 420, 44, -30, -196),
+                                   menu.Gdata->PlayerName.value_or("Pilot"), 30,
                                    engine::TextAnchor::MiddleRight, palette::kText);
     menu.NameText = Ref<engine::Text>(name);
     engine::Button& changeName = ui::Button(

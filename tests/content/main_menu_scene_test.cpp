@@ -19,7 +19,8 @@ namespace {
 using engine::GameObject;
 
 // What the player types in the real change-name panel reaches the menu's label, the record
-// and the "name" preference unchanged, cut only by the field's own limit.
+// and the "name" preference unchanged, cut only by the field's own limit, and the menu shows
+// it when it opens again.
 TEST(MainMenuSceneTest, NameTypedInTheEntryBecomesThePlayersName) {
     struct Case {
         const char* typed;
@@ -50,6 +51,9 @@ TEST(MainMenuSceneTest, NameTypedInTheEntryBecomesThePlayersName) {
         EXPECT_EQ(engine.Find("NameText")->GetComponent<engine::Text>()->text, expected);
         EXPECT_EQ(content::TheGameData()->PlayerName.value_or("none"), expected);
         EXPECT_EQ(engine::Prefs::GetString("name"), expected);
+        // The next visit to the menu shows it from the start.
+        engine.GetScenes().LoadNow(content::kMainMenuScene);
+        EXPECT_EQ(engine.Find("NameText")->GetComponent<engine::Text>()->text, expected);
     }
 }
 
