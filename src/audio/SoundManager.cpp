@@ -1,28 +1,13 @@
 #include "audio/SoundManager.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "state/PlayerSettings.h"
 
 namespace game {
-
-std::optional<bool> ParseBooleanWord(std::string_view word) {
-    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!word.empty() && blank(word.front())) word.remove_prefix(1);
-    while (!word.empty() && blank(word.back())) word.remove_suffix(1);
-    auto equalsIgnoringCase = [&](std::string_view expected) {
-        return word.size() == expected.size() &&
-               std::equal(word.begin(), word.end(), expected.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == b;
-               });
-    };
-    if (equalsIgnoringCase("true")) return true;
-    if (equalsIgnoringCase("false")) return false;
-    return std::nullopt;
-}
 
 void SoundManager::OnCreate() {
     _FGAudioSource = Ref<AudioSource>(Owner().AddComponent<AudioSource>());
@@ -31,6 +16,11 @@ void SoundManager::OnCreate() {
     Owner().SetName("(AudioSource)BG");
     std::string stored = Prefs::GetString(kSoundsSettingsKey, "True");
     if (std::optional<bool> flag = ParseBooleanWord(stored)) _soundEnabled = *flag;
+    // The player's switches from the last run; both read as on until the player turns one off.
+    _musicEnabled = PlayerSettings::ReadSwitch(PlayerSettings::kMusicKey, true);
+    _effectEnabled = PlayerSettings::ReadSwitch(PlayerSettings::kEffectsKey, true);
+    _BGAudioSource->SetEnabled(_musicEnabled);
+    _FGAudioSource->SetEnabled(_effectEnabled);
 }
 
 void SoundManager::PlayBackgroundMusic(AudioClipPtr clip) {
@@ -82,6 +72,11 @@ bool SoundManager::IsEffectsPlaying() const {
 }
 
 void SoundManager::SetEnableSounds(bool value) {
+    ApplyEnableSounds(value);
+    PersistSetting();
+}
+
+void SoundManager::ApplyEnableSounds(bool value) {
     _soundEnabled = value;
     if (AudioSource* music = _BGAudioSource.Get()) music->SetEnabled(value);
     if (AudioSource* effects = _FGAudioSource.Get()) effects->SetEnabled(value);
@@ -89,11 +84,13 @@ void SoundManager::SetEnableSounds(bool value) {
 
 void SoundManager::SetMusicEnabled(bool value) {
     _musicEnabled = value;
+    PlayerSettings::StoreSwitch(PlayerSettings::kMusicKey, value);
     if (AudioSource* music = _BGAudioSource.Get()) music->SetEnabled(value);
 }
 
 void SoundManager::SetEffectsEnabled(bool value) {
     _effectEnabled = value;
+    PlayerSettings::StoreSwitch(PlayerSettings::kEffectsKey, value);
     if (AudioSource* effects = _FGAudioSource.Get()) effects->SetEnabled(value);
 }
 

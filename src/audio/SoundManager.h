@@ -6,6 +6,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/handle.h"
+#include "state/BooleanWord.h"
 #include "state/Singleton.h"
 
 namespace game {
@@ -34,7 +35,9 @@ class SoundManager : public Singleton<SoundManager> {
     bool IsEffectsPlaying() const;
 
     bool EnableSounds() const { return _soundEnabled; }
+    // The master flag, stored for the next run (PersistSetting).
     void SetEnableSounds(bool value);
+    // The music and effects switches; each change is stored and restored at creation.
     bool MusicEnabled() const { return _musicEnabled; }
     void SetMusicEnabled(bool value);
     bool EffectsEnabled() const { return _effectEnabled; }
@@ -43,17 +46,20 @@ class SoundManager : public Singleton<SoundManager> {
     void SetMusicVolume(float value);
     const AudioClipPtr& DefaultBGClip() const { return _defaultBGClip; }
     void SetDefaultBGClip(AudioClipPtr clip) { _defaultBGClip = std::move(clip); }
-    void Pause() { SetEnableSounds(false); }
-    void Resume() { SetEnableSounds(true); }
+    // A passing silence (an ad playing): the master flag changes for now and is not stored.
+    void Pause() { ApplyEnableSounds(false); }
+    void Resume() { ApplyEnableSounds(true); }
 
     AudioSource* MusicSource() const { return _BGAudioSource.Get(); }
     AudioSource* EffectsSource() const { return _FGAudioSource.Get(); }
 
   protected:
-    // Adds the effects and music sources and reads the master flag.
+    // Adds the effects and music sources, reads the master flag and restores the music and
+    // effects switches.
     void OnCreate() override;
 
   private:
+    void ApplyEnableSounds(bool value);
     void PersistSetting();
 
     bool _soundEnabled = true;
@@ -64,8 +70,5 @@ class SoundManager : public Singleton<SoundManager> {
     float _effectsVolume = 0;
     float _musicVolume = 0;
 };
-
-// "True"/"False" in any letter case with blanks around; nullopt for anything else.
-std::optional<bool> ParseBooleanWord(std::string_view word);
 
 }  // namespace game

@@ -15,7 +15,6 @@
 #include "level/UIManager.h"
 #include "platform/animation/legacy_animation.h"
 #include "platform/core/start_event.h"
-#include "platform/ui/press_blocker.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/touch_pad.h"
 
@@ -41,16 +40,8 @@ struct Panel {
 };
 
 Panel MakePanel(GameObject& parent, const std::string& name, engine::Vector2 size) {
-    GameObject& root = ui::Stretch(parent, name);
-    auto& shade = root.AddComponent<engine::Image>();
-    shade.sprite = engine::MakeSprite("white");
-    shade.color = palette::kShade;
-    root.AddComponent<engine::PressBlocker>();
-    ui::Image(root, name + "Body", At(0.5f, 0.5f, size.x, size.y), "panel", palette::kPanel);
-    GameObject& body = *root.Child(0);
-    body.SetLocalScale({0, 0, 0});
-    root.SetActive(false);
-    return {&root, &body};
+    ui::PopUpPanel panel = ui::MakePopUpPanel(parent, name, name + "Body", size);
+    return {panel.root, panel.body};
 }
 
 engine::Button& PanelButton(GameObject& body, const std::string& name, float x, float y,

@@ -4,6 +4,7 @@
 
 #include "audio/AudioClipsSource.h"
 #include "content/GeneratedClips.h"
+#include "frontend/MainMenuHandler.h"
 #include "online/PlayFabManager.h"
 #include "platform/render/camera.h"
 #include "state/GameManager.h"
@@ -28,6 +29,7 @@ void PlaceSceneEssentials(engine::Engine& engine, const StartSelection& start) {
     // scene's copy saves each completed level.
     auto& backend = engine.CreateObject("PlayFabManager").AddComponent<game::PlayFabManager>();
     backend.Gdata = TheGameData();
+    game::PlayFabManager::PlayerNameArrived = game::MainMenuHandler::UpdatePlayerNameAnywhere;
     auto& catalogue =
         engine.CreateObject("AudioClipsSource").AddComponent<game::AudioClipsSource>();
     FillClipCatalogue(catalogue);

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/keyboard_shortcut.h"
+#include "platform/ui/press_blocker.h"
 #include "platform/ui/sprite.h"
 
 namespace content::ui {
@@ -85,6 +86,18 @@ engine::Button& Button(GameObject& parent, const std::string& name, const Place&
               fontSize);
     }
     return button;
+}
+
+PopUpPanel MakePopUpPanel(GameObject& parent, const std::string& name, const std::string& bodyName,
+                          Vector2 size) {
+    GameObject& root = Stretch(parent, name);
+    AddImage(root, "white", palette::kShade);
+    root.AddComponent<engine::PressBlocker>();
+    GameObject& body =
+        Image(root, bodyName, At(0.5f, 0.5f, size.x, size.y), "panel", palette::kPanel).Owner();
+    body.SetLocalScale({0, 0, 0});
+    root.SetActive(false);
+    return {&root, &body};
 }
 
 void BackKey(engine::Button& button) {

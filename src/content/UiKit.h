@@ -62,6 +62,14 @@ engine::Text& AddText(GameObject& object, const std::string& text, int fontSize,
 engine::Button& Button(GameObject& parent, const std::string& name, const Place& place, Color color,
                        const std::string& icon = {}, const std::string& caption = {},
                        int fontSize = 26);
+// A pop-up panel: an inactive root over the whole parent, shaded and taking the presses
+// behind it, and its body (the root's first child, named `bodyName`) of `size` at scale 0.
+struct PopUpPanel {
+    GameObject* root;
+    GameObject* body;
+};
+PopUpPanel MakePopUpPanel(GameObject& parent, const std::string& name, const std::string& bodyName,
+                          Vector2 size);
 // Escape presses this button while it is the top-most clickable one with the shortcut: the
 // back or pause button of its screen.
 void BackKey(engine::Button& button);

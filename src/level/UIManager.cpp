@@ -10,11 +10,14 @@
 #include "online/PlayFabManager.h"
 #include "panels/PanelSteps.h"
 #include "panels/PopUp.h"
+#include "panels/Toggle.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/touch_pad.h"
 #include "state/GameManager.h"
+#include "state/PlayerSettings.h"
 #include "state/SharedInstance.h"
 
 namespace game {
@@ -34,6 +37,12 @@ void PopPanel(Component& owner, const Ref<GameObject>& panel, float end, Ease ea
               TweenClock clock, std::function<void()> then = {}) {
     PopScale(owner, Ref<GameObject>(PanelBody(panel.Get())), end, 0.25f, ease, clock,
              std::move(then));
+}
+
+// A settings switch's face: the image on the button's own object.
+Image* FaceOf(const Ref<GameObject>& button) {
+    GameObject* object = button.Get();
+    return object ? object->GetComponent<Image>() : nullptr;
 }
 
 void ChangeScene(std::string_view name) {
@@ -65,6 +74,24 @@ void UIManager::OnStart() {
             ShowHudRoot();
         });
     });
+    // The switches as the player left them: a switch that is off shows its off face, and
+    // its first press turns it on.
+    if (SoundManager* sound = SoundManager::Instance()) {
+        musicStatus = sound->MusicEnabled();
+        effectStatus = sound->EffectsEnabled();
+    }
+    if (!musicStatus)
+        panel::ShowToggleFace(FaceOf(MusicButton), false, MusicButtonEnable, MusicButtonDisable);
+    if (!effectStatus)
+        panel::ShowToggleFace(FaceOf(EffectsButton), false, EffectButtonEnable,
+                              EffectButtonDisable);
+    // The look sensitivity the player chose last time, on the slider and the pad.
+    Slider* slider = SensSlider.Get();
+    if (slider && Prefs::HasKey(PlayerSettings::kLookSensitivityKey)) {
+        slider->SetValueWithoutNotify(
+            PlayerSettings::ReadNumber(PlayerSettings::kLookSensitivityKey, slider->Value()));
+        OnSenstiveSliderClick();
+    }
 }
 
 void UIManager::HideHudRoot() {
@@ -193,16 +220,12 @@ void UIManager::OnBackSettingButtonClick() {
 }
 
 namespace {
-// Flips a settings switch: its face, the sound manager's switch and the log line.
 void FlipSwitch(bool& status, const Ref<GameObject>& button, const SpriteHandle& onFace,
                 const SpriteHandle& offFace, void (SoundManager::*apply)(bool),
                 const char* logText) {
-    status = !status;
-    if (!onFace && !offFace) return;
-    if (GameObject* o = button.Get())
-        if (Image* image = o->GetComponent<Image>()) image->sprite = status ? onFace : offFace;
-    if (SoundManager* sound = SoundManager::Instance()) (sound->*apply)(status);
-    Log::Info(std::string(logText) + (status ? "True" : "False"));
+    panel::FlipToggle(status, FaceOf(button), onFace, offFace, logText, [apply](bool on) {
+        if (SoundManager* sound = SoundManager::Instance()) (sound->*apply)(on);
+    });
 }
 }  // namespace
 
@@ -224,6 +247,7 @@ void UIManager::OnSenstiveSliderClick() {
     float sensitivity = slider->Value() * 100;
     pad->horizontalSensitivity = sensitivity;
     pad->verticalSensitivity = sensitivity;
+    PlayerSettings::StoreNumber(PlayerSettings::kLookSensitivityKey, slider->Value());
 }
 
 void UIManager::OnObjectivePannelShow() {

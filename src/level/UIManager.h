@@ -65,6 +65,7 @@ class UIManager : public Component {
     void OnBackSettingButtonClick();
     void OnMusicButtonClick();
     void OnSoundButtonClick();
+    // The pad takes the slider's sensitivity, which is stored for the next run.
     void OnSenstiveSliderClick();
 
     // Objective panel, message line and counters.
@@ -83,7 +84,8 @@ class UIManager : public Component {
 
   protected:
     void OnCreate() override;
-    // Adds the listeners of the three event lists.
+    // Adds the listeners of the three event lists; shows the sound switches as they stand and
+    // restores the stored look sensitivity.
     void OnStart() override;
 
   private:

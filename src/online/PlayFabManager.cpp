@@ -4,7 +4,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "frontend/MainMenuHandler.h"
 #include "platform/backend/offline_backend_client.h"
 #include "platform/core/log.h"
 #include "platform/json/json.h"
@@ -71,9 +70,8 @@ void PlayFabManager::MergeStoredCopy(const GameData& loaded) {
     if (loaded.SetPlayerName) live.SetPlayerName = true;
     if (!loaded.PlayerName) return;
     live.PlayerName = loaded.PlayerName;
-    // The menu shows and stores the name; with none live the rest of the merge is skipped.
-    if (MainMenuHandler* menu = MainMenuHandler::Instance.Get())
-        menu->UpdatePlayerName(*loaded.PlayerName);
+    // The menu shows the name, stores it and sends it to the backend.
+    if (PlayerNameArrived) PlayerNameArrived(*loaded.PlayerName);
 }
 
 void PlayFabManager::KeepUnreadable(const std::string& json, const std::string& reason) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ class PlayFabManager : public Component {
     static constexpr const char* kUnreadableKey = "GameData.unreadable";
 
     static inline Ref<PlayFabManager> Instance;
+    // Where a merged copy's player name goes: the main menu's name update, which the scenes
+    // set here (the menu sits above this folder). Unset, the name only enters the record.
+    static inline std::function<void(const std::string&)> PlayerNameArrived;
 
     bool IsLogin = false;  // a backend login has succeeded; gates statistics
     std::shared_ptr<GameData> Gdata;

@@ -1,12 +1,14 @@
 #include "state/GameManager.h"
 
 #include "platform/core/scene_manager.h"
+#include "state/PlayerSettings.h"
 #include "state/SharedInstance.h"
 
 namespace game {
 
 void GameManager::OnCreate() {
-    SharedInstanceRule::KeepTheFirst(Instance, *this);
+    if (SharedInstanceRule::KeepTheFirst(Instance, *this))
+        Vibration = PlayerSettings::ReadSwitch(PlayerSettings::kVibrationKey, true);
 }
 
 void GameManager::ChangeScene(std::string_view SceneName) {

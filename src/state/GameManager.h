@@ -21,13 +21,14 @@ class GameManager : public Component {
     std::shared_ptr<GameData> GData;
     int32_t SelectedLevel = 1;  // 1..9; 10 after leaving level 9 through the next-level button
     int32_t SelectedMode = 1;   // 1 or 2
-    bool Vibration = true;
+    bool Vibration = true;      // restored from the player's last choice when registering
 
     // Replaces the current scene with the named one, loaded whole, at the end of the frame.
     void ChangeScene(std::string_view SceneName);
 
   protected:
-    // The first game manager registers and survives loads; a later copy destroys its object.
+    // The first game manager registers, survives loads and restores the vibration switch; a
+    // later copy destroys its object.
     void OnCreate() override;
 };
 

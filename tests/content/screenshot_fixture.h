@@ -77,6 +77,37 @@ enum class Shows {
     Face,     // a widget mostly of its colour (a button with an icon or caption on top)
 };
 
+// The engine as a run of the game sets it up (the runner's services, the memory preference
+// store for SQLite's) on a width × height screen, and an offscreen renderer for it; none,
+// with `why` saying what is missing, where this machine cannot draw offscreen.
+inline std::unique_ptr<engine::OffscreenRenderer> DrawOffscreen(engine::Engine& engine, int width,
+                                                                int height, std::string& why) {
+    engine::Screen::Of(engine).SetSize(width, height);
+    engine.System<engine::InputSystem>();
+    engine.System<engine::UIEventSystem>();
+    engine.SetService<engine::PrefsStore>(std::make_unique<engine::MemoryPrefsStore>());
+    engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
+    std::string reason;
+    std::unique_ptr<engine::OffscreenRenderer> renderer =
+        engine::OffscreenRenderer::Create(engine, reason);
+    if (!renderer)
+        why = "no offscreen OpenGL here, so nothing can be drawn (" + reason +
+              "); Mesa's EGL and llvmpipe (libegl-mesa0, libgl1-mesa-dri) provide it";
+    return renderer;
+}
+
+// The rectangle has an area and lies inside a screen of width × height (half a pixel of
+// slack).
+inline ::testing::AssertionResult InsideScreen(const std::string& what, const engine::ScreenRect& r,
+                                               int width, int height) {
+    const float w = float(width), h = float(height), slack = 0.5f;
+    if (r.width > 0 && r.height > 0 && r.x >= -slack && r.y >= -slack &&
+        r.x + r.width <= w + slack && r.y + r.height <= h + slack)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << " at " << Describe(r) << " is not inside the "
+                                         << width << "x" << height << " screen";
+}
+
 struct Look {
     std::string path;  // from the fixture's root
     Shows shows;
@@ -91,16 +122,9 @@ class ScreenshotTest : public ::testing::TestWithParam<Orientation> {
     explicit ScreenshotTest(std::string rootPath) : root(std::move(rootPath)) {}
 
     void SetUp() override {
-        engine::Screen::Of(engine).SetSize(GetParam().width, GetParam().height);
-        engine.System<engine::InputSystem>();
-        engine.System<engine::UIEventSystem>();
-        engine.SetService<engine::PrefsStore>(std::make_unique<engine::MemoryPrefsStore>());
-        engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
         std::string why;
-        renderer = engine::OffscreenRenderer::Create(engine, why);
-        if (!renderer)
-            GTEST_SKIP() << "no offscreen OpenGL here, so nothing can be drawn (" << why
-                         << "); Mesa's EGL and llvmpipe (libegl-mesa0, libgl1-mesa-dri) provide it";
+        renderer = DrawOffscreen(engine, GetParam().width, GetParam().height, why);
+        if (!renderer) GTEST_SKIP() << why;
         ASSERT_FALSE(engine::FindUiFont(false).empty())
             << "the screens' texts need DejaVu Sans: install Debian's fonts-dejavu-core";
     }
@@ -146,13 +170,7 @@ class ScreenshotTest : public ::testing::TestWithParam<Orientation> {
     }
 
     ::testing::AssertionResult InsideScreen(const std::string& path, const ScreenRect& r) {
-        const float w = float(GetParam().width), h = float(GetParam().height), slack = 0.5f;
-        if (r.width > 0 && r.height > 0 && r.x >= -slack && r.y >= -slack &&
-            r.x + r.width <= w + slack && r.y + r.height <= h + slack)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << path << " at " << Describe(r) << " is not inside the " << GetParam().width << "x"
-               << GetParam().height << " screen";
+        return content::testing::InsideScreen(path, r, GetParam().width, GetParam().height);
     }
 
     // Every element lies inside the screen and shows what it must.

@@ -352,7 +352,7 @@ TEST_F(HudTest, SettingsSwitchWithoutFacesOnlyFlipsItsStateAndWithFacesFollowsEv
             EXPECT_EQ(hud->*c.status, expected);
             const std::string line = std::string(c.logText) + (expected ? "True" : "False");
             if (c.facesSet) {
-                EXPECT_EQ(image.sprite, expected ? on : off);
+                EXPECT_EQ(image.ActiveSprite(), expected ? on : off);
                 EXPECT_EQ((sound.*c.soundSwitch)(), expected);
                 EXPECT_EQ(log.Count(LogLevel::Info, line), 1);
             } else {

@@ -290,6 +290,153 @@ float ModeRocket(P p) {
     return Union(Subtract(Union(body, nose), window), Union(fins, flame));
 }
 
+float Pencil(P p) {
+    P q = Rotated(p, 45);
+    float shaft = RoundBox(q, {0.1f, 0}, {0.54f, 0.22f}, 0.04f);
+    float tip = Polygon(q, {{-0.44f, 0.22f}, {-0.8f, 0}, {-0.44f, -0.22f}});
+    float gap = std::fabs(q.x + 0.44f) - 0.035f;
+    return Subtract(Union(shaft, tip), gap);
+}
+
+// Three linked dots: the usual picture of sharing.
+float Share(P p) {
+    P a{0.46f, 0.52f}, b{-0.46f, 0}, c{0.46f, -0.52f};
+    float dots = Union(Circle(p, a, 0.22f), Union(Circle(p, b, 0.22f), Circle(p, c, 0.22f)));
+    float links = Union(Capsule(p, a, b, 0.07f), Capsule(p, b, c, 0.07f));
+    return Union(dots, links);
+}
+
+float Info(P p) {
+    float ring = std::fabs(Circle(p, {0, 0}, 0.74f)) - 0.09f;
+    float dot = Circle(p, {0, 0.36f}, 0.11f);
+    float stem = RoundBox(p, {0, -0.18f}, {0.09f, 0.3f}, 0.03f);
+    return Union(ring, Union(dot, stem));
+}
+
+// More games: four tiles.
+float Grid(P p) {
+    float tiles = 1e9f;
+    for (float x : {-0.34f, 0.34f})
+        for (float y : {-0.34f, 0.34f})
+            tiles = Union(tiles, RoundBox(p, {x, y}, {0.27f, 0.27f}, 0.08f));
+    return tiles;
+}
+
+// Privacy: a shield with a tick cut into it.
+float Shield(P p) {
+    float shield = Polygon(
+        p,
+        {{-0.62f, 0.6f}, {0, 0.8f}, {0.62f, 0.6f}, {0.56f, -0.12f}, {0, -0.8f}, {-0.56f, -0.12f}});
+    float tick = Union(Capsule(p, {-0.28f, 0.02f}, {-0.06f, -0.22f}, 0.08f),
+                       Capsule(p, {-0.06f, -0.22f}, {0.32f, 0.28f}, 0.08f));
+    return Subtract(shield, tick);
+}
+
+// The social pages: two speech bubbles.
+float Social(P p) {
+    float back = Union(RoundBox(p, {0.2f, 0.26f}, {0.52f, 0.34f}, 0.16f),
+                       Polygon(p, {{0.42f, -0.04f}, {0.62f, -0.3f}, {0.2f, -0.04f}}));
+    float front = Union(RoundBox(p, {-0.22f, -0.22f}, {0.5f, 0.32f}, 0.16f),
+                        Polygon(p, {{-0.44f, -0.5f}, {-0.62f, -0.78f}, {-0.2f, -0.5f}}));
+    return Union(Subtract(back, front - 0.1f), front);
+}
+
+float Facebook(P p) {
+    float plate = RoundBox(p, {0, 0}, {0.82f, 0.82f}, 0.2f);
+    float stem = RoundBox(p, {0.14f, -0.22f}, {0.12f, 0.62f}, 0.02f);
+    float bar = RoundBox(p, {0.12f, 0.08f}, {0.32f, 0.09f}, 0.02f);
+    float hook = Arc(p, {0.44f, 0.38f}, 0.3f, 0.12f, 90, 180);
+    return Subtract(plate, Union(Union(stem, bar), hook));
+}
+
+// A bird: a round body, a head, a raised wing and a beak.
+float Twitter(P p) {
+    float body = Circle(p, {-0.02f, -0.12f}, 0.42f);
+    float head = Circle(p, {0.36f, 0.26f}, 0.22f);
+    float wing = Polygon(p, {{-0.7f, 0.46f}, {-0.1f, 0.14f}, {-0.36f, -0.2f}});
+    float tail = Polygon(p, {{-0.82f, -0.3f}, {-0.3f, -0.1f}, {-0.3f, -0.46f}});
+    float beak = Polygon(p, {{0.52f, 0.34f}, {0.8f, 0.26f}, {0.52f, 0.16f}});
+    return Union(Union(Union(body, head), Union(wing, tail)), beak);
+}
+
+float Youtube(P p) {
+    float plate = RoundBox(p, {0, 0}, {0.86f, 0.6f}, 0.24f);
+    return Subtract(plate, Play(p * 1.9f) / 1.9f);
+}
+
+float Planet(P p) {
+    return Circle(p, {0, 0}, 0.8f);
+}
+
+// Turning the planet: two arrows round it.
+float TurnArrows(P p) {
+    float arcs =
+        Union(Arc(p, {0, 0}, 0.84f, 0.05f, 20, 160), Arc(p, {0, 0}, 0.84f, 0.05f, 200, 340));
+    float heads = Union(Polygon(p, {{0.64f, 0.42f}, {0.94f, 0.42f}, {0.84f, 0.1f}}),
+                        Polygon(p, {{-0.64f, -0.42f}, {-0.94f, -0.42f}, {-0.84f, -0.1f}}));
+    return Union(arcs, heads);
+}
+
+// A fingertip's touch: a dot in a ring.
+float Touch(P p) {
+    return Union(Circle(p, {0, 0}, 0.34f), std::fabs(Circle(p, {0, 0}, 0.72f)) - 0.08f);
+}
+
+// Shapes scattered over the planet's face.
+float Shapes(P p) {
+    float squares = Union(RoundBox(p, {-0.34f, 0.34f}, {0.17f, 0.17f}, 0.03f),
+                          RoundBox(p, {0.3f, -0.4f}, {0.16f, 0.16f}, 0.03f));
+    float triangles = Union(Polygon(p, {{0.12f, 0.16f}, {0.52f, 0.16f}, {0.32f, 0.52f}}),
+                            Polygon(p, {{-0.56f, -0.34f}, {-0.16f, -0.34f}, {-0.36f, 0.02f}}));
+    float dots = Union(Circle(p, {0, -0.05f}, 0.16f), Circle(p, {-0.02f, 0.6f}, 0.12f));
+    return Union(Union(squares, triangles), dots);
+}
+
+// The laser beam, from the bottom-right corner to the middle.
+float Beam(P p) {
+    return Union(Capsule(p, {0.9f, -0.9f}, {0, 0}, 0.11f), Circle(p, {0, 0}, 0.26f));
+}
+
+float Plane(P p) {
+    float body = Capsule(p, {-0.72f, 0}, {0.72f, 0}, 0.12f);
+    float wings = Polygon(p, {{0.12f, 0.08f},
+                              {-0.22f, 0.74f},
+                              {-0.38f, 0.74f},
+                              {-0.18f, 0.08f},
+                              {-0.18f, -0.08f},
+                              {-0.38f, -0.74f},
+                              {-0.22f, -0.74f},
+                              {0.12f, -0.08f}});
+    float tail = Polygon(p, {{-0.54f, 0.06f}, {-0.74f, 0.36f}, {-0.84f, 0.36f}, {-0.72f, 0.06f}});
+    return Union(Union(body, wings), tail);
+}
+
+float Crosshair(P p) {
+    float ring = std::fabs(Circle(p, {0, 0}, 0.56f)) - 0.07f;
+    float lines = 1e9f;
+    for (P d : {P{1, 0}, P{-1, 0}, P{0, 1}, P{0, -1}})
+        lines = Union(lines, Capsule(p, d * 0.3f, d * 0.86f, 0.06f));
+    return Union(ring, lines);
+}
+
+float Rocket(P p) {
+    P q = Rotated(p, -45);
+    float body = Union(RoundBox(q, {0, -0.06f}, {0.2f, 0.46f}, 0.12f),
+                       Polygon(q, {{-0.2f, 0.34f}, {0, 0.8f}, {0.2f, 0.34f}}));
+    float fins = Union(Polygon(q, {{-0.2f, -0.2f}, {-0.44f, -0.56f}, {-0.2f, -0.44f}}),
+                       Polygon(q, {{0.2f, -0.2f}, {0.44f, -0.56f}, {0.2f, -0.44f}}));
+    float window = Circle(q, {0, 0.16f}, 0.08f);
+    float flame = Polygon(q, {{-0.12f, -0.6f}, {0, -0.9f}, {0.12f, -0.6f}});
+    return Union(Subtract(Union(body, fins), window), flame);
+}
+
+float Clock(P p) {
+    float ring = std::fabs(Circle(p, {0, 0}, 0.72f)) - 0.09f;
+    float hands =
+        Union(Capsule(p, {0, 0}, {0, 0.44f}, 0.07f), Capsule(p, {0, 0}, {0.32f, -0.12f}, 0.07f));
+    return Union(ring, hands);
+}
+
 using IconShape = float (*)(P);
 
 struct IconEntry {
@@ -339,6 +486,24 @@ constexpr IconEntry kIcons[] = {
     {"video", Video},
     {"mode_laser", ModeLaser},
     {"mode_rocket", ModeRocket},
+    {"pencil", Pencil},
+    {"share", Share},
+    {"info", Info},
+    {"grid", Grid},
+    {"shield", Shield},
+    {"social", Social},
+    {"facebook", Facebook},
+    {"twitter", Twitter},
+    {"youtube", Youtube},
+    {"planet", Planet},
+    {"turn_arrows", TurnArrows},
+    {"touch", Touch},
+    {"shapes", Shapes},
+    {"beam", Beam},
+    {"plane", Plane},
+    {"crosshair", Crosshair},
+    {"rocket", Rocket},
+    {"clock", Clock},
 };
 
 constexpr std::array<std::string_view, 6> kPanels = {"white",  "panel", "panel_outline",

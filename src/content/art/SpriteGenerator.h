@@ -20,7 +20,10 @@ namespace content {
 //   "vibration_off", "lock", "unlock", "arrow_left", "arrow_right", "arrow_up", "arrow_down",
 //   "star", "star_outline", "check", "close", "home", "restart", "settings", "knob",
 //   "snail" (slow motion), "video" (watch a video), "mode_laser" and "mode_rocket" (the
-//   pictures of the two modes).
+//   pictures of the two modes), "pencil" (change name), "share", "info", "grid" (more games),
+//   "shield" (privacy policy), "social", "facebook", "twitter", "youtube".
+// Tutorial pictures, layered in colours by the tutorial pages: "planet", "turn_arrows",
+//   "touch", "shapes", "beam", "plane", "crosshair", "rocket", "clock".
 
 // Every name GenerateSprite knows, in a fixed order.
 std::span<const std::string_view> GeneratedSpriteNames();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "state/GameNamespace.h"
+
+namespace game {
+
+// Turns the main menu's five tutorial pages and closes the tutorial panel.
+class TutorialPannelHandler : public Component {
+  public:
+    static constexpr int32_t kLastPage = 4;
+
+    Ref<GameObject> TutorialPannel;   // the panel root
+    Ref<GameObject> TutorialScreens;  // its children are the pages; its parent is the body
+    int32_t TutorialCheck = 0;        // the page on show, from 0
+
+    // The next page; from the last one back to page 0. Both arrows go forward.
+    void TutorialScreenRightBtnClick();
+    void TutorialScreenLeftBtnClick();
+    // Back to page 0 at once; the body shrinks over 0.35 s of game time, then the root goes.
+    void TutorialCloseBtnClick();
+
+    const CallTable* Calls() const override;
+
+  private:
+    // Steps forward; logs "Tutorial check if condition<page>" when it did not wrap.
+    void StepPage();
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#include "state/PlayerSettings.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/prefs/prefs.h"
+#include "state/BooleanWord.h"
+#include "state/GameNamespace.h"
+
+namespace game::PlayerSettings {
+
+bool ReadSwitch(std::string_view key, bool fallback) {
+    if (!Prefs::HasKey(key)) return fallback;
+    return ParseBooleanWord(Prefs::GetString(key)).value_or(fallback);
+}
+
+void StoreSwitch(std::string_view key, bool value) {
+    Prefs::SetString(key, value ? "True" : "False");
+}
+
+float ReadNumber(std::string_view key, float fallback) {
+    if (!Prefs::HasKey(key)) return fallback;
+    const std::string stored = Prefs::GetString(key);
+    float value = 0;
+    auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
+    if (error != std::errc() || end != stored.data() + stored.size() || !std::isfinite(value))
+        return fallback;
+    return value;
+}
+
+void StoreNumber(std::string_view key, float value) {
+    Prefs::SetString(key, std::to_string(value));
+}
+
+}  // namespace game::PlayerSettings
