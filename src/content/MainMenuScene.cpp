@@ -133,8 +133,11 @@ void BuildMainMenuScene(engine::Engine& engine, const StartSelection& start) {
     engine::Button& play = ui::Button(canvas, "PlayButton", At(0.5f, 0.5f, 320, 110, 0, 40),
                                       palette::kGood, "", "PLAY", 44);
     ui::OnClick(play, menu, "PlayButtonClick");
+    // The buttons behind the fields `LeaderboardButton` and `SettingButton` are named by what
+    // they do, as the menu's other buttons are: "LeaderBoardButton" and "SettingsButton" (the
+    // HUD's settings button in a level keeps its "SettingButton").
     engine::Button& leaderboard =
-        ui::Button(canvas, "LeaderboardButton", At(0.5f, 0.5f, 300, 70, -160, -80),
+        ui::Button(canvas, "LeaderBoardButton", At(0.5f, 0.5f, 300, 70, -160, -80),
                    palette::kButton, "", "LEADERBOARD", 26);
     ui::OnClick(leaderboard, menu, "LeaderBoardButtonClick");
     // Usable once the leaderboard has its rows (OnLeaderboardReadyToShow).
@@ -146,7 +149,8 @@ void BuildMainMenuScene(engine::Engine& engine, const StartSelection& start) {
     ui::OnClick(tutorial, menu, "TutorialButtonClick");
 
     // The bottom row of round buttons, from left to right.
-    engine::Button& settings = RowButton(canvas, "SettingButton", -3, "settings", palette::kButton);
+    engine::Button& settings =
+        RowButton(canvas, "SettingsButton", -3, "settings", palette::kButton);
     ui::OnClick(settings, menu, "SettingsButtonClick");
     menu.SettingButton = Ref<GameObject>(settings.Owner());
     ui::OnClick(RowButton(canvas, "ShareButton", -2, "share", palette::kButton), menu,

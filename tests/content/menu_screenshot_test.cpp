@@ -65,12 +65,12 @@ std::vector<MenuScreen> Screens() {
     const std::string page = "TutorialPannel/TutorialPannelBody/TutorialScreens/Page1/";
     const std::string tutorial = "TutorialPannel/TutorialPannelBody/";
     const std::string exit = "EixtManager/BackGround/ExitPanel/";
-    const std::vector<std::string> row = {"SettingButton", "ShareButton",     "InfoButton",
-                                          "RateUsButton",  "MoreGamesButton", "PrivacyPolicyButton",
-                                          "SocialPlate"};
+    const std::vector<std::string> row = {
+        "SettingsButton",  "ShareButton",         "InfoButton", "RateUsButton",
+        "MoreGamesButton", "PrivacyPolicyButton", "SocialPlate"};
     // The screen title is the front-end kit's, laid out wider than a portrait screen.
     std::vector<std::string> menuApart = {"NameText",          "ChangeNameButton", "PlayButton",
-                                          "LeaderboardButton", "TutorialButton",   "ExitButton",
+                                          "LeaderBoardButton", "TutorialButton",   "ExitButton",
                                           "CrossPromotion"};
     menuApart.insert(menuApart.end(), row.begin(), row.end());
     return {
@@ -82,11 +82,11 @@ std::vector<MenuScreen> Screens() {
          {{"NameText", Shows::Letters, palette::kText},
           {"PlayButton", Shows::Face, palette::kGood},
           {"PlayButton/Caption", Shows::Letters, palette::kText},
-          {"LeaderboardButton", Shows::Place, {}},
+          {"LeaderBoardButton", Shows::Place, {}},
           {"TutorialButton", Shows::Face, palette::kButton},
           {"ChangeNameButton", Shows::Face, palette::kButton},
           {"ExitButton", Shows::Face, palette::kDanger},
-          {"SettingButton", Shows::Face, palette::kButton},
+          {"SettingsButton", Shows::Face, palette::kButton},
           {"ShareButton", Shows::Face, palette::kButton},
           {"InfoButton", Shows::Face, palette::kButton},
           {"RateUsButton", Shows::Face, palette::kAccent},
