@@ -249,6 +249,19 @@ class Bot:
         return scene, self.game.finish()
 
     def win(self):
+        scene, used = self.clear()
+        end, status = self.end(won=True)
+        won = (status == 0 and self.game.seen("LEVEL COMPLETE") and end.fill < 1
+               and countdown_seconds(end.countdown) > 0)
+        return won, "LEVEL COMPLETE" if won else "NOT WON", ("%d shapes burnt of %d with %d presses and %d turns in %.1f s of %d "
+                     "(countdown %s), damage %.1f"
+                     % (self.shapes_at_start - len(scene.shapes), self.shapes_at_start,
+                        self.hand.presses, self.hand.turns, used, self.level_time,
+                        end.countdown, end.fill))
+
+    def clear(self):
+        """Burns the planet's shapes down to the goal; returns the last look and the seconds
+        it took. The level completes a few seconds later, by the shape goal."""
         scene = self.open_level()
         for _ in range(MAX_LOOKS):
             if len(scene.shapes) == 0:
@@ -272,15 +285,7 @@ class Bot:
             self.check_not_lost(scene)
         else:
             raise GameError("shapes left after %d looks" % MAX_LOOKS)
-        used = (scene.frame - self.opened) * DT
-        end, status = self.end(won=True)
-        won = (status == 0 and self.game.seen("LEVEL COMPLETE") and end.fill < 1
-               and countdown_seconds(end.countdown) > 0)
-        return won, "LEVEL COMPLETE" if won else "NOT WON", ("%d shapes burnt of %d with %d presses and %d turns in %.1f s of %d "
-                     "(countdown %s), damage %.1f"
-                     % (self.shapes_at_start - len(scene.shapes), self.shapes_at_start,
-                        self.hand.presses, self.hand.turns, used, self.level_time,
-                        end.countdown, end.fill))
+        return scene, (scene.frame - self.opened) * DT
 
     def lose(self):
         scene = self.open_level()
