@@ -23,10 +23,13 @@ void GameObject::SetTag(std::string tag) {
 void GameObject::SetActive(bool active) {
     if (!IsAlive() || activeSelf_ == active) return;
     activeSelf_ = active;
-    engine_->UpdateActivity(*this, parent_ ? parent_->activeInHierarchy_ : true);
+    engine_->UpdateActivity(
+        *this, parent_ ? parent_->activeInHierarchy_ : engine_->RootParentActive(*this));
 }
 
-bool GameObject::SurvivesSceneLoads() const { return sceneId_ == kSurvivorSceneId; }
+bool GameObject::SurvivesSceneLoads() const {
+    return sceneId_ == kSurvivorSceneId;
+}
 
 const std::string& GameObject::SceneName() const {
     static const std::string survivors = "DontDestroyOnLoad";
@@ -36,21 +39,23 @@ const std::string& GameObject::SceneName() const {
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (!IsAlive() || parent == parent_) return;
     if (parent && (parent == this || parent->IsDescendantOf(*this))) {
-        Log::Error("cannot make '" + name_ + "' a child of its own descendant '" +
-                   parent->name_ + "'");
+        Log::Error("cannot make '" + name_ + "' a child of its own descendant '" + parent->name_ +
+                   "'");
         return;
     }
     Vector3 worldPosition = Position();
     Quaternion worldRotation = Rotation();
     Vector3 worldScale = LossyScale();
-    if (parent_) parent_->RemoveChild(this);
-    else std::erase(engine_->roots_, this);
+    if (parent_)
+        parent_->RemoveChild(this);
+    else
+        std::erase(engine_->RootList(*this), this);
     parent_ = parent && parent->IsAlive() ? parent : nullptr;
     if (parent_) {
         parent_->children_.push_back(this);
         if (!SurvivesSceneLoads() || parent_->SurvivesSceneLoads()) sceneId_ = parent_->sceneId_;
     } else {
-        engine_->roots_.push_back(this);
+        engine_->RootList(*this).push_back(this);
     }
     MarkWorldDirty();
     if (keepWorld) {
@@ -61,11 +66,12 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                        divide(worldScale.z, parentScale.z)});
     }
-    engine_->UpdateActivity(*this, parent_ ? parent_->activeInHierarchy_ : true);
+    engine_->UpdateActivity(
+        *this, parent_ ? parent_->activeInHierarchy_ : engine_->RootParentActive(*this));
 }
 
 size_t GameObject::SiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : engine_->roots_;
+    const auto& list = parent_ ? parent_->children_ : engine_->RootList(*this);
     auto it = std::find(list.begin(), list.end(), this);
     return static_cast<size_t>(it - list.begin());
 }
@@ -161,8 +167,10 @@ void GameObject::Translate(Vector3 delta, Space space) {
 
 void GameObject::Rotate(Vector3 degrees, Space space) {
     Quaternion turn = Quaternion::Euler(degrees);
-    if (space == Space::Self) SetLocalRotation(localRotation_ * turn);
-    else SetRotation(turn * Rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * turn);
+    else
+        SetRotation(turn * Rotation());
 }
 
 void GameObject::LookAt(Vector3 worldPoint, Vector3 up) {
@@ -200,6 +208,8 @@ int GameObject::BroadcastMessage(std::string_view operation) {
     return receivers;
 }
 
-void GameObject::RemoveChild(GameObject* child) { std::erase(children_, child); }
+void GameObject::RemoveChild(GameObject* child) {
+    std::erase(children_, child);
+}
 
 }  // namespace engine
