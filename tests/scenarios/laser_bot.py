@@ -201,11 +201,12 @@ class Hand:
 
 
 class Bot:
-    def __init__(self, game, level, hand, verbose):
+    def __init__(self, game, level, hand, verbose, after_win=()):
         self.game = game
         self.level = level
         self.hand = hand
         self.verbose = verbose
+        self.after_win = after_win
 
     def say(self, text):
         if self.verbose:
@@ -242,10 +243,12 @@ class Bot:
         x = min(max(x, EDGE), SCREEN[0] - EDGE)
         return round(x), round(scene.planet_screen[1])
 
-    def end(self, won):
-        """Checks the outcome in the game; returns the last look and the game's exit status."""
+    def end(self, won, then=()):
+        """Checks the outcome in the game, takes a last look, then plays `then`; returns the
+        look and the game's exit status."""
         self.game.send(*outcome_checks(won), 'expect-no-log "[error]"')
         scene = self.look()
+        self.game.send(*then)
         return scene, self.game.finish()
 
     def win(self):
@@ -273,7 +276,7 @@ class Bot:
         else:
             raise GameError("shapes left after %d looks" % MAX_LOOKS)
         used = (scene.frame - self.opened) * DT
-        end, status = self.end(won=True)
+        end, status = self.end(won=True, then=self.after_win)
         won = (status == 0 and self.game.seen("LEVEL COMPLETE") and end.fill < 1
                and countdown_seconds(end.countdown) > 0)
         return won, "LEVEL COMPLETE" if won else "NOT WON", ("%d shapes burnt of %d with %d presses and %d turns in %.1f s of %d "
@@ -310,13 +313,27 @@ class Bot:
                                 self.shapes_at_start))
 
 
+def next_level_checks(level):
+    """The script lines that press the completion panel's next-level button once its buttons
+    are in, and check where it leads: through the loading screen to the next level, or after
+    the last level back to the main menu without the loading screen."""
+    lines = ["wait 2", "mark", "click NextLevelBtn"]
+    if level == 9:
+        return lines + ['until-log "scene \'MainMenu\' loaded" within 1',
+                        'expect-no-log "scene \'Loading\' loaded"', "expect-scene MainMenu"]
+    return lines + ['until-log "scene \'Loading\' loaded" within 1',
+                    'until-log "scene \'GamePlay\' loaded" within 2', "expect-scene GamePlay",
+                    'expect-no-log "[error]"']
+
+
 def play(args):
     # Fresh progress and settings for every run.
     fresh_data_dir(args.data_dir)
     game = Game(args.game, 1, args.level, DT, args.data_dir, args.timeout)
     # Each level and device gets its own run of hold and pause lengths.
     hand = Hand(args.device, args.level * 2 + (args.device == "touch"))
-    bot = Bot(game, args.level, hand, args.verbose)
+    after_win = next_level_checks(args.level) if args.then_next else ()
+    bot = Bot(game, args.level, hand, args.verbose, after_win)
     name = "laser level %d (%s%s)" % (args.level, args.device, ", misses" if args.misses else "")
     return run_bot(name, game, bot.lose if args.misses else bot.win)
 
@@ -326,6 +343,8 @@ def main():
     parser.add_argument("--device", choices=("mouse", "touch"), required=True)
     parser.add_argument("--misses", action="store_true",
                         help="press bare planet until the level is lost")
+    parser.add_argument("--then-next", action="store_true",
+                        help="after the win, press the next-level button and check where it leads")
     parser.add_argument("--verbose", action="store_true", help="print every look and press")
     return play(parse_level(parser))
 
