@@ -43,6 +43,17 @@ void PlaceSky(GameObject& canvas, float planetHeight, float planetSide) {
         .raycastTarget = false;
 }
 
+// The scene's essentials, the backdrop camera and a canvas with the sky on it. The screens
+// lay out their own titles: narrow enough for a tall screen.
+GameObject& ScreenWithSky(engine::Engine& engine, const StartSelection& start, float planetHeight,
+                          float planetSide) {
+    PlaceSceneEssentials(engine, start);
+    PlaceScreenCamera(engine);
+    GameObject& canvas = ui::Canvas(engine, "Canvas");
+    PlaceSky(canvas, planetHeight, planetSide);
+    return canvas;
+}
+
 // What the loading screen says it is bringing up: the selected mode and level.
 std::string LoadingWhat() {
     const game::GameManager* manager = game::GameManager::Instance.Get();
@@ -62,10 +73,7 @@ std::string LoadingTip() {
 }  // namespace
 
 void BuildSplashScene(engine::Engine& engine, const StartSelection& start) {
-    PlaceSceneEssentials(engine, start);
-    PlaceScreenCamera(engine);
-    GameObject& canvas = ui::Canvas(engine, "Canvas");
-    PlaceSky(canvas, 0.72f, 190);
+    GameObject& canvas = ScreenWithSky(engine, start, 0.72f, 190);
     ui::Label(canvas, "Title", At(0.5f, 0.5f, 700, 110), "ORBIT SWEEP", 84,
               engine::TextAnchor::MiddleCenter, palette::kAccent);
     ui::Label(canvas, "Tagline", At(0.5f, 0.5f, 680, 44, 0, -78), "Clear the planet. Rule the sky.",
@@ -76,8 +84,9 @@ void BuildSplashScene(engine::Engine& engine, const StartSelection& start) {
 }
 
 void BuildLoadingScene(engine::Engine& engine, const StartSelection& start) {
-    GameObject& canvas = FrontEndScreen(engine, start, "LOADING");
-    PlaceSky(canvas, 0.635f, 150);
+    GameObject& canvas = ScreenWithSky(engine, start, 0.635f, 150);
+    ui::Label(canvas, "Title", At(0.5f, 1, 680, 110, 0, -110), "LOADING", 64,
+              engine::TextAnchor::MiddleCenter, palette::kAccent);
     ui::Label(canvas, "LoadingWhat", At(0.5f, 0.25f, 680, 56, 0, 150), LoadingWhat(), 40);
     ui::Label(canvas, "LoadingTip", At(0.5f, 0.25f, 680, 80, 0, 80), LoadingTip(), 26,
               engine::TextAnchor::MiddleCenter, kDim);

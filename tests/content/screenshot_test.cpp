@@ -172,8 +172,8 @@ class GamePlayScreenshots : public ::testing::TestWithParam<Orientation> {
     }
 
     GameObject* Object(const std::string& path) {
-        GameObject* object = engine.Find("HUD/" + path, true);
-        EXPECT_NE(object, nullptr) << "no HUD/" << path;
+        GameObject* object = engine.Find(root + path, true);
+        EXPECT_NE(object, nullptr) << "no " << root << path;
         return object;
     }
 
@@ -270,6 +270,8 @@ class GamePlayScreenshots : public ::testing::TestWithParam<Orientation> {
 
     engine::Engine engine;
     std::unique_ptr<engine::OffscreenRenderer> renderer;
+    // Where the element paths start.
+    std::string root = "HUD/";
 };
 
 TEST_P(GamePlayScreenshots, LaserHudShowsDamageBarButtonsAndCountdown) {
@@ -434,6 +436,67 @@ TEST_P(GamePlayScreenshots, FailurePanelShowsRedTitleAndFilledButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, GamePlayScreenshots,
+                         ::testing::Values(Orientation{"landscape", 1280, 720},
+                                           Orientation{"portrait", 720, 1280}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The screens between the others, as a run brings them up; paths from their canvas.
+class SplashScreenshots : public GamePlayScreenshots {
+  protected:
+    void Open(const char* scene, content::StartSelection start) {
+        root = "Canvas/";
+        content::RegisterScenes(engine.GetScenes(), start);
+        engine.GetScenes().LoadNow(scene);
+    }
+
+    // The bar fills from the left: its colour up to about `fill`, the dark back beyond.
+    void CheckBar(const RgbaImage& image, float fill) {
+        std::optional<ScreenRect> bar = RectOf("LoadingBar");
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(InsideScreen("LoadingBar", *bar));
+        EXPECT_GT(ShareNear(image, Columns(*bar, 0.02f, fill - 0.05f), palette::kGood), 0.8);
+        EXPECT_LT(ShareNear(image, Columns(*bar, fill + 0.05f, 1), palette::kGood), 0.05);
+    }
+};
+
+constexpr Color kSoftText{0.78f, 0.82f, 0.92f, 1};
+
+TEST_P(SplashScreenshots, SplashShowsTitleTaglineAndItsBarFilling) {
+    Open(content::kSplashScene, {});
+    // Half of the five seconds: the out-quad fill stands at three quarters.
+    Run(2.5);
+    ASSERT_EQ(engine.GetScenes().ActiveName(), content::kSplashScene);
+    RgbaImage image = Shoot("splash");
+    CheckLooks(image, {{"Title", Shows::Letters, palette::kAccent},
+                       {"Tagline", Shows::Letters, kSoftText}});
+    CheckBar(image, 0.75f);
+    CheckApart({"Title", "Tagline", "Planet", "Moon", "LoadingBarBack"});
+}
+
+TEST_P(SplashScreenshots, LoadingScreenShowsWhatLoadsAndTheLoadsProgress) {
+    Open(content::kLoadingScene, {2, 7});
+    // A level a frame: after ten of the twenty steps the bar is half full.
+    for (int frame = 0; frame < 11; ++frame) engine.Frame(kFrame);
+    ASSERT_EQ(engine.GetScenes().ActiveName(), content::kLoadingScene);
+    RgbaImage image = Shoot("loading");
+    GameObject* what = Object("LoadingWhat");
+    ASSERT_NE(what, nullptr);
+    EXPECT_EQ(what->GetComponent<engine::Text>()->text, "ROCKET MODE  \u00b7  LEVEL 7");
+    CheckLooks(image, {{"Title", Shows::Letters, palette::kAccent},
+                       {"LoadingWhat", Shows::Letters, palette::kText},
+                       {"LoadingTip", Shows::Letters, kSoftText}});
+    CheckBar(image, 0.5f);
+    CheckApart({"Title", "Planet", "Moon", "LoadingWhat", "LoadingTip", "LoadingBarBack"});
+    for (int frame = 0; frame < 40 && engine.GetScenes().ActiveName() != content::kGamePlayScene;
+         ++frame)
+        engine.Frame(kFrame);
+    ASSERT_EQ(engine.GetScenes().ActiveName(), content::kGamePlayScene);
+    engine.Frame(kFrame);
+    GameObject* planet = engine.Find("Mode2Level7Planet");
+    ASSERT_NE(planet, nullptr) << "the selected level is up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, SplashScreenshots,
                          ::testing::Values(Orientation{"landscape", 1280, 720},
                                            Orientation{"portrait", 720, 1280}),
                          [](const auto& info) { return std::string(info.param.name); });
