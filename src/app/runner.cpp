@@ -18,6 +18,7 @@
 #include "app/text_numbers.h"
 #include "content/Scenes.h"
 #include "content/art/GeneratedSprites.h"
+#include "platform/backend/offline_backend_client.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/desktop/desktop_session.h"
@@ -306,6 +307,9 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     if (o.portrait) engine::Screen::Of(engine).SetSize(720, 1280);
     engine.SetService<engine::PrefsStore>(std::move(prefs));
     engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
+    // No game backend is built in yet: logins fail and the game plays offline.
+    engine.SetService<engine::BackendClient>(
+        std::make_unique<engine::OfflineBackendClient>(engine));
     content::RegisterScenes(engine.GetScenes(), {o.mode, o.level});
     std::string firstScene = FirstScene(engine.GetScenes(), o.scene);
     if (firstScene.empty()) return 1;

@@ -9,6 +9,7 @@
 #include "frontend/PausePannelHandler.h"
 #include "frontend/WatchVideoHandler.h"
 #include "frontend/levelFailedHandler.h"
+#include "level/LevelReward.h"
 #include "level/ObjectiveHandler.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
@@ -83,6 +84,8 @@ GameObject& HudButtons(GameObject& root, game::UIManager& hud) {
     ui::Image(root, "CashIcon", At(0, 1, 30, 30, 50, -120), "star", palette::kAccent);
     ui::Label(root, "Cashtxt", At(0, 1, 120, 40, 130, -120), "0", 26,
               engine::TextAnchor::MiddleLeft, palette::kAccent);
+    ui::Label(root, "ScoreTxt", At(0, 1, 220, 40, 150, -160), "SCORE 0", 26,
+              engine::TextAnchor::MiddleLeft);
     return root;
 }
 
@@ -206,7 +209,9 @@ void SettingPanel(GameObject& canvas, game::UIManager& hud) {
 
 void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
     Panel panel =
-        MakePanel(canvas, complete ? "LevelCompletePannel" : "LevelFailedPannel", {440, 440});
+        // The completion panel is taller by the line of what the level earned.
+        MakePanel(canvas, complete ? "LevelCompletePannel" : "LevelFailedPannel",
+                  {440, complete ? 480.0f : 440.0f});
     ui::Label(*panel.body, "Title", At(0.5f, 1, 400, 70, 0, -56),
               complete ? "LEVEL COMPLETE" : "LEVEL FAILED", 38, engine::TextAnchor::MiddleCenter,
               complete ? palette::kGood : palette::kDanger);
@@ -231,6 +236,15 @@ void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
         if (ref) ref->OnMainMenuButtonClick(kMainMenuScene);
     });
     if (complete) {
+        engine::Text& earned =
+            ui::Label(*panel.body, "EarnedText", At(0.5f, 0.5f, 400, 40, 0, 134), "", 24,
+                      engine::TextAnchor::MiddleCenter, palette::kAccent);
+        // The reward is paid when the panel first opens, before its completion step saves.
+        if (auto* reward = canvas.GetComponent<game::LevelReward>()) {
+            reward->EarnedText = Ref<engine::Text>(earned);
+            auto& opened = panel.root->AddComponent<engine::StartEvent>();
+            opened.onStart.Bind(Ref<engine::Component>(*reward), "PayReward");
+        }
         auto& handler = panel.root->AddComponent<game::LevelCompleteHandler>();
         handler.MainMenuBtn = Ref<GameObject>(menu.Owner());
         handler.RestartBtn = Ref<GameObject>(restart.Owner());
@@ -293,6 +307,8 @@ void BuildGamePlayHud(engine::Engine& engine, game::GamePlayHandler& controller)
     GameObject& canvas = ui::Canvas(engine, "HUD");
     auto& hud = canvas.AddComponent<game::UIManager>();
     hud.Gdata = TheGameData();
+    auto& reward = canvas.AddComponent<game::LevelReward>();
+    reward.Gdata = TheGameData();
 
     // Under everything: the look pad turns the planet by drags anywhere on the screen,
     // while the same press still reaches the laser.
@@ -306,6 +322,12 @@ void BuildGamePlayHud(engine::Engine& engine, game::GamePlayHandler& controller)
     controller.vUi.push_back(Ref<GameObject>(LaserHud(canvas, hud)));
     controller.vUi.push_back(Ref<GameObject>(RocketHud(canvas, hud, controller)));
     hud.Cashtxt = Ref<engine::Text>(canvas.FindChild("vUi1/Cashtxt")->GetComponent<engine::Text>());
+    for (const char* root : {"vUi1", "vUi2"}) {
+        engine::GameObject& counters = *canvas.FindChild(root);
+        reward.CashTexts.emplace_back(*counters.FindChild("Cashtxt")->GetComponent<engine::Text>());
+        reward.ScoreTexts.emplace_back(
+            *counters.FindChild("ScoreTxt")->GetComponent<engine::Text>());
+    }
 
     // The countdown sits outside the HUD roots: a pause hides the roots, and must not stop
     // the countdown's tick for good. Its height anchor puts it on the top row of a landscape

@@ -4,6 +4,7 @@
 
 #include "audio/AudioClipsSource.h"
 #include "content/GeneratedClips.h"
+#include "online/PlayFabManager.h"
 #include "platform/render/camera.h"
 #include "state/GameManager.h"
 
@@ -22,6 +23,11 @@ void PlaceSceneEssentials(engine::Engine& engine, const StartSelection& start) {
         manager.SelectedMode = std::clamp(start.mode.value_or(1), 1, StartSelection::kModes);
         manager.SelectedLevel = std::clamp(start.level.value_or(1), 1, StartSelection::kLevels);
     }
+    // Every scene loads the saved record on its first frame, before its other components
+    // start, so whichever scene a run begins with sees the player's progress; the gameplay
+    // scene's copy saves each completed level.
+    auto& backend = engine.CreateObject("PlayFabManager").AddComponent<game::PlayFabManager>();
+    backend.Gdata = TheGameData();
     auto& catalogue =
         engine.CreateObject("AudioClipsSource").AddComponent<game::AudioClipsSource>();
     FillClipCatalogue(catalogue);

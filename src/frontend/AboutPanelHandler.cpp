@@ -9,22 +9,23 @@ namespace game {
 using Kind = PopStep::Kind;
 
 void AboutPanelHandler::OpenAboutPanel() {
-    panel::PopChain(*this, {
-        {Logo, Kind::Scale, 1, 0.25f, Ease::OutBounce, TweenClock::Real},
-        {BackButton, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
-    });
+    panel::PopChain(*this,
+                    {
+                        {Logo, Kind::Scale, 1, 0.25f, Ease::OutBounce, TweenClock::Real},
+                        {BackButton, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
+                    });
 }
 
 void AboutPanelHandler::CloseAboutButton() {
-    panel::PopChain(
-        *this,
-        {
-            {BackButton, Kind::Scale, 0, 0.25f, Ease::OutBounce, TweenClock::Real},
-            {Logo, Kind::Scale, 0, 0.25f, Ease::OutBounce, TweenClock::Real},
-        },
-        [] {
-            if (MainMenuHandler* menu = MainMenuHandler::Instance.Get()) menu->shareBackButton();
-        });
+    panel::PopChain(*this,
+                    {
+                        {BackButton, Kind::Scale, 0, 0.25f, Ease::OutBounce, TweenClock::Real},
+                        {Logo, Kind::Scale, 0, 0.25f, Ease::OutBounce, TweenClock::Real},
+                    },
+                    [] {
+                        if (MainMenuHandler* menu = MainMenuHandler::Instance.Get())
+                            menu->shareBackButton();
+                    });
     PlayClick();
 }
 

@@ -8,17 +8,16 @@ namespace game {
 using Kind = PopStep::Kind;
 
 void LevelCompleteHandler::AppearBtns() {
-    panel::PopChain(
-        *this,
-        {
-            {MainMenuBtn, Kind::Fill, 1, 0.2f, Ease::OutQuad, TweenClock::Game},
-            {RestartBtn, Kind::Fill, 1, 0.25f, Ease::OutQuad, TweenClock::Game},
-            {NextLevelBtn, Kind::Fill, 1, 0.3f, Ease::OutQuad, TweenClock::Game},
-        },
-        [] {
-            Log::Info("Buttons Appeared ");
-            panel::AskForInterstitial();
-        });
+    panel::PopChain(*this,
+                    {
+                        {MainMenuBtn, Kind::Fill, 1, 0.2f, Ease::OutQuad, TweenClock::Game},
+                        {RestartBtn, Kind::Fill, 1, 0.25f, Ease::OutQuad, TweenClock::Game},
+                        {NextLevelBtn, Kind::Fill, 1, 0.3f, Ease::OutQuad, TweenClock::Game},
+                    },
+                    [] {
+                        Log::Info("Buttons Appeared ");
+                        panel::AskForInterstitial();
+                    });
 }
 
 const CallTable* LevelCompleteHandler::Calls() const {

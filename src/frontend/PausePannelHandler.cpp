@@ -11,28 +11,26 @@ namespace game {
 using Kind = PopStep::Kind;
 
 void PausePannelHandler::OnPausePannelOpen() {
-    panel::PopChain(
-        *this,
-        {
-            {MainMenu, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
-            {Restart, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
-            {Resume, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
-        },
-        panel::WhileAlive(*this, [](PausePannelHandler& h) { h.PauseIfStillOpen(); }));
+    panel::PopChain(*this,
+                    {
+                        {MainMenu, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
+                        {Restart, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
+                        {Resume, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
+                    },
+                    panel::WhileAlive(*this, [](PausePannelHandler& h) { h.PauseIfStillOpen(); }));
 }
 
 void PausePannelHandler::OnPausePannelClose() {
     ++closingChains_;
-    panel::PopChain(
-        *this,
-        {
-            {Resume, Kind::Scale, 0, 0.1f, Ease::OutBounce, TweenClock::Real},
-            {Restart, Kind::Scale, 0, 0.1f, Ease::OutBounce, TweenClock::Real},
-            {MainMenu, Kind::Scale, 0, 0.1f, Ease::OutBounce, TweenClock::Real},
-            {Ref<GameObject>(PanelBody(PanelRoot())), Kind::Scale, 0, 0.25f, Ease::OutQuad,
-             TweenClock::Real},
-        },
-        panel::WhileAlive(*this, [](PausePannelHandler& h) { h.FinishClosing(); }));
+    panel::PopChain(*this,
+                    {
+                        {Resume, Kind::Scale, 0, 0.1f, Ease::OutBounce, TweenClock::Real},
+                        {Restart, Kind::Scale, 0, 0.1f, Ease::OutBounce, TweenClock::Real},
+                        {MainMenu, Kind::Scale, 0, 0.1f, Ease::OutBounce, TweenClock::Real},
+                        {Ref<GameObject>(PanelBody(PanelRoot())), Kind::Scale, 0, 0.25f,
+                         Ease::OutQuad, TweenClock::Real},
+                    },
+                    panel::WhileAlive(*this, [](PausePannelHandler& h) { h.FinishClosing(); }));
 }
 
 // The HUD's pause panel; this handler's own object when no HUD names one.

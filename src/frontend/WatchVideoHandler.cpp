@@ -21,19 +21,19 @@ Sequence WatchVideoHandler::Opening() {
 }
 
 void WatchVideoHandler::NoThanksBtnClicked() {
-    panel::PopChain(
-        *this,
-        {
-            {NoThanksBtn, Kind::Scale, 0, 0.25f, Ease::OutBounce, TweenClock::Real},
-            {WatchVideoBtn, Kind::Scale, 0, 0.25f, Ease::OutBounce, TweenClock::Real},
-            {Ref<GameObject>(PanelBody(WatchVideoPannel.Get())), Kind::Scale, 0, 0.25f,
-             Ease::InBounce, TweenClock::Real},
-        },
-        panel::WhileAlive(*this, [](WatchVideoHandler& h) {
-            Time::SetScale(1);
-            panel::SetActive(h.WatchVideoPannel, false);
-            if (UIManager* hud = UIManager::Instance.Get()) hud->OnLevelFailedPannelShow();
-        }));
+    panel::PopChain(*this,
+                    {
+                        {NoThanksBtn, Kind::Scale, 0, 0.25f, Ease::OutBounce, TweenClock::Real},
+                        {WatchVideoBtn, Kind::Scale, 0, 0.25f, Ease::OutBounce, TweenClock::Real},
+                        {Ref<GameObject>(PanelBody(WatchVideoPannel.Get())), Kind::Scale, 0, 0.25f,
+                         Ease::InBounce, TweenClock::Real},
+                    },
+                    panel::WhileAlive(*this, [](WatchVideoHandler& h) {
+                        Time::SetScale(1);
+                        panel::SetActive(h.WatchVideoPannel, false);
+                        if (UIManager* hud = UIManager::Instance.Get())
+                            hud->OnLevelFailedPannelShow();
+                    }));
 }
 
 const CallTable* WatchVideoHandler::Calls() const {

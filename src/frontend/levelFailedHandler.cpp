@@ -7,13 +7,12 @@ namespace game {
 using Kind = PopStep::Kind;
 
 void levelFailedHandler::AppearBtns() {
-    panel::PopChain(
-        *this,
-        {
-            {MainMenuBtn, Kind::Fill, 1, 0.2f, Ease::OutQuad, TweenClock::Game},
-            {RestartBtn, Kind::Fill, 1, 0.25f, Ease::OutQuad, TweenClock::Game},
-        },
-        [] { panel::AskForInterstitial(); });
+    panel::PopChain(*this,
+                    {
+                        {MainMenuBtn, Kind::Fill, 1, 0.2f, Ease::OutQuad, TweenClock::Game},
+                        {RestartBtn, Kind::Fill, 1, 0.25f, Ease::OutQuad, TweenClock::Game},
+                    },
+                    [] { panel::AskForInterstitial(); });
 }
 
 const CallTable* levelFailedHandler::Calls() const {

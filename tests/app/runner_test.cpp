@@ -1,10 +1,9 @@
 #include "app/runner.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,7 +107,12 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
          0,
          "script finished",
          ""},
-        {"a scene by position", "expect-scene Splash\n", {"--scene", "0"}, 0, "script finished", ""},
+        {"a scene by position",
+         "expect-scene Splash\n",
+         {"--scene", "0"},
+         0,
+         "script finished",
+         ""},
         {"an unknown scene",
          "",
          {"--scene", "Nowhere"},

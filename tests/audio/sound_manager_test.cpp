@@ -17,7 +17,7 @@ AudioClipPtr Clip(const std::string& name, float seconds = 2) {
 }
 
 class SoundManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Singleton<SoundManager>::ResetForNewRun();
         prefs = &engine.SetService<PrefsStore>(std::make_unique<MemoryPrefsStore>());

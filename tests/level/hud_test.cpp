@@ -10,13 +10,16 @@
 #include "audio/SoundManager.h"
 #include "frontend/PausePannelHandler.h"
 #include "level/GamePlayHandler.h"
+#include "level/LevelReward.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
 #include "online/PlayFabManager.h"
 #include "platform/audio/null_mixer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/json/json.h"
 #include "platform/prefs/memory_prefs_store.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "state/GameManager.h"
@@ -171,6 +174,8 @@ TEST_F(HudTest, CompletionRaisesOnlyTheSelectedModesCounterOnceThePanelHasPopped
         EXPECT_EQ(log.Count("LEVEL COMPLETE"), 1);
         EXPECT_EQ(data->LevelCompleted, c.levelCompletedAfter);
         EXPECT_EQ(data->LevelMode2, c.levelMode2After);
+        // Saved after the counter was raised.
+        EXPECT_EQ(Prefs::GetString("GameData"), json::ToJson(*data));
         EXPECT_EQ(BodyScale(hud->LevelCompletePannel), 1);
     }
 }
@@ -460,3 +465,31 @@ INSTANTIATE_TEST_SUITE_P(FromLevel, NextLevelTest,
                          [](const ::testing::TestParamInfo<NextLevelCase>& info) {
                              return std::to_string(info.param.from);
                          });
+
+TEST_F(HudTest, LevelRewardPaysTheLevelsCashOnceAndShowsWhatTheLevelEarned) {
+    Select(2, 3);
+    data->TotalScores = 100;
+    data->Cash = 10;
+    GameObject& holder = engine.CreateObject("LevelReward");
+    auto& reward = holder.AddComponent<LevelReward>();
+    reward.Gdata = data;
+    reward.EarnedText = Ref<Text>(engine.CreateObject("EarnedText").AddComponent<Text>());
+    for (int mode = 1; mode <= 2; ++mode) {
+        reward.CashTexts.emplace_back(engine.CreateObject("Cash").AddComponent<Text>());
+        reward.ScoreTexts.emplace_back(engine.CreateObject("Score").AddComponent<Text>());
+    }
+    Frames(1);
+    EXPECT_EQ(reward.CashTexts[1]->text, "10");
+    EXPECT_EQ(hud->Cashtxt.Get(), reward.CashTexts[1].Get()) << "the selected mode's counter";
+
+    hud->AddScore();
+    hud->AddScore();
+    Frames(1);
+    EXPECT_EQ(reward.ScoreTexts[0]->text, "SCORE 120");
+    reward.PayReward();
+    reward.PayReward();
+    EXPECT_EQ(data->Cash, 10 + 3 * reward.CashPerLevel);
+    EXPECT_EQ(reward.CashTexts[1]->text, std::to_string(data->Cash));
+    EXPECT_EQ(reward.EarnedText->text,
+              "+20 SCORE   +" + std::to_string(3 * reward.CashPerLevel) + " CASH");
+}

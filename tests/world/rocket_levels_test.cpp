@@ -83,7 +83,7 @@ class AimingBot {
 
     struct Plan {
         Ref<GameObject> plane;
-        Vector3 local;  // the spot in the planet's own space
+        Vector3 local;      // the spot in the planet's own space
         double fireAt = 0;  // game time of the press
         float flight = 0;   // rocket flight, game seconds
     };

@@ -262,6 +262,34 @@ float Video(P p) {
     return Union(Union(frame, aerials), Union(feet, play));
 }
 
+// The laser mode's card: a beam from the upper left strikes a planet dotted with shapes.
+float ModeLaser(P p) {
+    const P centre{0.22f, -0.22f};
+    float planet = Circle(p, centre, 0.6f);
+    float shapes = Union(RoundBox(p, {0.42f, 0.02f}, {0.1f, 0.1f}, 0.02f),
+                         Union(Circle(p, {0.02f, -0.42f}, 0.1f),
+                               Polygon(p, {{0.32f, -0.62f}, {0.5f, -0.62f}, {0.41f, -0.46f}})));
+    planet = Subtract(planet, shapes);
+    const P hit{-0.2f, 0.2f};
+    float beam = Capsule(p, {-0.86f, 0.86f}, hit, 0.07f);
+    float gap = Capsule(p, {-0.86f, 0.86f}, hit, 0.16f);
+    float spark = Circle(p, hit, 0.17f);
+    return Union(Subtract(planet, Union(gap, spark - 0.09f)), Union(beam, spark - 0.01f));
+}
+
+// The rocket mode's card: a rocket climbing to the upper right, its flame behind it.
+float ModeRocket(P p) {
+    P q = Rotated(p, -45);
+    float body = RoundBox(q, {0, 0.02f}, {0.2f, 0.42f}, 0.16f);
+    float nose = Polygon(q, {{-0.2f, 0.34f}, {0, 0.78f}, {0.2f, 0.34f}}) - 0.02f;
+    float window = Circle(q, {0, 0.18f}, 0.08f);
+    float fins = Union(Polygon(q, {{-0.2f, -0.08f}, {-0.44f, -0.46f}, {-0.2f, -0.34f}}),
+                       Polygon(q, {{0.2f, -0.08f}, {0.44f, -0.46f}, {0.2f, -0.34f}})) -
+                 0.02f;
+    float flame = Polygon(q, {{-0.12f, -0.48f}, {0, -0.86f}, {0.12f, -0.48f}}) - 0.02f;
+    return Union(Subtract(Union(body, nose), window), Union(fins, flame));
+}
+
 using IconShape = float (*)(P);
 
 struct IconEntry {
@@ -309,6 +337,8 @@ constexpr IconEntry kIcons[] = {
     {"settings", Settings},
     {"snail", Snail},
     {"video", Video},
+    {"mode_laser", ModeLaser},
+    {"mode_rocket", ModeRocket},
 };
 
 constexpr std::array<std::string_view, 6> kPanels = {"white",  "panel", "panel_outline",

@@ -19,7 +19,8 @@ namespace content {
 //   "play", "pause", "music", "music_off", "effects", "effects_off", "vibration",
 //   "vibration_off", "lock", "unlock", "arrow_left", "arrow_right", "arrow_up", "arrow_down",
 //   "star", "star_outline", "check", "close", "home", "restart", "settings", "knob",
-//   "snail" (slow motion), "video" (watch a video).
+//   "snail" (slow motion), "video" (watch a video), "mode_laser" and "mode_rocket" (the
+//   pictures of the two modes).
 
 // Every name GenerateSprite knows, in a fixed order.
 std::span<const std::string_view> GeneratedSpriteNames();

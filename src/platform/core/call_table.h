@@ -18,7 +18,7 @@ class Component;
 //       return &table;
 //   }
 class CallTable {
-public:
+  public:
     template <class T>
     static CallTable Of(std::initializer_list<std::pair<const char*, void (T::*)()>> entries) {
         CallTable table;
@@ -31,8 +31,9 @@ public:
     // Appends another class's table, for a class that adds operations to its base's.
     CallTable With(const CallTable* base) const {
         CallTable table = *this;
-        if (base) table.entries_.insert(table.entries_.end(), base->entries_.begin(),
-                                        base->entries_.end());
+        if (base)
+            table.entries_.insert(table.entries_.end(), base->entries_.begin(),
+                                  base->entries_.end());
         return table;
     }
 
@@ -45,7 +46,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct Entry {
         std::string name;
         std::function<void(Component&)> call;

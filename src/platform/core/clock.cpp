@@ -9,8 +9,7 @@ namespace engine {
 
 void Clock::SetScale(float scale) {
     if (!(scale >= 0)) {
-        Log::Error("time scale must not be negative (got " + std::to_string(scale) +
-                   "); using 0");
+        Log::Error("time scale must not be negative (got " + std::to_string(scale) + "); using 0");
         scale = 0;
     }
     scale_ = scale;
@@ -36,13 +35,27 @@ bool Clock::TakePhysicsStep() {
 }
 
 namespace Time {
-float Scale() { return Engine::Current().GetClock().Scale(); }
-void SetScale(float scale) { Engine::Current().GetClock().SetScale(scale); }
-float Delta() { return Engine::Current().GetClock().Delta(); }
-double GameTime() { return Engine::Current().GetClock().GameTime(); }
-float RealDelta() { return Engine::Current().GetClock().RealDelta(); }
-double RealTime() { return Engine::Current().GetClock().RealTime(); }
-uint64_t FrameCount() { return Engine::Current().GetClock().FrameCount(); }
+float Scale() {
+    return Engine::Current().GetClock().Scale();
+}
+void SetScale(float scale) {
+    Engine::Current().GetClock().SetScale(scale);
+}
+float Delta() {
+    return Engine::Current().GetClock().Delta();
+}
+double GameTime() {
+    return Engine::Current().GetClock().GameTime();
+}
+float RealDelta() {
+    return Engine::Current().GetClock().RealDelta();
+}
+double RealTime() {
+    return Engine::Current().GetClock().RealTime();
+}
+uint64_t FrameCount() {
+    return Engine::Current().GetClock().FrameCount();
+}
 }  // namespace Time
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 // The engine's two clocks. Game time is scaled by the time scale and stands still at 0;
 // real time ignores it. Both are read once per frame, never from the wall clock.
 class Clock {
-public:
+  public:
     static constexpr float kPhysicsStep = 0.02f;
 
     float Scale() const { return scale_; }
@@ -28,7 +28,7 @@ public:
     bool TakePhysicsStep();
     void SetInPhysicsStep(bool inStep) { inPhysicsStep_ = inStep; }
 
-private:
+  private:
     float scale_ = 1;
     float delta_ = 0;
     float realDelta_ = 0;

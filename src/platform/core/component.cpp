@@ -10,8 +10,12 @@
 
 namespace engine {
 
-void* Component::operator new(size_t size) { return Pool::Allocate(size); }
-void Component::operator delete(void* memory, size_t size) { Pool::Free(memory, size); }
+void* Component::operator new(size_t size) {
+    return Pool::Allocate(size);
+}
+void Component::operator delete(void* memory, size_t size) {
+    Pool::Free(memory, size);
+}
 
 const std::string& Component::TypeName() const {
     static std::unordered_map<std::type_index, std::string> names;
@@ -43,9 +47,13 @@ SequenceId Component::StartSequence(Sequence sequence) {
     return owner_->GetEngine().GetScheduler().Start(*this, std::move(sequence));
 }
 
-void Component::StopSequence(SequenceId id) { owner_->GetEngine().GetScheduler().Stop(id); }
+void Component::StopSequence(SequenceId id) {
+    owner_->GetEngine().GetScheduler().Stop(id);
+}
 
-void Component::StopAllSequences() { owner_->GetEngine().GetScheduler().StopAll(*this); }
+void Component::StopAllSequences() {
+    owner_->GetEngine().GetScheduler().StopAll(*this);
+}
 
 void Component::Invoke(std::string_view operation, float delay) {
     InvokeRepeating(operation, delay, 0);
@@ -61,7 +69,9 @@ void Component::InvokeRepeating(std::string_view operation, float delay, float p
     owner_->GetEngine().GetScheduler().CallLater(*this, std::string(operation), delay, period);
 }
 
-void Component::CancelInvoke() { owner_->GetEngine().GetScheduler().CancelCalls(*this, {}); }
+void Component::CancelInvoke() {
+    owner_->GetEngine().GetScheduler().CancelCalls(*this, {});
+}
 
 void Component::CancelInvoke(std::string_view operation) {
     if (operation.empty()) return;

@@ -17,7 +17,7 @@ struct Collision;
 // A behaviour attached to a scene object. The engine owns it and calls its hooks; game code
 // keeps Ref<T> to it, never a pointer beyond the current call.
 class Component : public EngineObject {
-public:
+  public:
     GameObject& Owner() const { return *owner_; }
     // The class name shown in dumps and log lines ("GamePlayHandler").
     const std::string& TypeName() const;
@@ -31,6 +31,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const { return activeAndEnabled_; }
+    // Its destruction has been asked for (it may still be alive until the frame ends): what it
+    // started must not run any more.
+    bool Ending() const { return ending_; }
 
     // Operations callable by name; none by default.
     virtual const CallTable* Calls() const { return nullptr; }
@@ -51,7 +54,7 @@ public:
     void CancelInvoke(std::string_view operation);
     bool IsInvoking(std::string_view operation) const;
 
-protected:
+  protected:
     Component() = default;
 
     // Called once, when the component first sits on an object that is active in the
@@ -77,7 +80,7 @@ protected:
     // if OnCreate ran.
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class Scheduler;
@@ -91,6 +94,7 @@ private:
     bool activeAndEnabled_ = false;
     bool destroyQueued_ = false;
     bool mayHaveJobs_ = false;  // false: no sequence or delayed call to cancel
+    bool ending_ = false;       // destroy asked: its jobs, tweens and completions have ended
     GameObject* owner_ = nullptr;
 };
 

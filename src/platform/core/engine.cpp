@@ -361,6 +361,7 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::EndJobs(Component& c) {
+    c.ending_ = true;
     scheduler_.StopAll(c);
     scheduler_.CancelCalls(c, {});
 }

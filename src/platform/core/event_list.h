@@ -17,7 +17,7 @@ namespace engine {
 // being raised are called from the next raise on.
 template <class... Args>
 class EventList {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = uint64_t;
 
@@ -67,7 +67,7 @@ public:
         return n;
     }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         Listener listener;

@@ -21,7 +21,7 @@ enum class Space { Self, World };
 // A scene object: name, tag, layer, activation, a place in the hierarchy, a transform and
 // its components. Created and destroyed only through the engine.
 class GameObject final : public EngineObject {
-public:
+  public:
     ~GameObject() override;
 
     Engine& GetEngine() const { return *engine_; }
@@ -166,7 +166,7 @@ public:
     // The same on this object and every active descendant, parents before children.
     int BroadcastMessage(std::string_view operation);
 
-private:
+  private:
     friend class Engine;
     GameObject(Engine& engine, std::string name);
 
@@ -211,8 +211,10 @@ private:
     // Whatever is cached below an object comes from its matrix: while that is stale, nothing
     // below is cached and marking stops there.
     void MarkWorldDirty() {
-        if (matrixStale_) placeStale_ = true;
-        else MarkSubtreeDirty();
+        if (matrixStale_)
+            placeStale_ = true;
+        else
+            MarkSubtreeDirty();
     }
     void MarkSubtreeDirty();
     // Before leaving its parent for good: its local transform becomes its world one.
@@ -238,7 +240,7 @@ private:
     mutable bool placeStale_ = true;
     mutable bool matrixStale_ = true;
     mutable bool toLocalStale_ = true;
-    uint32_t tagSlot_ = 0;  // place in the engine's active-by-tag index
+    uint32_t tagSlot_ = 0;    // place in the engine's active-by-tag index
     uint32_t ownerSlot_ = 0;  // place in the engine's object list
 };
 

@@ -40,7 +40,9 @@ EngineObject::EngineObject() {
     handleGeneration_ = slot.generation;
 }
 
-EngineObject::~EngineObject() { Kill(); }
+EngineObject::~EngineObject() {
+    Kill();
+}
 
 void EngineObject::Kill() {
     if (!alive_) return;

@@ -8,7 +8,7 @@ namespace engine {
 
 // Anything a Ref can point at: scene objects and components. The engine owns them all.
 class EngineObject {
-public:
+  public:
     EngineObject();
     virtual ~EngineObject();
     EngineObject(const EngineObject&) = delete;
@@ -19,11 +19,11 @@ public:
     // True from construction until the engine declares the object destroyed.
     bool IsAlive() const { return alive_; }
 
-protected:
+  protected:
     // Makes every Ref to this object read empty from now on; memory stays until deletion.
     void Kill();
 
-private:
+  private:
     uint32_t handleIndex_ = 0;
     uint32_t handleGeneration_ = 0;
     bool alive_ = true;
@@ -57,7 +57,7 @@ inline EngineObject* LookupHandle(uint32_t index, uint32_t generation) {
 // A liveness-checked handle: reads empty once its object is destroyed (also by a scene unload).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {
@@ -88,7 +88,7 @@ public:
     }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
-private:
+  private:
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };

@@ -9,7 +9,7 @@ namespace engine {
 // The 32 named layers. 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water" and
 // 5 "UI" are always there; a level defines the rest.
 class LayerNames {
-public:
+  public:
     static constexpr int kCount = 32;
     static constexpr int kIgnoreRaycast = 2;
 
@@ -23,7 +23,7 @@ public:
     // A mask of every layer that ray casts see unless told otherwise (all but Ignore Raycast).
     static constexpr unsigned kDefaultRaycastMask = ~(1u << kIgnoreRaycast);
 
-private:
+  private:
     std::array<std::string, kCount> names_;
 };
 

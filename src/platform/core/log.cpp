@@ -96,9 +96,12 @@ void FlushAtExit() {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -109,9 +112,15 @@ void Write(LogLevel level, std::string_view text) {
     ForEachSink([&](LogSink& sink) { sink.Write(level, text); });
     if (level != LogLevel::Info) Flush();
 }
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Flush() {
     ForEachSink([](LogSink& sink) { sink.Flush(); });
@@ -257,8 +266,12 @@ void FileLogSink::Roll() {
     size_ = 0;
 }
 
-LogCapture::LogCapture() { Log::AddSink(this); }
-LogCapture::~LogCapture() { Log::RemoveSink(this); }
+LogCapture::LogCapture() {
+    Log::AddSink(this);
+}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(this);
+}
 void LogCapture::Write(LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text)});
 }

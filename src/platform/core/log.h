@@ -18,7 +18,7 @@ std::string_view LogLevelName(LogLevel level);
 
 // Receives every debug line, in the order the game wrote them.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     // One line; called on the main thread. Must not write log lines itself.
     virtual void Write(LogLevel level, std::string_view text) = 0;
@@ -125,7 +125,7 @@ struct LogLine {
 
 // Keeps every line written while it lives; registers itself on construction.
 class LogCapture : public LogSink {
-public:
+  public:
     LogCapture();
     ~LogCapture() override;
     LogCapture(const LogCapture&) = delete;
@@ -139,7 +139,7 @@ public:
     bool Contains(std::string_view fragment) const { return Count(fragment) > 0; }
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
 };
 

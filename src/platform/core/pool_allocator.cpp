@@ -48,7 +48,9 @@ Pools& ThePools() {
     return *pools;
 }
 
-size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule; }
+size_t ClassOf(size_t size) {
+    return (size + kGranule - 1) / kGranule;
+}
 
 }  // namespace
 

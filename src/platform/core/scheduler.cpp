@@ -11,9 +11,13 @@
 
 namespace engine {
 
-Scheduler::Scheduler(const Clock& clock) : clock_(clock) { jobs_.emplace_back(); }
+Scheduler::Scheduler(const Clock& clock) : clock_(clock) {
+    jobs_.emplace_back();
+}
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 uint32_t Scheduler::NewJob(JobKind kind) {
     uint32_t index;
@@ -90,8 +94,10 @@ void Scheduler::Stop(SequenceId id) {
     Job& job = jobs_[id.job];
     if (job.kind != JobKind::Sequence || job.generation != id.generation) return;
     // A sequence cannot be freed from inside itself; it ends when it next suspends.
-    if (job.running) job.cancelled = true;
-    else FreeJob(id.job);
+    if (job.running)
+        job.cancelled = true;
+    else
+        FreeJob(id.job);
 }
 
 void Scheduler::StopAll(Component& owner) {
@@ -100,9 +106,12 @@ void Scheduler::StopAll(Component& owner) {
     for (uint32_t i = 1; i < jobs_.size(); ++i) {
         Job& job = jobs_[i];
         if (job.kind == JobKind::Free || job.owner.Get() != &owner) continue;
-        if (job.kind != JobKind::Sequence) othersLeft = true;
-        else if (job.running) job.cancelled = othersLeft = true;
-        else FreeJob(i);
+        if (job.kind != JobKind::Sequence)
+            othersLeft = true;
+        else if (job.running)
+            job.cancelled = othersLeft = true;
+        else
+            FreeJob(i);
     }
     owner.mayHaveJobs_ = othersLeft;
 }
@@ -125,7 +134,8 @@ void Scheduler::CancelCalls(Component& owner, std::string_view operation) {
         if (job.kind == JobKind::Free || job.owner.Get() != &owner) continue;
         if (job.kind == JobKind::Call && (operation.empty() || job.operation == operation))
             FreeJob(i);
-        else othersLeft = true;
+        else
+            othersLeft = true;
     }
     owner.mayHaveJobs_ = othersLeft;
 }
@@ -145,7 +155,9 @@ void Scheduler::DestroyLater(GameObject& object, float delay) {
     Schedule(gameQueue_, index, clock_.GameTime(), delay);
 }
 
-void Scheduler::WaitFrames(uint32_t job) { PushFrame(job); }
+void Scheduler::WaitFrames(uint32_t job) {
+    PushFrame(job);
+}
 
 void Scheduler::WaitGame(uint32_t job, float seconds) {
     Schedule(gameQueue_, job, clock_.GameTime(), seconds);
@@ -184,8 +196,10 @@ void Scheduler::RunDue() {
     double frame = static_cast<double>(clock_.FrameCount());
     size_t kept = 0;
     for (const Entry& entry : nextFrame_) {
-        if (entry.due < frame) due_.push_back(entry);
-        else nextFrame_[kept++] = entry;
+        if (entry.due < frame)
+            due_.push_back(entry);
+        else
+            nextFrame_[kept++] = entry;
     }
     nextFrame_.resize(kept);
     Collect(gameQueue_, clock_.GameTime());
@@ -215,8 +229,10 @@ void Scheduler::RunEntry(const Entry& entry) {
             if (!owner) return FreeJob(entry.job);
             std::string operation = job.operation;
             float period = job.period;
-            if (period > 0) Schedule(gameQueue_, entry.job, clock_.GameTime(), period);
-            else FreeJob(entry.job);
+            if (period > 0)
+                Schedule(gameQueue_, entry.job, clock_.GameTime(), period);
+            else
+                FreeJob(entry.job);
             owner->CallByName(operation);
             return;
         }
@@ -226,7 +242,8 @@ void Scheduler::RunEntry(const Entry& entry) {
             if (GameObject* object = target.Get()) object->GetEngine().Destroy(*object);
             return;
         }
-        case JobKind::Free: return;
+        case JobKind::Free:
+            return;
     }
 }
 

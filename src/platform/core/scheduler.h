@@ -25,7 +25,7 @@ struct SequenceId {
 // costs nothing per frame beyond its place in a queue. Due entries run in the order their
 // waits began; anything scheduled while they run waits at least until the next frame.
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Clock& clock);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -57,7 +57,7 @@ public:
 
     size_t PendingCount() const { return liveJobs_; }
 
-private:
+  private:
     enum class JobKind : uint8_t { Free, Sequence, Call, Destroy };
     struct Job {
         JobKind kind = JobKind::Free;

@@ -11,7 +11,7 @@ namespace engine {
 // Start it with Component::StartSequence; it ends with its component and when the
 // component's object is deactivated.
 class Sequence {
-public:
+  public:
     struct promise_type {
         uint32_t job = 0;  // the scheduler's job that owns this coroutine
         std::exception_ptr error;
@@ -40,7 +40,7 @@ public:
     // Hands the coroutine over to the scheduler.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Sequence(Handle handle) : handle_(handle) {}
     Handle handle_;
 };

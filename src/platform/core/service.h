@@ -5,13 +5,13 @@ namespace engine {
 // Anything the engine holds for the run: the renderer, the audio backend, the input source,
 // the preference store, physics, tweens... Found by type through Engine::FindService.
 class Service {
-public:
+  public:
     virtual ~Service() = default;
 };
 
 // A service with work at fixed places of the frame (see Engine::Frame for the order).
 class FrameSystem : public Service {
-public:
+  public:
     // After the components' OnPhysicsStep of each physics step: simulate, then report contacts.
     virtual void PhysicsStep(float /*step*/) {}
     // Once per frame, before the components' OnFrame.

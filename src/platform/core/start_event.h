@@ -8,10 +8,10 @@ namespace engine {
 // An event list raised once, before the first frame of its object: what a scene builder
 // binds to "when the scene starts".
 class StartEvent : public Component {
-public:
+  public:
     EventList<> onStart;
 
-protected:
+  protected:
     void OnStart() override { onStart.Invoke(); }
 };
 

@@ -16,7 +16,7 @@ class GameObject;
 // Named builders of object trees (a rocket, an effect, a list row). A designer field that
 // names a template holds a TemplateRef.
 class Templates {
-public:
+  public:
     using Builder = std::function<GameObject*(Engine&)>;
 
     explicit Templates(Engine& engine) : engine_(engine) {}
@@ -27,7 +27,7 @@ public:
     GameObject* Create(std::string_view name, Vector3 position, Quaternion rotation,
                        GameObject* parent = nullptr);
 
-private:
+  private:
     Engine& engine_;
     std::unordered_map<std::string, Builder> builders_;
 };

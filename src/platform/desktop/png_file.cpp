@@ -1,10 +1,10 @@
 #include "platform/desktop/png_file.h"
 
-#include "platform/core/log.h"
-
 #include <png.h>
 
 #include <cstring>
+
+#include "platform/core/log.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "platform/navigation/nav_mesh_build.h"
 
-#include "platform/math/angles.h"
-
 #include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "platform/math/angles.h"
 
 namespace engine::nav {
 

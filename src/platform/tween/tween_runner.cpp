@@ -508,8 +508,10 @@ void TweenRunner::RunCompletions() {
         Slot& s = slots_[e.slot];
         if (s.serial != e.serial) continue;
         std::function<void()> done;
-        // An earlier completion may have destroyed this one's owner or target, or cancelled it.
-        if (!e.target.IsEmpty() && !e.owner.IsEmpty()) done = std::move(s.onComplete);
+        // An earlier completion may have destroyed this one's owner or target, or cancelled it;
+        // an owner whose destroy is asked but not yet done has ended what it started too.
+        const Component* owner = e.owner.Get();
+        if (!e.target.IsEmpty() && owner && !owner->Ending()) done = std::move(s.onComplete);
         FreeSlot(e.slot);
         if (done) done();
     }

@@ -162,7 +162,7 @@ class TweenRunner final : public FrameSystem {
         // Ended in this frame, its completion still to come; no longer in its lane.
         bool ended = false;
         uint16_t accessor = 0;  // of a Float tween, in `accessors_`
-        uint32_t index = 0;  // in its lane's array
+        uint32_t index = 0;     // in its lane's array
         // Read only at the edges of a run, so kept out of the arrays walked every frame.
         uint32_t readyFrame = 0;  // first frame that advances it
         int32_t runsLeft = 1;     // this one included; negative: endless

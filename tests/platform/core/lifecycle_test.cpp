@@ -72,8 +72,10 @@ struct Spawner : Component {
         journal = nullptr;
         AddRecorder(Owner().GetEngine().CreateObject("spawned"), *j, "s");
         if (victim) {
-            if (immediate) Owner().GetEngine().DestroyImmediate(*victim);
-            else Owner().GetEngine().Destroy(*victim);
+            if (immediate)
+                Owner().GetEngine().DestroyImmediate(*victim);
+            else
+                Owner().GetEngine().Destroy(*victim);
         }
     }
 };
@@ -193,8 +195,10 @@ TEST(Lifecycle, DeactivationReachesEverySiblingWhenAHookDestroysAnEarlierOne) {
         GameObject* first = place("first");
         auto& victim = AddRecorder(*first, j, "victim");
         auto& killer = place("killer")->AddComponent<DestroysWhenDisabled>();
-        if (siblingsAreObjects) killer.object = first;
-        else killer.component = victim;
+        if (siblingsAreObjects)
+            killer.object = first;
+        else
+            killer.component = victim;
         auto& next = AddRecorder(*place("next"), j, "next");
         e.Frame(0.1);
         j.clear();
@@ -216,8 +220,10 @@ TEST(Lifecycle, ChildSpawnedByAnOnDestroyGoesWithItsParent) {
         GameObject& parent = e.CreateObject("parent");
         Ref<GameObject> spawned;
         e.CreateObject("o", &parent).AddComponent<SpawnsChild>().spawned = &spawned;
-        if (immediate) e.DestroyImmediate(parent);
-        else e.Destroy(parent);
+        if (immediate)
+            e.DestroyImmediate(parent);
+        else
+            e.Destroy(parent);
         e.Frame(0.1);
         EXPECT_FALSE(spawned);
         EXPECT_EQ(e.ObjectCount(), 0u);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/engine.h"
 #include "platform/core/event_list.h"
 #include "platform/core/log.h"
-
-#include <functional>
 
 using namespace engine;
 
@@ -101,8 +101,8 @@ void ExpectWorldAsWorkedOut(const GameObject& o) {
     EXPECT_LT(Angle(o.Rotation(), w.rotation), 1e-2f);
     EXPECT_TRUE(NearlyEqual(o.LossyScale(), w.scale));
     EXPECT_TRUE(NearlyEqual(o.TransformPoint({1, 2, 3}), w.toWorld.MultiplyPoint3x4({1, 2, 3})));
-    EXPECT_TRUE(NearlyEqual(o.InverseTransformPoint(w.toWorld.MultiplyPoint3x4({1, 2, 3})),
-                            {1, 2, 3}));
+    EXPECT_TRUE(
+        NearlyEqual(o.InverseTransformPoint(w.toWorld.MultiplyPoint3x4({1, 2, 3})), {1, 2, 3}));
 }
 }  // namespace
 
@@ -122,23 +122,53 @@ TEST(Transforms, CachedWorldTransformFollowsEveryChangeAboveIt) {
         std::function<void()> apply;
     };
     const Change changes[] = {
-        {"root local position", [&] { root.SetLocalPosition({4, 0, 0}); }},
+        {"root local position",
+         [&] {
+             root.SetLocalPosition({4, 0, 0});
+         }},
         {"root local rotation", [&] { root.SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
-        {"root local scale", [&] { root.SetLocalScale({3, 1, 1}); }},
-        {"root local euler angles", [&] { root.SetLocalEulerAngles({0, 0, 45}); }},
-        {"mid world position", [&] { mid.SetPosition({-1, 5, 2}); }},
+        {"root local scale",
+         [&] {
+             root.SetLocalScale({3, 1, 1});
+         }},
+        {"root local euler angles",
+         [&] {
+             root.SetLocalEulerAngles({0, 0, 45});
+         }},
+        {"mid world position",
+         [&] {
+             mid.SetPosition({-1, 5, 2});
+         }},
         {"mid world rotation", [&] { mid.SetRotation(Quaternion::Euler(30, 0, 0)); }},
-        {"root turned", [&] { root.Rotate({0, 15, 0}, Space::World); }},
-        {"mid moved", [&] { mid.Translate({0, 0, 2}); }},
-        {"mid looking", [&] { mid.LookAt({9, 9, 9}); }},
-        {"leaf's own local position", [&] { leaf.SetLocalPosition({0, 1, 0}); }},
+        {"root turned",
+         [&] {
+             root.Rotate({0, 15, 0}, Space::World);
+         }},
+        {"mid moved",
+         [&] {
+             mid.Translate({0, 0, 2});
+         }},
+        {"mid looking",
+         [&] {
+             mid.LookAt({9, 9, 9});
+         }},
+        {"leaf's own local position",
+         [&] {
+             leaf.SetLocalPosition({0, 1, 0});
+         }},
         {"mid moved under another parent", [&] { mid.SetParent(&other, false); }},
         {"mid moved back keeping its world place", [&] { mid.SetParent(&root, true); }},
-        {"other turned after mid left it", [&] { other.SetLocalEulerAngles({0, 45, 0}); }},
+        {"other turned after mid left it",
+         [&] {
+             other.SetLocalEulerAngles({0, 45, 0});
+         }},
         {"leaf moved to the roots", [&] { leaf.SetParent(nullptr, false); }},
         {"leaf moved under other", [&] { leaf.SetParent(&other, true); }},
         {"other moved under root", [&] { other.SetParent(&root, false); }},
-        {"root moved again", [&] { root.SetPosition({7, 7, 7}); }},
+        {"root moved again",
+         [&] {
+             root.SetPosition({7, 7, 7});
+         }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);

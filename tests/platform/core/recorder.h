@@ -9,7 +9,7 @@ namespace test {
 
 // Writes "<label>:<hook>" into a shared journal for every hook the engine calls.
 class Recorder : public engine::Component {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::string label = "r";
 
@@ -17,7 +17,7 @@ public:
         if (journal) journal->push_back(label + ":" + what);
     }
 
-protected:
+  protected:
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
     void OnDisable() override { Note("disable"); }

@@ -10,13 +10,16 @@ namespace {
 enum class Wait { Frame, Game, Real };
 
 struct Waiter : Component {
-    std::vector<uint64_t> resumedAt;  // frame numbers
+    std::vector<uint64_t> resumedAt;             // frame numbers
     std::vector<uint64_t>* record = &resumedAt;  // elsewhere, to read after the waiter is gone
     Sequence Run(Wait kind, float seconds, int times) {
         for (int i = 0; i < times; ++i) {
-            if (kind == Wait::Frame) co_await NextFrame();
-            else if (kind == Wait::Game) co_await Seconds(seconds);
-            else co_await RealSeconds(seconds);
+            if (kind == Wait::Frame)
+                co_await NextFrame();
+            else if (kind == Wait::Game)
+                co_await Seconds(seconds);
+            else
+                co_await RealSeconds(seconds);
             record->push_back(Time::FrameCount());
         }
     }

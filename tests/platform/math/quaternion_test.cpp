@@ -1,7 +1,8 @@
+#include "platform/math/quaternion.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/math/matrix.h"
-#include "platform/math/quaternion.h"
 
 using namespace engine;
 

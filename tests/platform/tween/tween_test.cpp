@@ -460,6 +460,14 @@ TEST(Tweens, AnOwnersTweensEndWithItAndTheirCompletionsNeverRun) {
                  .OnComplete([&w] { w.e.DestroyImmediate(w.owner); });
          },
          nothing, false},
+        // A plain destroy waits for the frame's end, but what the owner started ends at once.
+        {"owner's destroy asked by an earlier completion in the frame its tweens end",
+         [](World& w) {
+             Tween::Float(w.bystander, w.bystander.Owner().AddComponent<Gauge>(), &Gauge::fill, 1,
+                          0.3f)
+                 .OnComplete([&w] { w.e.Destroy(w.owner); });
+         },
+         nothing, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
