@@ -31,25 +31,42 @@ game::LevelSetting Setting(engine::Engine& engine, int mode, const LevelRow& row
     return setting;
 }
 
+// Gives the sound manager the level music of this scene's catalogue. On creation, not while
+// building: a scene built in steps meets its own catalogue only once it is activated.
+class LevelMusicSetting : public engine::Component {
+  protected:
+    void OnCreate() override {
+        if (game::SoundManager* sound = game::SoundManager::Instance())
+            if (game::AudioClipsSource* clips = game::AudioClipsSource::Instance.Get())
+                sound->SetDefaultBGClip(clips->GamePlayClip);
+    }
+};
+
 }  // namespace
 
-void BuildGamePlayScene(engine::Engine& engine, const StartSelection& start) {
+void BuildGamePlayScene(engine::SceneBuild& build, const StartSelection& start) {
+    engine::Engine& engine = build.GetEngine();
     PlaceSceneEssentials(engine, start);
     PlaceLightAndSky(engine);
     engine::GameObject& object = engine.CreateObject("GamePlayHandler");
     auto& controller = object.AddComponent<game::GamePlayHandler>();
-    for (int mode = 1; mode <= 2; ++mode) {
-        game::Modes levels;
+    object.AddComponent<LevelMusicSetting>();
+    controller.GameModes.resize(2);
+    // One level a step: the loading screen's bar moves level by level.
+    engine::Ref<game::GamePlayHandler> handler(controller);
+    for (int mode = 1; mode <= 2; ++mode)
         for (const LevelRow& row : Levels().Levels)
-            levels.GameLevel.push_back(Setting(engine, mode, row));
-        controller.GameModes.push_back(std::move(levels));
-    }
-    BuildGamePlayHud(engine, controller);
-    PlaceHintArrow(engine, controller);
-    // The music the objective panel starts when a level opens.
-    if (game::SoundManager* sound = game::SoundManager::Instance())
-        if (game::AudioClipsSource* clips = game::AudioClipsSource::Instance.Get())
-            sound->SetDefaultBGClip(clips->GamePlayClip);
+            build.Then([handler, mode, row = &row](engine::Engine& e) {
+                if (game::GamePlayHandler* c = handler.Get())
+                    c->GameModes[static_cast<size_t>(mode - 1)].GameLevel.push_back(
+                        Setting(e, mode, *row));
+            });
+    build.Then([handler](engine::Engine& e) {
+        if (game::GamePlayHandler* c = handler.Get()) {
+            BuildGamePlayHud(e, *c);
+            PlaceHintArrow(e, *c);
+        }
+    });
 }
 
 }  // namespace content

@@ -8,8 +8,8 @@
 namespace content {
 
 // The gameplay scene: the level controller with every level of both modes, the world and
-// the HUD.
-void BuildGamePlayScene(engine::Engine& engine, const StartSelection& start);
+// the HUD; built a level a step.
+void BuildGamePlayScene(engine::SceneBuild& build, const StartSelection& start);
 
 // The HUD canvas of the gameplay scene; fills the controller's HUD fields.
 void BuildGamePlayHud(engine::Engine& engine, game::GamePlayHandler& controller);

@@ -17,7 +17,8 @@ void RegisterScenes(engine::SceneManager& scenes, const StartSelection& start) {
                [start](engine::Engine& e) { BuildModeSelectionScene(e, start); });
     scenes.Add(kLevelSelectionScene,
                [start](engine::Engine& e) { BuildLevelSelectionScene(e, start); });
-    scenes.Add(kGamePlayScene, [start](engine::Engine& e) { BuildGamePlayScene(e, start); });
+    scenes.AddSteps(kGamePlayScene,
+                    [start](engine::SceneBuild& b) { BuildGamePlayScene(b, start); });
     scenes.Add(kLoadingScene, [start](engine::Engine& e) { BuildLoadingScene(e, start); });
     // The demos stay reachable by name after the game's scenes: the scripts' playground and
     // everything the renderer draws.

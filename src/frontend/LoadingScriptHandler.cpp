@@ -13,12 +13,14 @@ void LoadingScriptHandler::OnStart() {
 Sequence LoadingScriptHandler::LoadAsychronously(int sceneIndex) {
     std::shared_ptr<AsyncLoad> load = Scenes::LoadAsync(sceneIndex);
     if (!load) co_return;
-    while (!load->isDone) {
-        // The load reads 0.9 once the scene is ready: that is a full bar.
-        if (Image* bar = LoadingBar.Get())
-            bar->SetFillAmount(std::clamp(load->progress / 0.9f, 0.0f, 1.0f));
-        co_await NextFrame();
-    }
+    while (ShowProgress(*load)) co_await NextFrame();
+}
+
+bool LoadingScriptHandler::ShowProgress(const AsyncLoad& load) {
+    if (load.isDone) return false;
+    if (Image* bar = LoadingBar.Get())
+        bar->SetFillAmount(std::clamp(load.progress / 0.9f, 0.0f, 1.0f));
+    return true;
 }
 
 }  // namespace game

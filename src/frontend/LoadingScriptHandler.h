@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/sequence.h"
 #include "platform/ui/image.h"
 #include "state/GameNamespace.h"
@@ -12,6 +13,10 @@ namespace game {
 class LoadingScriptHandler : public Component {
   public:
     Ref<Image> LoadingBar;
+
+    // One check of the load: unless it is done, the bar shows its progress over 0.9 (a ready
+    // scene reads 0.9: a full bar), clamped to 0..1. True while the load is not done.
+    bool ShowProgress(const AsyncLoad& load);
 
   protected:
     // Starts loading the scene at list position 4.

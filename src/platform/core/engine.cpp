@@ -48,7 +48,9 @@ Engine::Engine() : scheduler_(clock_), scenes_(*this), templates_(*this) {
 }
 
 Engine::~Engine() {
-    // Objects first: their OnDestroy hooks may still reach services.
+    // Objects first: their OnDestroy hooks may still reach services. A half-built scene goes
+    // without hooks, as it never ran.
+    DiscardStagedScene();
     DestroyRoots([](const GameObject&) { return true; });
     scheduler_.Clear();
     CompactComponents();
@@ -142,7 +144,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject& object = *owned;
     object.ownerSlot_ = static_cast<uint32_t>(objects_.size());
-    object.sceneId_ = sceneId_;
+    object.sceneId_ = inStagedStep_ ? stagedScene_ : sceneId_;
     objects_.push_back(std::move(owned));
     if (parent && parent->IsAlive()) {
         object.parent_ = parent;
@@ -150,8 +152,8 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
         parent->children_.push_back(&object);
         UpdateActivity(object, parent->activeInHierarchy_);
     } else {
-        roots_.push_back(&object);
-        UpdateActivity(object, true);
+        RootList(object).push_back(&object);
+        UpdateActivity(object, RootParentActive(object));
     }
     return object;
 }
@@ -193,6 +195,11 @@ void Engine::DestroyImmediate(Component& component) {
 
 void Engine::SurviveSceneLoads(GameObject& object) {
     GameObject& root = object.Root();
+    if (IsStaged(root)) {
+        // Marked at activation: until then it belongs to the scene being built.
+        stagedSurvivors_.push_back(Ref<GameObject>(root));
+        return;
+    }
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -322,7 +329,7 @@ void Engine::DestroyTree(GameObject& object) {
         object.KeepWorldAsLocal();  // readable as it was until its memory goes
         object.parent_->RemoveChild(&object);
     } else if (!bulkUnload_) {
-        std::erase(roots_, &object);
+        std::erase(RootList(object), &object);
     }
     object.parent_ = nullptr;
     object.Kill();
@@ -418,6 +425,50 @@ void Engine::DestroyRoots(const std::function<bool(const GameObject&)>& doomed) 
 
 void Engine::BeginScene() {
     ++sceneId_;
+}
+
+void Engine::BeginStagedScene() {
+    DiscardStagedScene();
+    // Above every id in use: the live scene's ids are at most sceneId_, and it does not move
+    // while the staged scene is built.
+    stagedScene_ = sceneId_ + 1;
+}
+
+void Engine::RunStaged(const std::function<void()>& step) {
+    assert(stagedScene_ != 0 && !inStagedStep_);
+    struct Flag {
+        bool& flag;
+        ~Flag() { flag = false; }
+    } inStep{inStagedStep_};
+    inStagedStep_ = true;
+    step();
+}
+
+void Engine::ActivateStagedScene() {
+    if (stagedScene_ == 0) return;
+    std::vector<GameObject*> built;
+    built.swap(stagedRoots_);
+    std::vector<Ref<GameObject>> survivors;
+    survivors.swap(stagedSurvivors_);
+    sceneId_ = stagedScene_;
+    stagedScene_ = 0;
+    roots_.insert(roots_.end(), built.begin(), built.end());
+    // Hooks may destroy or move what comes later in the list.
+    std::vector<Ref<GameObject>> refs(built.begin(), built.end());
+    for (const Ref<GameObject>& ref : refs)
+        if (GameObject* root = ref.Get(); root && !root->parent_) UpdateActivity(*root, true);
+    for (const Ref<GameObject>& ref : survivors)
+        if (GameObject* root = ref.Get()) SurviveSceneLoads(*root);
+}
+
+void Engine::DiscardStagedScene() {
+    if (stagedScene_ == 0) return;
+    std::vector<Ref<GameObject>> refs(stagedRoots_.begin(), stagedRoots_.end());
+    for (const Ref<GameObject>& ref : refs)
+        if (GameObject* root = ref.Get()) DestroyTree(*root);
+    stagedRoots_.clear();
+    stagedSurvivors_.clear();
+    stagedScene_ = 0;
 }
 
 void Engine::NotifySceneLoaded() {

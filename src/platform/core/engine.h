@@ -66,14 +66,14 @@ class Engine {
     std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> found;
         for (Component* c : components_)
-            if (c->IsAlive() && (includeInactive || c->Owner().ActiveInHierarchy()))
+            if (c->IsAlive() && Findable(c->Owner(), includeInactive))
                 if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
         return found;
     }
     template <class T>
     T* FindComponent(bool includeInactive = false) const {
         for (Component* c : components_)
-            if (c->IsAlive() && (includeInactive || c->Owner().ActiveInHierarchy()))
+            if (c->IsAlive() && Findable(c->Owner(), includeInactive))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
@@ -114,6 +114,18 @@ class Engine {
     void UnloadSceneObjects();
     void BeginScene();
     void NotifySceneLoaded();
+    // Scene manager only: a scene built in steps beside the active one. Objects created inside
+    // RunStaged belong to it: inactive whatever their own flags, without hooks, out of the
+    // root list and of every find, until ActivateStagedScene makes them the scene (their
+    // OnCreate and OnEnable run then, in tree order). DiscardStagedScene drops them unhooked.
+    void BeginStagedScene();
+    void RunStaged(const std::function<void()>& step);
+    void ActivateStagedScene();
+    void DiscardStagedScene();
+    // True for an object of the scene being built in steps.
+    bool IsStaged(const GameObject& object) const {
+        return stagedScene_ != 0 && object.sceneId_ == stagedScene_;
+    }
 
   private:
     friend class GameObject;
@@ -135,6 +147,15 @@ class Engine {
     }
     void InstallService(std::type_index type, std::unique_ptr<Service> service,
                         FrameSystem* system);
+    bool Findable(const GameObject& owner, bool includeInactive) const {
+        return includeInactive ? !IsStaged(owner) : owner.ActiveInHierarchy();
+    }
+    // The list a root sits in: the scene's roots, or those of the scene being built.
+    std::vector<GameObject*>& RootList(const GameObject& object) {
+        return IsStaged(object) ? stagedRoots_ : roots_;
+    }
+    // Whether a root counts as under an active parent.
+    bool RootParentActive(const GameObject& root) const { return !IsStaged(root); }
 
     void RegisterComponent(Component& component);
     void RefreshComponent(Component& component);
@@ -179,6 +200,11 @@ class Engine {
     std::vector<FrameSystem*> systems_;
 
     int sceneId_ = 1;
+    // The scene being built in steps (0: none), its roots, and what it asked to survive.
+    int stagedScene_ = 0;
+    bool inStagedStep_ = false;
+    std::vector<GameObject*> stagedRoots_;
+    std::vector<Ref<GameObject>> stagedSurvivors_;
     bool inFrame_ = false;
     int treeWalks_ = 0;
     bool bulkUnload_ = false;

@@ -23,7 +23,8 @@ void GameObject::SetTag(std::string tag) {
 void GameObject::SetActive(bool active) {
     if (!IsAlive() || activeSelf_ == active) return;
     activeSelf_ = active;
-    engine_->UpdateActivity(*this, parent_ ? parent_->activeInHierarchy_ : true);
+    engine_->UpdateActivity(
+        *this, parent_ ? parent_->activeInHierarchy_ : engine_->RootParentActive(*this));
 }
 
 bool GameObject::SurvivesSceneLoads() const {
@@ -48,13 +49,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (parent_)
         parent_->RemoveChild(this);
     else
-        std::erase(engine_->roots_, this);
+        std::erase(engine_->RootList(*this), this);
     parent_ = parent && parent->IsAlive() ? parent : nullptr;
     if (parent_) {
         parent_->children_.push_back(this);
         if (!SurvivesSceneLoads() || parent_->SurvivesSceneLoads()) sceneId_ = parent_->sceneId_;
     } else {
-        engine_->roots_.push_back(this);
+        engine_->RootList(*this).push_back(this);
     }
     MarkWorldDirty();
     if (keepWorld) {
@@ -65,11 +66,12 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                        divide(worldScale.z, parentScale.z)});
     }
-    engine_->UpdateActivity(*this, parent_ ? parent_->activeInHierarchy_ : true);
+    engine_->UpdateActivity(
+        *this, parent_ ? parent_->activeInHierarchy_ : engine_->RootParentActive(*this));
 }
 
 size_t GameObject::SiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : engine_->roots_;
+    const auto& list = parent_ ? parent_->children_ : engine_->RootList(*this);
     auto it = std::find(list.begin(), list.end(), this);
     return static_cast<size_t>(it - list.begin());
 }

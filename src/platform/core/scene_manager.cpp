@@ -8,7 +8,33 @@
 
 namespace engine {
 
+void SceneBuild::Then(Step step) {
+    if (step) steps_.push_back(std::move(step));
+}
+
+bool SceneBuild::RunNext() {
+    if (steps_.empty()) return false;
+    // Out of the queue first: the step may queue more behind it.
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    step(engine_);
+    ++done_;
+    return true;
+}
+
+float SceneBuild::Fraction() const {
+    size_t known = static_cast<size_t>(done_) + steps_.size();
+    return known == 0 ? 1.0f : static_cast<float>(done_) / static_cast<float>(known);
+}
+
 void SceneManager::Add(std::string name, Builder builder) {
+    SteppedBuilder stepped;
+    if (builder)
+        stepped = [builder = std::move(builder)](SceneBuild& b) { builder(b.GetEngine()); };
+    AddSteps(std::move(name), std::move(stepped));
+}
+
+void SceneManager::AddSteps(std::string name, SteppedBuilder builder) {
     scenes_.push_back({std::move(name), std::move(builder)});
 }
 
@@ -47,6 +73,7 @@ bool SceneManager::Load(int index) {
     if (!CheckIndex(index)) return false;
     pending_ = index;
     async_.reset();
+    build_.reset();
     return true;
 }
 
@@ -54,7 +81,8 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadAsync(int index) {
     if (!CheckIndex(index)) return nullptr;
     pending_ = index;
     async_ = std::make_shared<AsyncLoad>();
-    preparedFrames_ = 0;
+    // What an earlier load built goes when this one starts building.
+    build_.reset();
     return async_;
 }
 
@@ -78,41 +106,79 @@ bool SceneManager::LoadNow(std::string_view name) {
     if (walking) return Load(index);
     pending_ = -1;
     async_.reset();
+    build_.reset();
     Activate(index);
     return true;
 }
 
+std::shared_ptr<SceneBuild> SceneManager::StartBuild(int index) {
+    auto build = std::make_shared<SceneBuild>(engine_);
+    // Copy: a builder may add scenes to the list.
+    SteppedBuilder builder = scenes_[static_cast<size_t>(index)].builder;
+    SceneBuild* self = build.get();  // the step lives in the build it runs on
+    build->Then([builder, self](Engine&) {
+        if (builder) builder(*self);
+    });
+    return build;
+}
+
 void SceneManager::EndOfFrame() {
     if (pending_ < 0) return;
-    if (async_) {
-        if (preparedFrames_ < kPrepareFrames) {
-            ++preparedFrames_;
-            async_->progress = 0.9f * static_cast<float>(preparedFrames_) / kPrepareFrames;
-            return;
-        }
-        if (!async_->allowSceneActivation) return;
+    if (!async_) {
+        int index = pending_;
+        pending_ = -1;
+        Activate(index);
+        return;
     }
+    if (!build_) {
+        engine_.DiscardStagedScene();
+        engine_.BeginStagedScene();
+        build_ = StartBuild(pending_);
+    }
+    if (!build_->Finished()) {
+        // Held here: a step may start another load, which drops this build.
+        std::shared_ptr<SceneBuild> build = build_;
+        std::shared_ptr<AsyncLoad> async = async_;
+        engine_.RunStaged([&] { build->RunNext(); });
+        async->progress = std::max(async->progress, 0.9f * build->Fraction());
+        return;
+    }
+    if (!async_->allowSceneActivation) return;
     int index = pending_;
     std::shared_ptr<AsyncLoad> async = std::move(async_);
+    build_.reset();
     pending_ = -1;
-    Activate(index);
-    if (async) {
-        async->progress = 1;
-        async->isDone = true;
-    }
+    ActivateBuilt(index);
+    async->progress = 1;
+    async->isDone = true;
 }
 
 void SceneManager::Activate(int index) {
     activating_ = true;
+    engine_.DiscardStagedScene();
     engine_.UnloadSceneObjects();
     active_ = index;
     engine_.BeginScene();
-    Log::Info("scene '" + scenes_[static_cast<size_t>(index)].name + "' loaded");
-    // Copy: a builder may add scenes to the list.
-    Builder builder = scenes_[static_cast<size_t>(index)].builder;
-    if (builder) builder(engine_);
+    Loaded(index);
+    std::shared_ptr<SceneBuild> build = StartBuild(index);
+    while (build->RunNext()) {
+    }
     engine_.NotifySceneLoaded();
     activating_ = false;
+}
+
+void SceneManager::ActivateBuilt(int index) {
+    activating_ = true;
+    engine_.UnloadSceneObjects();
+    active_ = index;
+    Loaded(index);
+    engine_.ActivateStagedScene();
+    engine_.NotifySceneLoaded();
+    activating_ = false;
+}
+
+void SceneManager::Loaded(int index) {
+    Log::Info("scene '" + scenes_[static_cast<size_t>(index)].name + "' loaded");
 }
 
 namespace Scenes {

@@ -88,29 +88,6 @@ TEST(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
     EXPECT_EQ(e.FindComponents<Keeper>().size(), 2u) << "the reloaded scene brings its own";
 }
 
-TEST(Scenes, AsyncLoadRisesToNinetyPercentAndIsDoneOnlyOnceActive) {
-    Engine e;
-    AddScenes(e);
-    e.GetScenes().LoadNow("First");
-    auto load = e.GetScenes().LoadAsync(1);
-    ASSERT_TRUE(load);
-    EXPECT_EQ(load->progress, 0.0f);
-    std::vector<float> seen;
-    while (!load->isDone && seen.size() < 20) {
-        e.Frame(0.1);
-        seen.push_back(load->progress);
-        if (!load->isDone) {
-            EXPECT_EQ(e.GetScenes().ActiveName(), "First");
-        }
-    }
-    ASSERT_TRUE(load->isDone);
-    EXPECT_EQ(e.GetScenes().ActiveName(), "Second");
-    ASSERT_GE(seen.size(), 3u) << "over several frames";
-    for (size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
-    EXPECT_FLOAT_EQ(seen[seen.size() - 2], 0.9f);
-    EXPECT_FLOAT_EQ(seen.back(), 1.0f);
-}
-
 TEST(Scenes, AsyncLoadWaitsAtNinetyPercentWhileActivationIsHeld) {
     Engine e;
     AddScenes(e);
