@@ -11,7 +11,7 @@
 namespace content {
 
 // A screen outside the levels: the scene's essentials, a backdrop camera and a canvas with
-// the screen's title at the top. Returns the canvas.
+// the screen's title at the top (narrow enough for a portrait screen). Returns the canvas.
 engine::GameObject& FrontEndScreen(engine::Engine& engine, const StartSelection& start,
                                    const std::string& title);
 

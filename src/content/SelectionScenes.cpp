@@ -43,15 +43,6 @@ engine::Button& CornerButton(GameObject& canvas, const std::string& name, const 
                       30);
 }
 
-// The selection screens' title, narrowed to what a portrait screen holds.
-GameObject& SelectionScreen(engine::Engine& engine, const StartSelection& start,
-                            const std::string& title) {
-    GameObject& canvas = FrontEndScreen(engine, start, title);
-    if (GameObject* label = canvas.FindChild("Title"))
-        if (auto* rect = label->GetComponent<engine::UIRect>()) rect->sizeDelta.x = 680;
-    return canvas;
-}
-
 int SelectedMode() {
     game::GameManager* manager = game::GameManager::Instance.Get();
     return manager ? manager->SelectedMode : 1;
@@ -70,7 +61,7 @@ int CompletedLevels(int mode) {
 }  // namespace
 
 void BuildModeSelectionScene(engine::Engine& engine, const StartSelection& start) {
-    GameObject& canvas = SelectionScreen(engine, start, "CHOOSE A MODE");
+    GameObject& canvas = FrontEndScreen(engine, start, "CHOOSE A MODE");
     auto& handler = canvas.AddComponent<game::ModeSelectionHandler>();
     handler.NextScene = kLevelSelectionScene;
     handler.PreviousScene = kMainMenuScene;
@@ -102,7 +93,7 @@ void BuildModeSelectionScene(engine::Engine& engine, const StartSelection& start
 void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& start) {
     int mode = SelectedMode();
     GameObject& canvas =
-        SelectionScreen(engine, start, mode == 2 ? "ROCKET LEVELS" : "LASER LEVELS");
+        FrontEndScreen(engine, start, mode == 2 ? "ROCKET LEVELS" : "LASER LEVELS");
     auto& handler = canvas.AddComponent<game::LevelSelectionHandler>();
     handler.GData = TheGameData();
     Ref<game::LevelSelectionHandler> screen(handler);
