@@ -1,6 +1,7 @@
 #include "platform/desktop/sdl_log.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <cstdio>
 #include <string>
@@ -14,13 +15,10 @@ namespace {
 
 std::thread::id logThread;
 
-void WriteSdlLine(void*, int, SDL_LogPriority priority, const char* message) {
-    LogLevel level = priority >= SDL_LOG_PRIORITY_ERROR  ? LogLevel::Error
-                     : priority == SDL_LOG_PRIORITY_WARN ? LogLevel::Warning
-                                                         : LogLevel::Info;
-    std::string text = std::string("SDL: ") + (message ? message : "");
-    // The game's log belongs to the main thread; a line from SDL's audio thread keeps the
-    // log's form but goes where SDL would have written it.
+// A line of one of the libraries under SDL, as a line of the game's log. The game's log
+// belongs to the main thread; a line from SDL's audio thread keeps the log's form but goes
+// where the library would have written it.
+void WriteLibraryLine(LogLevel level, const std::string& text) {
     if (std::this_thread::get_id() != logThread) {
         std::string_view name = LogLevelName(level);
         std::fprintf(stderr, "[%.*s] %s\n", int(name.size()), name.data(), text.c_str());
@@ -28,6 +26,17 @@ void WriteSdlLine(void*, int, SDL_LogPriority priority, const char* message) {
     }
     Log::Write(level, text);
 }
+
+void WriteSdlLine(void*, int, SDL_LogPriority priority, const char* message) {
+    LogLevel level = priority >= SDL_LOG_PRIORITY_ERROR  ? LogLevel::Error
+                     : priority == SDL_LOG_PRIORITY_WARN ? LogLevel::Warning
+                                                         : LogLevel::Info;
+    WriteLibraryLine(level, std::string("SDL: ") + (message ? message : ""));
+}
+
+// ALSA talks through every card it tries while SDL looks for a sound device, dozens of lines
+// on a machine without one; the game says itself what it falls back to, so they are dropped.
+void DropAlsaLine(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
@@ -37,6 +46,7 @@ void RouteSdlLog() {
     routed = true;
     logThread = std::this_thread::get_id();
     SDL_LogSetOutputFunction(&WriteSdlLine, nullptr);
+    snd_lib_error_set_handler(&DropAlsaLine);
 }
 
 }  // namespace engine::desktop
