@@ -303,8 +303,8 @@ int TweenRunner::CancelIn(std::vector<Record>& lane, const EngineObject& target,
     int cancelled = 0;
     for (size_t i = 0; i < lane.size(); ++i) {
         Record& r = lane[i];
-        // While a pass is packing this lane, moved-from copies sit behind it; only the record
-        // its slot points at is the tween.
+        // Records that went earlier in a pass still under way sit in the lane until its end,
+        // their slots free or reused; only the record its slot points at is the tween.
         const Slot& s = slots_[r.timing.slot];
         if (s.serial == 0 || s.ended || s.lane != L || s.accessor != accessor || s.index != i)
             continue;

@@ -91,6 +91,7 @@ class TweenRunner final : public FrameSystem {
         kPending = 8,   // not yet advanced; due from its slot's `readyFrame` on
         kDelayed = 16,  // waiting out its delay (a negative `elapsed`)
         kEndless = 32,  // loops until cancelled
+        kGone = 64,     // ended or dropped in this pass; the pass packs it out at its end
         // Sends the tween down the uncommon path whatever its time.
         kUncommon = kCancelled | kPending | kDelayed,
     };
@@ -252,36 +253,28 @@ void TweenRunner::AdvanceLane(std::vector<Record>& lane, float gameDelta, float 
                               uint32_t frame, Write write) {
     static_assert(kRealTime == 1);
     const float deltas[2] = {gameDelta, realDelta};
-    // No completion runs in the pass, but keep the survivors in order by packing them down, and
-    // follow the lane if a game's setter that misbehaves moves it (the engine's own setters
-    // start no tweens), so that no tween is lost.
+    // No completion runs in the pass and no record moves during it: those that go are marked,
+    // and packed out in order at the end. A game's setter that misbehaves may start tweens and
+    // so move the lane (the engine's own setters start none); the walk follows it, so that no
+    // tween is lost.
     size_t count = lane.size();
+    size_t firstGone = count;
     Record* records = lane.data();
-    Record* kept = records;
-    // After a write: a game's setter may have started tweens that moved the lane.
     auto follow = [&](Record*& r) {
         if constexpr (std::is_same_v<Record, FloatTween>) {
             if (lane.data() != records) [[unlikely]] {
-                // The old block is freed, but the places in it still say where to go on.
-                auto at = r - records, keptAt = kept - records;
+                // The old block is freed, but the place in it still says where to go on.
+                auto at = r - records;
                 records = lane.data();
                 r = records + at;
-                kept = records + keptAt;
             }
         }
     };
-    auto keep = [&](Record* r) {
-        if (kept != r) {
-            *kept = std::move(*r);
-            slots_[kept->timing.slot].index = static_cast<uint32_t>(kept - records);
-        }
-        ++kept;
-    };
-    Record* r = records;
-    while (r != records + count) {
-        // The common case, kept small and, but for a game's setter, free of calls, so that
-        // what every tween reads stays in registers: a live tween in the middle of a run, or
-        // turning round into the next run of an endless loop.
+    for (Record* r = records; r != records + count; ++r) {
+        // The common case, kept small and, but for a game's setter, free of calls and of
+        // stores other than the tween's own, so that what every tween reads stays in
+        // registers: a live tween in the middle of a run, or turning round into the next run of
+        // an endless loop.
         for (; r != records + count; ++r) {
             auto* target = r->target.Get();
             Timing& t = r->timing;
@@ -297,7 +290,6 @@ void TweenRunner::AdvanceLane(std::vector<Record>& lane, float gameDelta, float 
             float u = std::min(elapsed * t.inverseDuration, 1.0f);
             write(*r, *target, ValueAt(*r, detail::EaseWithin(t.ease, std::fabs(t.backward - u))));
             follow(r);
-            keep(r);
         }
         if (r == records + count) break;
         auto* target = r->target.Get();
@@ -308,16 +300,19 @@ void TweenRunner::AdvanceLane(std::vector<Record>& lane, float gameDelta, float 
         if (outcome == Outcome::Write) write(*r, *target, ValueAt(*r, progress));
         if (outcome == Outcome::Finish) write(*r, *target, t.backward != 0 ? r->from : r->to);
         follow(r);
-        if (outcome == Outcome::Keep || outcome == Outcome::Write) keep(r);
-        ++r;
+        if (outcome == Outcome::Finish || outcome == Outcome::Drop) {
+            r->timing.flags |= kGone;
+            firstGone = std::min(firstGone, static_cast<size_t>(r - records));
+        }
     }
-    auto packed = static_cast<size_t>(kept - records);
-    // Tweens created during the pass sit past `count`; they join the packed survivors.
-    size_t size = lane.size();
-    for (size_t read = count; read < size; ++read, ++packed) {
-        if (packed == read) continue;
+    if (firstGone == count) return;
+    // The survivors close up in order, with the tweens created during the pass after them.
+    size_t packed = firstGone;
+    for (size_t read = firstGone + 1; read < lane.size(); ++read) {
+        if (lane[read].timing.flags & kGone) continue;
         lane[packed] = std::move(lane[read]);
         slots_[lane[packed].timing.slot].index = static_cast<uint32_t>(packed);
+        ++packed;
     }
     lane.erase(lane.begin() + static_cast<std::ptrdiff_t>(packed), lane.end());
 }
