@@ -90,7 +90,8 @@ inline float InOutPower(float t, int n) {
     constexpr float c5 = 2 * kPi / 4.5f;
     // The easing of every tween that names none goes before the jump table, which costs a
     // tween loop more than the curve itself.
-    if (ease == kDefaultEase) return t * (2 - t);
+    if (ease == kDefaultEase) [[likely]]
+        return t * (2 - t);
     switch (ease) {
         case Ease::Linear:
             return t;

@@ -46,23 +46,14 @@ template <class Set, class T>
 concept FloatWriter =
     std::is_empty_v<Set> && std::default_initializable<Set> && std::is_invocable_v<Set, T&, float>;
 
-namespace detail {
-// A frame's writes of the float tweens that share the setter `Set`, with `Set` inlined.
-template <class T, class Set>
-void WriteEach(FloatSetter, const FloatWrite* writes, size_t count) {
-    for (size_t i = 0; i < count; ++i) Set{}(static_cast<T&>(*writes[i].target), writes[i].value);
-}
-}  // namespace detail
-
 // The same with typed accessors:
 //   Tween::Float(*this, image, [](Image& i) { return i.fillAmount; },
 //                [](Image& i, float v) { i.SetFillAmount(v); }, 1, 0.2f);
 template <std::derived_from<EngineObject> T, FloatReader<T> Get, FloatWriter<T> Set>
 TweenHandle Float(Component& owner, T& target, Get, Set, float end, float duration) {
-    return RunnerOf(owner).FloatWithWriter(
+    return RunnerOf(owner).FloatWithSetter<T, Set>(
         owner, Ref<EngineObject>(&target),
-        [](EngineObject& o) -> float { return Get{}(static_cast<T&>(o)); },
-        &detail::WriteEach<T, Set>, end, duration);
+        [](EngineObject& o) -> float { return Get{}(static_cast<T&>(o)); }, end, duration);
 }
 
 // A float field, written directly: the fastest kind, for a plain member such as

@@ -30,10 +30,6 @@ float& FieldAt(EngineObject& object, std::ptrdiff_t offset) {
     return *reinterpret_cast<float*>(reinterpret_cast<char*>(&object) + offset);
 }
 
-void CallEach(FloatSetter set, const FloatWrite* writes, size_t count) {
-    for (size_t i = 0; i < count; ++i) set(*writes[i].target, writes[i].value);
-}
-
 Quaternion AxisTurn(Vector3 axis, float radians) {
     float half = radians * 0.5f;
     float s = std::sin(half);
@@ -63,7 +59,6 @@ void TweenRunner::Reserve(size_t count) {
     localRotations_.reserve(count);
     for (Accessor& a : accessors_) a.tweens.reserve(count);
     reserved_ = std::max(reserved_, count);
-    writes_.reserve(count);
     fields_.reserve(count);
     slots_.reserve(count);
     freeSlots_.reserve(slots_.capacity());
@@ -187,29 +182,27 @@ TweenHandle TweenRunner::RotateLocal(Component& owner, GameObject& target, Vecto
 
 TweenHandle TweenRunner::Float(Component& owner, Ref<EngineObject> target, FloatGetter get,
                                FloatSetter set, float end, float duration) {
-    return AddFloat(owner, target, get, set ? &CallEach : nullptr, set, end, duration);
-}
-
-TweenHandle TweenRunner::FloatWithWriter(Component& owner, Ref<EngineObject> target,
-                                         FloatGetter get, FloatWriteAll writeAll, float end,
-                                         float duration) {
-    return AddFloat(owner, target, get, writeAll, nullptr, end, duration);
+    AccessorPass throughPointer = [](TweenRunner& runner, Accessor& a, float gameDelta,
+                                     float realDelta, uint32_t frame) {
+        runner.AdvanceLane(
+            a.tweens, gameDelta, realDelta, frame,
+            [set = a.set](const FloatTween&, EngineObject& o, float v) { set(o, v); });
+    };
+    return AddFloat(owner, target, get, set ? throughPointer : nullptr, set, end, duration);
 }
 
 TweenHandle TweenRunner::AddFloat(Component& owner, Ref<EngineObject> target, FloatGetter get,
-                                  FloatWriteAll writeAll, FloatSetter set, float end,
-                                  float duration) {
+                                  AccessorPass pass, FloatSetter set, float end, float duration) {
     EngineObject* object = target.Get();
     if (!owner.IsAlive() || !object) return {};
-    if (!get || !writeAll) {
+    if (!get || !pass) {
         Log::Error("a float tween needs both a getter and a setter; none started");
         return {};
     }
-    auto found = std::find_if(accessors_.begin(), accessors_.end(), [&](const Accessor& a) {
-        return a.writeAll == writeAll && a.set == set;
-    });
+    auto found = std::find_if(accessors_.begin(), accessors_.end(),
+                              [&](const Accessor& a) { return a.pass == pass && a.set == set; });
     if (found == accessors_.end()) {
-        accessors_.push_back({writeAll, set, {}});
+        accessors_.push_back({pass, set, {}});
         accessors_.back().tweens.reserve(reserved_);
         found = accessors_.end() - 1;
     }
@@ -219,8 +212,6 @@ TweenHandle TweenRunner::AddFloat(Component& owner, Ref<EngineObject> target, Fl
                      MakeTiming(duration, Lane::Float, tweens.size(), serial), get(*object), end};
     slots_[tween.timing.slot].accessor = static_cast<uint16_t>(found - accessors_.begin());
     tweens.push_back(tween);
-    // Gathering a frame's writes must not allocate: keep room for the largest accessor.
-    if (writes_.capacity() < tweens.capacity()) writes_.reserve(tweens.capacity());
     return TweenHandle(this, tween.timing.slot, serial);
 }
 
@@ -312,8 +303,8 @@ int TweenRunner::CancelIn(std::vector<Record>& lane, const EngineObject& target,
     int cancelled = 0;
     for (size_t i = 0; i < lane.size(); ++i) {
         Record& r = lane[i];
-        // While a pass is packing this lane, moved-from copies sit behind it; only the record
-        // its slot points at is the tween.
+        // Records that went earlier in a pass still under way sit in the lane until its end,
+        // their slots free or reused; only the record its slot points at is the tween.
         const Slot& s = slots_[r.timing.slot];
         if (s.serial == 0 || s.ended || s.lane != L || s.accessor != accessor || s.index != i)
             continue;
@@ -370,50 +361,16 @@ TweenRunner::Step TweenRunner::EndRuns(Timing& t, int32_t& runsLeft, float& prog
     return Step::Apply;
 }
 
-template <TweenRunner::Lane L, class Record, class Target>
-void TweenRunner::ApplyProgress(const Record& r, Target& target, float p) {
-    if constexpr (L == Lane::Float)
-        writes_.push_back({&target, r.from + (r.to - r.from) * p});
-    else if constexpr (L == Lane::Field)
-        FieldAt(target, r.offset) = r.from + (r.to - r.from) * p;
-    else if constexpr (L == Lane::Rotation)
-        target.SetRotation(AxisTurn(r.axis, r.radians * p) * r.from);
-    else if constexpr (L == Lane::LocalRotation)
-        target.SetLocalRotation(AxisTurn(r.axis, r.radians * p) * r.from);
-    else if constexpr (L == Lane::Scale)
-        target.SetLocalScale(Lerp(r.from, r.to, p));
-    else if constexpr (L == Lane::Position)
-        target.SetPosition(Lerp(r.from, r.to, p));
-    else
-        target.SetLocalPosition(Lerp(r.from, r.to, p));
+Quaternion TweenRunner::ValueAt(const RotationTween& r, float p) {
+    return AxisTurn(r.axis, r.radians * p) * r.from;
 }
 
-template <TweenRunner::Lane L, class Record, class Target>
-void TweenRunner::ApplyEnd(const Record& r, Target& target, bool atStart) {
-    auto value = atStart ? r.from : r.to;
-    if constexpr (L == Lane::Float)
-        writes_.push_back({&target, value});
-    else if constexpr (L == Lane::Field)
-        FieldAt(target, r.offset) = value;
-    else if constexpr (L == Lane::Rotation)
-        target.SetRotation(value);
-    else if constexpr (L == Lane::LocalRotation)
-        target.SetLocalRotation(value);
-    else if constexpr (L == Lane::Scale)
-        target.SetLocalScale(value);
-    else if constexpr (L == Lane::Position)
-        target.SetPosition(value);
-    else
-        target.SetLocalPosition(value);
-}
-
-template <TweenRunner::Lane L, class Record, class Target>
-TweenRunner::Outcome TweenRunner::AdvanceUncommon(Record& r, Target* target, bool ownerAlive,
-                                                  float delta, uint32_t frame) {
-    Timing& t = r.timing;
-    if (t.flags & kCancelled) return Outcome::Drop;
-    if (!target || !ownerAlive) {
-        --playing_;
+TweenRunner::Outcome TweenRunner::AdvanceUncommon(Timing& t, EngineObject* target,
+                                                  const Ref<Component>& owner, float delta,
+                                                  uint32_t frame, float& progress) {
+    if (t.flags & kCancelled || !target || owner.IsEmpty()) {
+        if (!(t.flags & kCancelled)) --playing_;
+        FreeSlot(t.slot);
         return Outcome::Drop;
     }
     if (t.flags & kPending) {
@@ -422,7 +379,6 @@ TweenRunner::Outcome TweenRunner::AdvanceUncommon(Record& r, Target* target, boo
     }
     t.elapsed += delta;
     if (t.elapsed >= 0) t.flags &= static_cast<uint8_t>(~kDelayed);
-    float progress = 0;
     Step step = Step::Apply;
     if (t.elapsed >= 0 && t.elapsed < t.duration) {
         float u = t.elapsed * t.inverseDuration;
@@ -431,70 +387,12 @@ TweenRunner::Outcome TweenRunner::AdvanceUncommon(Record& r, Target* target, boo
         step = EndRuns(t, slots_[t.slot].runsLeft, progress);
     }
     if (step == Step::Wait) return Outcome::Keep;
-    if (step == Step::Apply) {
-        ApplyProgress<L>(r, *target, progress);
-        return Outcome::Keep;
-    }
+    if (step == Step::Apply) return Outcome::Write;
     Slot& s = slots_[t.slot];
     s.ended = true;
-    ended_.push_back({s.order, t.slot, s.serial, Ref<EngineObject>(target), r.owner});
+    ended_.push_back({s.order, t.slot, s.serial, Ref<EngineObject>(target), owner});
     --playing_;
-    ApplyEnd<L>(r, *target, t.backward != 0);
     return Outcome::Finish;
-}
-
-template <TweenRunner::Lane L, class Record>
-void TweenRunner::AdvanceLane(std::vector<Record>& lane, float gameDelta, float realDelta,
-                              uint32_t frame) {
-    static_assert(kRealTime == 1);
-    const float deltas[2] = {gameDelta, realDelta};
-    // No completion runs in the pass, but walk by index and keep the survivors in order by
-    // packing them down, so that a setter that misbehaves cannot leave a record behind.
-    size_t count = lane.size();
-    size_t write = 0;
-    for (size_t read = 0; read < count; ++read) {
-        Record& r = lane[read];
-        auto* target = r.target.Get();
-        bool ownerAlive = !r.owner.IsEmpty();
-        Timing& t = r.timing;
-        float delta = deltas[t.flags & kRealTime];
-        float elapsed = t.elapsed + delta;
-        Outcome outcome = Outcome::Keep;
-        // The common case, kept small: a live tween in the middle of a run, or one that turns
-        // round into the next run of an endless loop.
-        bool common = target && ownerAlive && !(t.flags & kUncommon);
-        if (common && elapsed >= t.duration) [[unlikely]] {
-            common = (t.flags & kEndless) && elapsed < 2 * t.duration;
-            if (common) {
-                elapsed -= t.duration;
-                if (t.flags & kYoyo) t.backward = 1 - t.backward;
-            }
-        }
-        if (common) [[likely]] {
-            t.elapsed = elapsed;
-            // Rounding may put u a hair past 1, where some curves are not defined.
-            float u = std::min(elapsed * t.inverseDuration, 1.0f);
-            ApplyProgress<L>(r, *target, detail::EaseWithin(t.ease, std::fabs(t.backward - u)));
-        } else {
-            uint32_t slot = t.slot;
-            outcome = AdvanceUncommon<L>(r, target, ownerAlive, delta, frame);
-            if (outcome == Outcome::Drop) FreeSlot(slot);
-            if (outcome != Outcome::Keep) continue;
-        }
-        if (write != read) {
-            lane[write] = std::move(lane[read]);
-            slots_[lane[write].timing.slot].index = static_cast<uint32_t>(write);
-        }
-        ++write;
-    }
-    // Tweens created during the pass sit past `count`; they join the packed survivors.
-    size_t size = lane.size();
-    for (size_t read = count; read < size; ++read, ++write) {
-        if (write == read) continue;
-        lane[write] = std::move(lane[read]);
-        slots_[lane[write].timing.slot].index = static_cast<uint32_t>(write);
-    }
-    lane.erase(lane.begin() + static_cast<std::ptrdiff_t>(write), lane.end());
 }
 
 void TweenRunner::RunCompletions() {
@@ -520,17 +418,19 @@ void TweenRunner::RunCompletions() {
 
 void TweenRunner::AdvanceTweens(float gameDelta, float realDelta) {
     auto frame = static_cast<uint32_t>(engine_.GetClock().FrameCount());
-    AdvanceLane<Lane::Scale>(scales_, gameDelta, realDelta, frame);
-    AdvanceLane<Lane::Position>(positions_, gameDelta, realDelta, frame);
-    AdvanceLane<Lane::LocalPosition>(localPositions_, gameDelta, realDelta, frame);
-    AdvanceLane<Lane::Rotation>(rotations_, gameDelta, realDelta, frame);
-    AdvanceLane<Lane::LocalRotation>(localRotations_, gameDelta, realDelta, frame);
-    for (Accessor& a : accessors_) {
-        writes_.clear();
-        AdvanceLane<Lane::Float>(a.tweens, gameDelta, realDelta, frame);
-        if (!writes_.empty()) a.writeAll(a.set, writes_.data(), writes_.size());
-    }
-    AdvanceLane<Lane::Field>(fields_, gameDelta, realDelta, frame);
+    AdvanceLane(scales_, gameDelta, realDelta, frame,
+                [](const VectorTween&, GameObject& o, Vector3 v) { o.SetLocalScale(v); });
+    AdvanceLane(positions_, gameDelta, realDelta, frame,
+                [](const VectorTween&, GameObject& o, Vector3 v) { o.SetPosition(v); });
+    AdvanceLane(localPositions_, gameDelta, realDelta, frame,
+                [](const VectorTween&, GameObject& o, Vector3 v) { o.SetLocalPosition(v); });
+    AdvanceLane(rotations_, gameDelta, realDelta, frame,
+                [](const RotationTween&, GameObject& o, Quaternion q) { o.SetRotation(q); });
+    AdvanceLane(localRotations_, gameDelta, realDelta, frame,
+                [](const RotationTween&, GameObject& o, Quaternion q) { o.SetLocalRotation(q); });
+    for (Accessor& a : accessors_) a.pass(*this, a, gameDelta, realDelta, frame);
+    AdvanceLane(fields_, gameDelta, realDelta, frame,
+                [](const FieldTween& r, EngineObject& o, float v) { FieldAt(o, r.offset) = v; });
     if (!ended_.empty()) RunCompletions();
 }
 

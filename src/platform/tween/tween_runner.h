@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -21,16 +24,6 @@ namespace engine {
 // to allocate.
 using FloatGetter = float (*)(EngineObject&);
 using FloatSetter = void (*)(EngineObject&, float);
-
-// One value that a float tween writes in a frame. The frame gathers the writes of all tweens
-// that share a setter and hands them over in one call, in which a setter known at compile time
-// is inlined instead of being called through a pointer once per tween.
-struct FloatWrite {
-    EngineObject* target;
-    float value;
-};
-// Makes `count` writes in order; `set` is the setter of tweens created with one, else null.
-using FloatWriteAll = void (*)(FloatSetter set, const FloatWrite* writes, size_t count);
 
 // Every live tween of one engine, advanced once per frame after sequences and delayed calls
 // (game-time tweens by the game delta, real-time ones by the real delta). Reach it with
@@ -63,10 +56,13 @@ class TweenRunner final : public FrameSystem {
     // only writes the value: it must not start or cancel tweens.
     TweenHandle Float(Component& owner, Ref<EngineObject> target, FloatGetter get, FloatSetter set,
                       float end, float duration);
-    // The same with the writes made by `writeAll`, which passes them to a setter that it knows
-    // (Tween::Float with typed accessors makes one per setter); its `set` argument is null.
-    TweenHandle FloatWithWriter(Component& owner, Ref<EngineObject> target, FloatGetter get,
-                                FloatWriteAll writeAll, float end, float duration);
+    // The same with a setter known at compile time, `Set{}(T&, float)`: the tweens that share it
+    // advance in a pass made for it, which calls it inline (Tween::Float with typed accessors).
+    template <class T, class Set>
+    TweenHandle FloatWithSetter(Component& owner, Ref<EngineObject> target, FloatGetter get,
+                                float end, float duration) {
+        return AddFloat(owner, target, get, &AdvanceWithSetter<T, Set>, nullptr, end, duration);
+    }
     // A float field of `target` written directly, `offset` bytes from the target's
     // EngineObject part (Tween::Float with a member pointer works it out).
     TweenHandle FloatField(Component& owner, Ref<EngineObject> target, std::ptrdiff_t offset,
@@ -95,6 +91,7 @@ class TweenRunner final : public FrameSystem {
         kPending = 8,   // not yet advanced; due from its slot's `readyFrame` on
         kDelayed = 16,  // waiting out its delay (a negative `elapsed`)
         kEndless = 32,  // loops until cancelled
+        kGone = 64,     // ended or dropped in this pass; the pass packs it out at its end
         // Sends the tween down the uncommon path whatever its time.
         kUncommon = kCancelled | kPending | kDelayed,
     };
@@ -134,9 +131,13 @@ class TweenRunner final : public FrameSystem {
         Timing timing;
         float from = 0, to = 0;
     };
-    // The float tweens of one setter, written together after each pass over them.
+    struct Accessor;
+    // Advances the tweens of one setter with that setter built into the pass.
+    using AccessorPass = void (*)(TweenRunner& runner, Accessor& accessor, float gameDelta,
+                                  float realDelta, uint32_t frame);
+    // The float tweens of one setter: `set` for those created with a setter pointer, else null.
     struct Accessor {
-        FloatWriteAll writeAll = nullptr;
+        AccessorPass pass = nullptr;
         FloatSetter set = nullptr;
         std::vector<FloatTween> tweens;
     };
@@ -178,13 +179,16 @@ class TweenRunner final : public FrameSystem {
         Ref<Component> owner;
     };
     enum class Step { Wait, Apply, Finish };
-    enum class Outcome { Keep, Drop, Finish };
+    // What the uncommon path leaves to its lane: keep the tween without writing, write the value
+    // at `progress` and keep it, write the end value of the run and remove it (it ended), or
+    // remove it (cancelled or lost its owner or target; its slot is free).
+    enum class Outcome { Keep, Write, Finish, Drop };
 
     static bool IsRunner(const TweenRunner* runner);
 
     Timing MakeTiming(float duration, Lane lane, size_t index, uint32_t& serial);
     TweenHandle AddFloat(Component& owner, Ref<EngineObject> target, FloatGetter get,
-                         FloatWriteAll writeAll, FloatSetter set, float end, float duration);
+                         AccessorPass pass, FloatSetter set, float end, float duration);
     TweenHandle AddVector(Lane lane, Component& owner, GameObject& target, Vector3 from, Vector3 to,
                           float duration);
     TweenHandle AddRotation(Lane lane, Component& owner, GameObject& target, Quaternion from,
@@ -199,20 +203,30 @@ class TweenRunner final : public FrameSystem {
     // Out of the per-frame path: a delay still running, or the end of one or more runs.
     static Step EndRuns(Timing& timing, int32_t& runsLeft, float& progress);
     bool HasBegun(uint32_t slot) const;
-    // Writes the value at eased progress `p` of the current run (a float tween's goes to
-    // `writes_`).
-    template <Lane L, class Record, class Target>
-    void ApplyProgress(const Record& r, Target& target, float p);
-    // Writes the exact value at one end of the run, not an eased approximation of it.
-    template <Lane L, class Record, class Target>
-    void ApplyEnd(const Record& r, Target& target, bool atStart);
+    // The value at eased progress `p` of the current run (floats and vectors; rotations below).
+    template <class Record>
+    static auto ValueAt(const Record& r, float p) {
+        return r.from + (r.to - r.from) * p;
+    }
+    static Quaternion ValueAt(const RotationTween& r, float p);
     // Everything but the middle of a run: cancelled, target or owner gone, not yet due, a
     // delay, an end.
-    template <Lane L, class Record, class Target>
-    [[gnu::noinline]] Outcome AdvanceUncommon(Record& record, Target* target, bool ownerAlive,
-                                              float delta, uint32_t frame);
-    template <Lane L, class Record>
-    void AdvanceLane(std::vector<Record>& lane, float gameDelta, float realDelta, uint32_t frame);
+    [[gnu::noinline]] Outcome AdvanceUncommon(Timing& timing, EngineObject* target,
+                                              const Ref<Component>& owner, float delta,
+                                              uint32_t frame, float& progress);
+    // Advances one lane; `write(record, target, value)` sets the property, and is inlined into
+    // the pass, so each kind of property and each known setter gets a pass of its own.
+    template <class Record, class Write>
+    void AdvanceLane(std::vector<Record>& lane, float gameDelta, float realDelta, uint32_t frame,
+                     Write write);
+    template <class T, class Set>
+    static void AdvanceWithSetter(TweenRunner& runner, Accessor& accessor, float gameDelta,
+                                  float realDelta, uint32_t frame) {
+        runner.AdvanceLane(accessor.tweens, gameDelta, realDelta, frame,
+                           [](const FloatTween&, EngineObject& target, float value) {
+                               Set{}(static_cast<T&>(target), value);
+                           });
+    }
     // Runs the completions of the tweens that ended in this frame's pass.
     void RunCompletions();
     template <Lane L, class Record>
@@ -225,8 +239,7 @@ class TweenRunner final : public FrameSystem {
     std::vector<RotationTween> rotations_;
     std::vector<RotationTween> localRotations_;
     std::vector<Accessor> accessors_;
-    std::vector<FloatWrite> writes_;  // of the accessor being advanced
-    size_t reserved_ = 0;             // room that a new accessor makes at once
+    size_t reserved_ = 0;  // room that a new accessor makes at once
     std::vector<FieldTween> fields_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
@@ -234,5 +247,74 @@ class TweenRunner final : public FrameSystem {
     uint64_t created_ = 0;
     size_t playing_ = 0;
 };
+
+template <class Record, class Write>
+void TweenRunner::AdvanceLane(std::vector<Record>& lane, float gameDelta, float realDelta,
+                              uint32_t frame, Write write) {
+    static_assert(kRealTime == 1);
+    const float deltas[2] = {gameDelta, realDelta};
+    // No completion runs in the pass and no record moves during it: those that go are marked,
+    // and packed out in order at the end. A game's setter that misbehaves may start tweens and
+    // so move the lane (the engine's own setters start none); the walk follows it, so that no
+    // tween is lost.
+    size_t count = lane.size();
+    size_t firstGone = count;
+    Record* records = lane.data();
+    auto follow = [&](Record*& r) {
+        if constexpr (std::is_same_v<Record, FloatTween>) {
+            if (lane.data() != records) [[unlikely]] {
+                // The old block is freed, but the place in it still says where to go on.
+                auto at = r - records;
+                records = lane.data();
+                r = records + at;
+            }
+        }
+    };
+    for (Record* r = records; r != records + count; ++r) {
+        // The common case, kept small and, but for a game's setter, free of calls and of
+        // stores other than the tween's own, so that what every tween reads stays in
+        // registers: a live tween in the middle of a run, or turning round into the next run of
+        // an endless loop.
+        for (; r != records + count; ++r) {
+            auto* target = r->target.Get();
+            Timing& t = r->timing;
+            float elapsed = t.elapsed + deltas[t.flags & kRealTime];
+            bool live = (target != nullptr) & !r->owner.IsEmpty() & !(t.flags & kUncommon);
+            if (!(live & (elapsed < t.duration))) [[unlikely]] {
+                if (!live || !(t.flags & kEndless) || elapsed >= 2 * t.duration) break;
+                elapsed -= t.duration;
+                if (t.flags & kYoyo) t.backward = 1 - t.backward;
+            }
+            t.elapsed = elapsed;
+            // Rounding may put u a hair past 1, where some curves are not defined.
+            float u = std::min(elapsed * t.inverseDuration, 1.0f);
+            write(*r, *target, ValueAt(*r, detail::EaseWithin(t.ease, std::fabs(t.backward - u))));
+            follow(r);
+        }
+        if (r == records + count) break;
+        auto* target = r->target.Get();
+        Timing& t = r->timing;
+        float progress = 0;
+        Outcome outcome =
+            AdvanceUncommon(t, target, r->owner, deltas[t.flags & kRealTime], frame, progress);
+        if (outcome == Outcome::Write) write(*r, *target, ValueAt(*r, progress));
+        if (outcome == Outcome::Finish) write(*r, *target, t.backward != 0 ? r->from : r->to);
+        follow(r);
+        if (outcome == Outcome::Finish || outcome == Outcome::Drop) {
+            r->timing.flags |= kGone;
+            firstGone = std::min(firstGone, static_cast<size_t>(r - records));
+        }
+    }
+    if (firstGone == count) return;
+    // The survivors close up in order, with the tweens created during the pass after them.
+    size_t packed = firstGone;
+    for (size_t read = firstGone + 1; read < lane.size(); ++read) {
+        if (lane[read].timing.flags & kGone) continue;
+        lane[packed] = std::move(lane[read]);
+        slots_[lane[packed].timing.slot].index = static_cast<uint32_t>(packed);
+        ++packed;
+    }
+    lane.erase(lane.begin() + static_cast<std::ptrdiff_t>(packed), lane.end());
+}
 
 }  // namespace engine

@@ -534,6 +534,66 @@ TEST(Tweens, AStepOnATargetAlreadyDestroyedNeverStarts) {
     EXPECT_FALSE(completed);
 }
 
+namespace {
+
+// A gauge whose setter breaks the rule that a setter only writes: once the value reaches
+// `spawnAt` it starts more tweens through the same setter, so they join the lane that the frame
+// is walking, and so many that the lane must move.
+struct Spawner : Component {
+    float fill = 0;
+    float spawnAt = 0;
+    int toStart = 0;
+    std::vector<uint64_t>* completions = nullptr;
+};
+struct SpawnerFill {
+    float operator()(Spawner& s) const { return s.fill; }
+};
+struct SpawningSetter {
+    void operator()(Spawner& s, float value) const {
+        s.fill = value;
+        if (value < s.spawnAt) return;
+        for (; s.toStart > 0; --s.toStart)
+            Tween::Float(s, s, SpawnerFill{}, SpawningSetter{}, 2, 0.2f).OnComplete([&s] {
+                s.completions->push_back(Time::FrameCount());
+            });
+    }
+};
+
+}  // namespace
+
+TEST(Tweens, ASetterThatStartsTweensLosesNoneAndTheyStartNextFrame) {
+    struct Case {
+        const char* name;
+        float spawnAt;
+        uint64_t spawnedEnd;  // frames of 0.1 s; the started ones run 0.2 s from the frame after
+    };
+    const Case cases[] = {
+        {"in the middle of a run", 0, 3},
+        {"at the exact end of the last run", 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        std::vector<uint64_t> completions;
+        std::vector<Spawner*> spawners;
+        for (int i = 0; i < 3; ++i) {
+            Spawner& s = e.CreateObject("o").AddComponent<Spawner>();
+            s.completions = &completions;
+            s.spawnAt = c.spawnAt;
+            Tween::Float(s, s, SpawnerFill{}, SpawningSetter{}, 1, 0.3f).SetEase(Ease::Linear);
+            spawners.push_back(&s);
+        }
+        spawners[0]->toStart = 100;
+        Frames(e, 6);
+        EXPECT_EQ(completions, std::vector<uint64_t>(100, c.spawnedEnd));
+        EXPECT_EQ(e.System<TweenRunner>().LiveCount(), 0u);
+        // The started ones write after the tween that started them: they came later.
+        EXPECT_EQ(spawners[0]->fill, 2);
+        EXPECT_EQ(spawners[1]->fill, 1);
+        EXPECT_EQ(spawners[2]->fill, 1);
+    }
+}
+
 TEST(Tweens, TwoTweensOnOnePropertyBothRunAndTheLaterWritesLast) {
     struct Case {
         const char* name;
