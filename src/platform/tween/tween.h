@@ -56,7 +56,7 @@ TweenHandle Float(Component& owner, T& target, Get, Set, float end, float durati
         [](EngineObject& o) -> float { return Get{}(static_cast<T&>(o)); }, end, duration);
 }
 
-// A float field, written directly: the fastest kind, for a plain member such as
+// A float field, written directly (as fast as a typed setter), for a plain member such as
 //   Tween::Float(*this, image, &Image::fillAmount, 1, 0.2f);
 template <std::derived_from<EngineObject> T, class Class>
 TweenHandle Float(Component& owner, T& target, float Class::*field, float end, float duration) {
