@@ -186,9 +186,10 @@ void LaserScript::ApplyRules(GameObject& hit) {
     if (hit.CompareTag("shape")) {
         hit.SetActive(false);
         burntShape = Ref<GameObject>(hit);
-    } else if (hit.CompareTag("earth") && !Check && !burntShape) {
+    } else if (hit.CompareTag("earth") && !Check && !burntShape && !isOver) {
         // The planet behind a shape the beam has just burnt away is where the player aimed
-        // well: only a beam pressed or moved onto bare planet damages it.
+        // well: only a beam pressed or moved onto bare planet damages it. A beam fading after
+        // the release is nobody's aim, even when the planet turns bare ground under it.
         CountPlanetHit();
     }
 }

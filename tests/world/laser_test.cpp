@@ -209,6 +209,16 @@ TEST(LaserDamage, OnlyABeamPressedOrMovedOntoBarePlanetCountsAHitWithMouseAndTou
              p.Release(bare);
          },
          0, true},
+        {"a tap on a shape, then the planet turns bare ground under the fading beam",
+         [](Pointer& p, Vector2 shape, Vector2) {
+             p.Press(shape);
+             p.Release(shape);
+             // The burnt shape goes round with the planet; the beam stays where it was let go.
+             if (GameObject* burnt = p.s.engine.Find("Shape1", true))
+                 burnt->SetPosition({3, 0, 7.5f});
+             p.s.Run(0.1);
+         },
+         0, true},
         {"a tap on bare planet",
          [](Pointer& p, Vector2, Vector2 bare) {
              p.Press(bare);
