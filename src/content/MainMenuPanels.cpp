@@ -232,9 +232,7 @@ void BuildLeaderBoardPannel(GameObject& canvas, game::MainMenuHandler& menu) {
         if (!m) return;
         game::PopScale(*m, Ref<GameObject>(game::PanelBody(m->LeaderBoardPannel.Get())), 0, 0.25f,
                        engine::Ease::InBounce, engine::TweenClock::Game,
-                       game::panel::WhileAlive(*m, [](game::MainMenuHandler& menu) {
-                           game::panel::SetActive(menu.LeaderBoardPannel, false);
-                       }));
+                       [&menu = *m] { game::panel::SetActive(menu.LeaderBoardPannel, false); });
     });
     menu.LeaderBoardPannel = Ref<GameObject>(*panel.root);
 }

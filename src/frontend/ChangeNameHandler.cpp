@@ -35,9 +35,7 @@ void ChangeNameHandler::SetNamePannel() {
 
 void ChangeNameHandler::CloseNamePannel() {
     PopScale(*this, Ref<GameObject>(PanelBody(ChangeNamePannel.Get())), 0, 0.25f, Ease::InOutBack,
-             TweenClock::Game, panel::WhileAlive(*this, [](ChangeNameHandler& h) {
-                 panel::SetActive(h.ChangeNamePannel, false);
-             }));
+             TweenClock::Game, [&h = *this] { panel::SetActive(h.ChangeNamePannel, false); });
 }
 
 const CallTable* ChangeNameHandler::Calls() const {

@@ -7,20 +7,18 @@ namespace game {
 
 void EixtManager::showExitPanel() {
     panel::SetActive(BackGround, true);
-    PopScale(*this, ExitPanel, 1, 0.5f, Ease::OutBounce, TweenClock::Real,
-             panel::WhileAlive(*this, [](EixtManager& m) {
-                 panel::SetActive(m.YesBtn, true);
-                 panel::SetActive(m.NoBtn, true);
-             }));
+    PopScale(*this, ExitPanel, 1, 0.5f, Ease::OutBounce, TweenClock::Real, [&m = *this] {
+        panel::SetActive(m.YesBtn, true);
+        panel::SetActive(m.NoBtn, true);
+    });
 }
 
 void EixtManager::hideExitPanel() {
-    PopScale(*this, ExitPanel, 0, 0.5f, Ease::InBounce, TweenClock::Real,
-             panel::WhileAlive(*this, [](EixtManager& m) {
-                 panel::SetActive(m.BackGround, false);
-                 panel::SetActive(m.YesBtn, false);
-                 panel::SetActive(m.NoBtn, false);
-             }));
+    PopScale(*this, ExitPanel, 0, 0.5f, Ease::InBounce, TweenClock::Real, [&m = *this] {
+        panel::SetActive(m.BackGround, false);
+        panel::SetActive(m.YesBtn, false);
+        panel::SetActive(m.NoBtn, false);
+    });
 }
 
 void EixtManager::ExitYesBtn() {

@@ -104,49 +104,41 @@ void MainMenuHandler::PlayButtonClick() {
 
 void MainMenuHandler::SettingsButtonClick() {
     panel::SetActive(SettingPannel, true);
-    PopScale(*this, SettingPannel, 1, 0.02f, Ease::OutQuad, TweenClock::Game,
-             panel::WhileAlive(*this, [](MainMenuHandler& menu) {
-                 PopScale(menu, Ref<GameObject>(PanelBody(menu.SettingPannel.Get())), 1, 0.25f,
-                          Ease::OutBounce, TweenClock::Game,
-                          panel::WhileAlive(menu, [](MainMenuHandler& m) {
-                              OnPanelHandler(m.SettingPannel,
-                                             &SettingPanelHandler::OpenSettingPanel);
-                          }));
-             }));
+    PopScale(*this, SettingPannel, 1, 0.02f, Ease::OutQuad, TweenClock::Game, [&menu = *this] {
+        PopScale(menu, Ref<GameObject>(PanelBody(menu.SettingPannel.Get())), 1, 0.25f,
+                 Ease::OutBounce, TweenClock::Game, [&m = menu] {
+                     OnPanelHandler(m.SettingPannel, &SettingPanelHandler::OpenSettingPanel);
+                 });
+    });
     panel::ShowBigBanner();
     PlayClick();
 }
 
 void MainMenuHandler::SettingBackButtn() {
-    ShrinkBody(*this, SettingPannel, panel::WhileAlive(*this, [](MainMenuHandler& menu) {
+    ShrinkBody(*this, SettingPannel, [&menu = *this] {
         PopScale(menu, menu.SettingPannel, 0, 0.02f, Ease::OutQuad, TweenClock::Game,
-                 panel::WhileAlive(
-                     menu, [](MainMenuHandler& m) { panel::SetActive(m.SettingPannel, false); }));
-    }));
+                 [&m = menu] { panel::SetActive(m.SettingPannel, false); });
+    });
     if (MonetizationManager* ads = Ads()) ads->HideBannerAd();
 }
 
 void MainMenuHandler::ShareButtonClick() {
-    OpenPanel(*this, sharePannel, 0.25f, Ease::OutBounce,
-              panel::WhileAlive(*this, [](MainMenuHandler& menu) {
-                  OnPanelHandler(menu.sharePannel, &AboutPanelHandler::OpenAboutPanel);
-              }));
+    OpenPanel(*this, sharePannel, 0.25f, Ease::OutBounce, [&menu = *this] {
+        OnPanelHandler(menu.sharePannel, &AboutPanelHandler::OpenAboutPanel);
+    });
     panel::ShowBigBanner();
     PlayClick();
 }
 
 void MainMenuHandler::shareBackButton() {
-    ShrinkBody(*this, sharePannel, panel::WhileAlive(*this, [](MainMenuHandler& menu) {
-        panel::SetActive(menu.sharePannel, false);
-    }));
+    ShrinkBody(*this, sharePannel, [&menu = *this] { panel::SetActive(menu.sharePannel, false); });
     if (MonetizationManager* ads = Ads()) ads->HideBannerAd();
 }
 
 void MainMenuHandler::InfoButtonClick() {
-    OpenPanel(*this, InfoPannel, 0.25f, Ease::OutBounce,
-              panel::WhileAlive(*this, [](MainMenuHandler& menu) {
-                  OnPanelHandler(menu.InfoPannel, &InfoPannelHandler::InfoPannelOpening);
-              }));
+    OpenPanel(*this, InfoPannel, 0.25f, Ease::OutBounce, [&menu = *this] {
+        OnPanelHandler(menu.InfoPannel, &InfoPannelHandler::InfoPannelOpening);
+    });
     PlayClick();
 }
 

@@ -17,7 +17,7 @@ void PausePannelHandler::OnPausePannelOpen() {
                         {Restart, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
                         {Resume, Kind::Scale, 0.8f, 0.25f, Ease::OutBounce, TweenClock::Real},
                     },
-                    panel::WhileAlive(*this, [](PausePannelHandler& h) { h.PauseIfStillOpen(); }));
+                    [&h = *this] { h.PauseIfStillOpen(); });
 }
 
 void PausePannelHandler::OnPausePannelClose() {
@@ -30,7 +30,7 @@ void PausePannelHandler::OnPausePannelClose() {
                         {Ref<GameObject>(PanelBody(PanelRoot())), Kind::Scale, 0, 0.25f,
                          Ease::OutQuad, TweenClock::Real},
                     },
-                    panel::WhileAlive(*this, [](PausePannelHandler& h) { h.FinishClosing(); }));
+                    [&h = *this] { h.FinishClosing(); });
 }
 
 // The HUD's pause panel; this handler's own object when no HUD names one.

@@ -50,9 +50,7 @@ void TutorialPannelHandler::TutorialCloseBtnClick() {
     SetPageActive(pages, 0, true);
     GameObject* body = pages ? pages->Parent() : nullptr;
     PopScale(*this, Ref<GameObject>(body), 0, 0.35f, Ease::OutBack, TweenClock::Game,
-             panel::WhileAlive(*this, [](TutorialPannelHandler& h) {
-                 panel::SetActive(h.TutorialPannel, false);
-             }));
+             [&h = *this] { panel::SetActive(h.TutorialPannel, false); });
 }
 
 const CallTable* TutorialPannelHandler::Calls() const {

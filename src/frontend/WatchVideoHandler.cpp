@@ -28,12 +28,12 @@ void WatchVideoHandler::NoThanksBtnClicked() {
                         {Ref<GameObject>(PanelBody(WatchVideoPannel.Get())), Kind::Scale, 0, 0.25f,
                          Ease::InBounce, TweenClock::Real},
                     },
-                    panel::WhileAlive(*this, [](WatchVideoHandler& h) {
+                    [&h = *this] {
                         Time::SetScale(1);
                         panel::SetActive(h.WatchVideoPannel, false);
                         if (UIManager* hud = UIManager::Instance.Get())
                             hud->OnLevelFailedPannelShow();
-                    }));
+                    });
 }
 
 const CallTable* WatchVideoHandler::Calls() const {

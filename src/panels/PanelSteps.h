@@ -16,14 +16,6 @@ namespace game::panel {
 // skipped with a warning (see Pop).
 void PopChain(Component& owner, std::vector<PopStep> steps, std::function<void()> then = {});
 
-// `act(self)` as a step's completion, skipped when the handler has gone meanwhile.
-template <class T, class Act>
-std::function<void()> WhileAlive(T& self, Act act) {
-    return [handler = Ref<T>(self), act] {
-        if (T* h = handler.Get()) act(*h);
-    };
-}
-
 // Activates or deactivates the object, if set.
 void SetActive(const Ref<GameObject>& object, bool active);
 
