@@ -53,7 +53,8 @@ struct AndroidDeviceLogin {
 };
 
 struct GameServiceLogin {
-    std::string playerId;  // the platform game service's user id
+    std::string playerId;                // the platform game service's user id
+    std::string service = "GameCenter";  // which game service vouches for it: or "GooglePlay"
     bool createAccount = false;
     std::string titleId;
 };
@@ -68,6 +69,9 @@ struct LeaderboardQuery {
     std::string statistic;
     int32_t startPosition = 0;
     int32_t maxResults = 10;
+    // Which parts of each entry's profile come back.
+    bool showDisplayName = false;
+    bool showOrigination = false;
 };
 
 struct LeaderboardEntry {
@@ -75,6 +79,9 @@ struct LeaderboardEntry {
     int32_t value = 0;
     std::string displayName;
     std::string playerId;
+    // How the account was first logged in ("CustomId", "AndroidDevice", "GameCenter",
+    // "GooglePlay"); empty when the profile was not asked for.
+    std::string origination;
 };
 
 // User data as the backend returns it: entries in its order, key to string value.
