@@ -53,10 +53,11 @@ struct AndroidDeviceLogin {
 };
 
 struct GameServiceLogin {
-    std::string playerId;                // the platform game service's user id
-    std::string service = "GameCenter";  // which game service vouches for it: or "GooglePlay"
+    std::string playerId;  // the platform game service's user id
     bool createAccount = false;
     std::string titleId;
+    // Which game service vouches for the id: "GameCenter" or "GooglePlay".
+    std::string service = "GameCenter";
 };
 
 struct StatisticUpdate {
