@@ -1,5 +1,6 @@
 #include "ads/MonetizationManager.h"
 
+#include <array>
 #include <charconv>
 
 #include "platform/core/call_table.h"
@@ -25,16 +26,13 @@ bool IsLoaded(const std::unique_ptr<InterstitialAd>& slot) {
 }  // namespace
 
 AdPosition MonetizationManager::NetworkPosition(BannerAdPos position) {
-    switch (position) {
-        case BannerAdPos::Bottom: return AdPosition::Bottom;
-        case BannerAdPos::BottomLeft: return AdPosition::BottomLeft;
-        case BannerAdPos::BottomRight: return AdPosition::BottomRight;
-        case BannerAdPos::Center: return AdPosition::Center;
-        case BannerAdPos::Top: return AdPosition::Top;
-        case BannerAdPos::TopLeft: return AdPosition::TopLeft;
-        case BannerAdPos::TopRight: return AdPosition::TopRight;
-    }
-    return AdPosition::Bottom;
+    // By BannerAdPos's number: the network's position of the same name.
+    static constexpr std::array<AdPosition, 7> kSameName = {
+        AdPosition::Bottom, AdPosition::BottomLeft, AdPosition::BottomRight, AdPosition::Center,
+        AdPosition::Top,    AdPosition::TopLeft,    AdPosition::TopRight,
+    };
+    auto index = static_cast<size_t>(position);
+    return index < kSameName.size() ? kSameName[index] : AdPosition::Bottom;
 }
 
 void MonetizationManager::OnCreate() {
@@ -57,8 +55,8 @@ void MonetizationManager::SubscribeRewardedVideoEvents() {
     events.opening = [] { Log::Info("HandleRewardBasedVideoOpened event received"); };
     events.started = [] { Log::Info("HandleRewardBasedVideoStarted event received"); };
     events.rewarded = [this](const AdReward& reward) {
-        Log::Info("HandleRewardBasedVideoRewarded event received for " +
-                  AmountText(reward.amount) + " " + reward.type);
+        Log::Info("HandleRewardBasedVideoRewarded event received for " + AmountText(reward.amount) +
+                  " " + reward.type);
         Owner().BroadcastMessage("RewardedVideoComplete");
         RequestRewardBasedVideo();
     };
@@ -97,8 +95,8 @@ void MonetizationManager::HideBannerAd() {
 void MonetizationManager::ShowBigBannerAd() {
     Log::Info(" big Banner Show Hona Chahia");
     if (BigBanner) BigBanner->Destroy();
-    BigBanner = Ads::Units().CreateBanner(BigBannerAdID, AdSize::MediumRectangle,
-                                          AdPosition::TopLeft);
+    BigBanner =
+        Ads::Units().CreateBanner(BigBannerAdID, AdSize::MediumRectangle, AdPosition::TopLeft);
     BigBanner->LoadAd(AdRequest{});
 }
 
@@ -206,9 +204,8 @@ void MonetizationManager::ShowRewardedVideoMediation() {
 void MonetizationManager::ShowUnityRewardedVideo() {
     PlacementAdNetwork& network = Ads::Placements();
     if (!network.IsReady(RewardedPlacementId)) return;
-    network.Show(*this, RewardedPlacementId, [this](ShowResult result) {
-        HandleShowResult(result);
-    });
+    network.Show(*this, RewardedPlacementId,
+                 [this](ShowResult result) { HandleShowResult(result); });
 }
 
 void MonetizationManager::ShowRewardeVideoAd() {
@@ -253,8 +250,7 @@ const CallTable* MonetizationManager::Calls() const {
         {"HideBigBanner", &MonetizationManager::HideBigBanner},
         {"AssignBannerPoitions", &MonetizationManager::AssignBannerPoitions},
         {"LoadInterstitial", &MonetizationManager::LoadInterstitial},
-        {"showIntertialPriorityInstertial",
-         &MonetizationManager::showIntertialPriorityInstertial},
+        {"showIntertialPriorityInstertial", &MonetizationManager::showIntertialPriorityInstertial},
         {"ShowUnityInstertialMediation", &MonetizationManager::ShowUnityInstertialMediation},
         {"ShowAdmobInstertialMediation", &MonetizationManager::ShowAdmobInstertialMediation},
         {"showInterstitialAd", &MonetizationManager::showInterstitialAd},
