@@ -86,8 +86,7 @@ Vector2 BannerPoints(AdSize size) {
     return size == AdSize::MediumRectangle ? Vector2{300, 250} : Vector2{320, 50};
 }
 
-GameObject& AddBanner(Engine& engine, AdSize size, AdPosition position,
-                      const std::string& label) {
+GameObject& AddBanner(Engine& engine, AdSize size, AdPosition position, const std::string& label) {
     GameObject& root = Root(engine);
     const char* name = size == AdSize::MediumRectangle ? "AdMediumRectangle" : "AdBanner";
     GameObject& banner = AddElement(root, name, Anchor(position), BannerPoints(size));

@@ -128,7 +128,8 @@ std::string ReadAdSettings(std::string_view text, AdTestConfig& config) {
 AdTestConfig LoadAdSettings(const std::filesystem::path& file, bool required) {
     AdTestConfig config;
     auto refuse = [&](const std::string& what) {
-        Log::Error("ad settings '" + file.string() + "': " + what + "; test ads keep their defaults");
+        Log::Error("ad settings '" + file.string() + "': " + what +
+                   "; test ads keep their defaults");
         return AdTestConfig{};
     };
     std::error_code error;

@@ -67,8 +67,8 @@ void FullScreenShow::Build() {
                        20, kLight);
 
     std::weak_ptr<FullScreenShow> self = weak_from_this();
-    Button& close = AdOverlay::AddButton(show, "CloseButton", kTopRight, {-kMargin, -kMargin},
-                                         "Close");
+    Button& close =
+        AdOverlay::AddButton(show, "CloseButton", kTopRight, {-kMargin, -kMargin}, "Close");
     close.onClick.AddListener([self] {
         if (auto show = self.lock()) show->Close();
     });
@@ -91,9 +91,8 @@ void FullScreenShow::BuildVideoParts(GameObject& show) {
     countdown_ = AdOverlay::AddText(countdown, "", 26, kLight);
     countdown_->bold = true;
 
-    GameObject& track =
-        AdOverlay::AddElement(show, "ProgressTrack", kCenter, {kPanelSize.x, 8},
-                              {0, -(kPanelSize.y / 2 + 18)});
+    GameObject& track = AdOverlay::AddElement(show, "ProgressTrack", kCenter, {kPanelSize.x, 8},
+                                              {0, -(kPanelSize.y / 2 + 18)});
     auto& trackFace = track.AddComponent<Image>();
     trackFace.color = kTrack;
     trackFace.raycastTarget = false;
@@ -120,9 +119,9 @@ double FullScreenShow::ShowTimeLeft() {
 }
 
 AdShowProgress FullScreenShow::Advance() {
-    if (!ended_ && !object_) End(watched_ || setup_.kind == AdShowKind::Interstitial
-                                     ? ShowResult::Finished
-                                     : ShowResult::Skipped);
+    if (!ended_ && !object_)
+        End(watched_ || setup_.kind == AdShowKind::Interstitial ? ShowResult::Finished
+                                                                : ShowResult::Skipped);
     if (!ended_ && setup_.outcome == AdOutcome::Skipped && Elapsed() >= kSkipAfter)
         End(ShowResult::Skipped);
     if (!ended_ && setup_.kind == AdShowKind::Video && ShowTimeLeft() <= 0 && !watched_ &&

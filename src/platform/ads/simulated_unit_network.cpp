@@ -64,8 +64,7 @@ class TestBanner final : public BannerView {
                        Quoted(state_->unitId) + " was destroyed; create a new one to load");
             return;
         }
-        if (auto* network = Reach(network_, "banner", state_->unitId))
-            network->LoadBanner(state_);
+        if (auto* network = Reach(network_, "banner", state_->unitId)) network->LoadBanner(state_);
     }
     void Show() override { SetVisible(true); }
     void Hide() override { SetVisible(false); }
