@@ -306,3 +306,16 @@ TEST(UnitNetworkRewardedVideo, CountdownShowsWholeSecondsLeftInRealTime) {
     EXPECT_EQ(countdown(), "0");
     EXPECT_TRUE(s.Shown(std::string(kVideo) + "/CloseButton"));
 }
+
+TEST(UnitNetworkRewardedVideo, OverlayDestroyedUnderAShowEndsItOnceAndTheNextShowRebuildsIt) {
+    AdScene s;
+    RewardedVideoAd& video = s.units.RewardedVideo();
+    VideoEvents seen;
+    seen.Subscribe(video, s.Owner());
+    ShowVideo(s, video);
+    s.engine.Destroy(*s.Find("AdOverlay"));
+    s.Step(3);
+    EXPECT_EQ(seen.names, (std::vector<std::string>{"loaded", "opening", "started", "closed"}));
+    ShowVideo(s, video);
+    EXPECT_TRUE(s.Shown(kVideo));
+}
