@@ -319,3 +319,25 @@ TEST(UnitNetworkRewardedVideo, OverlayDestroyedUnderAShowEndsItOnceAndTheNextSho
     ShowVideo(s, video);
     EXPECT_TRUE(s.Shown(kVideo));
 }
+
+TEST(UnitNetwork, ObjectsThatOutliveTheirNetworkRefuseWithAnErrorLine) {
+    std::unique_ptr<BannerView> banner;
+    std::unique_ptr<InterstitialAd> ad;
+    {
+        AdScene s;
+        banner = s.units.CreateBanner("banner-unit", AdSize::Banner, AdPosition::Bottom);
+        banner->LoadAd({});
+        ad = s.units.CreateInterstitial("slot-1");
+        ad->LoadAd({});
+        s.StepSeconds(0.6);
+        ASSERT_TRUE(ad->IsLoaded());
+    }
+    LogCapture log;
+    EXPECT_FALSE(ad->IsLoaded());
+    ad->Show();
+    banner->LoadAd({});
+    EXPECT_EQ(log.Count(LogLevel::Error, "belongs to an ad network that is no longer installed"),
+              2);
+    banner.reset();
+    ad.reset();
+}
