@@ -341,3 +341,23 @@ TEST(UnitNetwork, ObjectsThatOutliveTheirNetworkRefuseWithAnErrorLine) {
     banner.reset();
     ad.reset();
 }
+
+TEST(UnitNetworkRewardedVideo, ShowingVideoRunsOnAcrossASceneLoadAndAnAsynchronousOne) {
+    AdScene s;
+    RewardedVideoAd& video = s.units.RewardedVideo();
+    VideoEvents seen;
+    seen.Subscribe(video, s.Owner("Manager"));
+    s.engine.SurviveSceneLoads(*s.Find("Manager"));
+    ShowVideo(s, video);
+    s.engine.GetScenes().Load("Second");
+    s.Step(2);
+    EXPECT_TRUE(s.Shown(kVideo));
+    std::shared_ptr<AsyncLoad> load = s.engine.GetScenes().LoadAsync("First");
+    while (!load->isDone) s.Step();
+    EXPECT_TRUE(s.Shown(kVideo));
+    s.StepSeconds(5);
+    ASSERT_TRUE(s.Click(std::string(kVideo) + "/CloseButton"));
+    s.Step();
+    EXPECT_EQ(seen.names.back(), "closed");
+    EXPECT_EQ(s.engine.GetScenes().ActiveName(), "First");
+}
