@@ -123,6 +123,14 @@ TEST(PlacementNetwork, ShowNotReadyOrAlreadyShowingIsAnErrorAndNoSecondShow) {
     s.Click(std::string(kVideo) + "/SkipButton");
     s.Step(3);
     EXPECT_EQ(results, 1);
+
+    // The other network's ad on screen counts too: one full-screen ad at a time.
+    auto interstitial = s.units.CreateInterstitial("slot-1");
+    interstitial->LoadAd({});
+    s.StepSeconds(0.6);
+    interstitial->Show();
+    s.placements.Show(s.Owner(), count);
+    EXPECT_EQ(s.log.Count(LogLevel::Error, "'default': another ad is on screen"), 2);
 }
 
 TEST(PlacementNetwork, NoResultReachesAnOwnerDestroyedDuringTheShow) {
