@@ -174,7 +174,7 @@ TEST(UnitNetworkInterstitial, LoadsInRealTimeAndClosesOnceInALaterFrame) {
     ad->Show();
     s.Step();
     ASSERT_TRUE(s.Shown(std::string(kInterstitial) + "/CloseButton"));
-    auto* label = s.Find(std::string(kInterstitial) + "/AdPanel/AdLabel")->GetComponent<Text>();
+    auto* label = s.Find(std::string(kInterstitial) + "/AdLabel")->GetComponent<Text>();
     EXPECT_NE(label->text.find("unit network"), std::string::npos);
     EXPECT_NE(label->text.find("slot-1"), std::string::npos);
     s.input.Feed(InputEvent::PointerDown({640, 360}));
