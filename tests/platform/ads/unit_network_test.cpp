@@ -361,3 +361,38 @@ TEST(UnitNetworkRewardedVideo, ShowingVideoRunsOnAcrossASceneLoadAndAnAsynchrono
     EXPECT_EQ(seen.names.back(), "closed");
     EXPECT_EQ(s.engine.GetScenes().ActiveName(), "First");
 }
+
+TEST(UnitNetworkRewardedVideo, HandlersThatSubscribeAnewLoadTheNextVideoAndShowItAreSafe) {
+    AdScene s;
+    RewardedVideoAd& video = s.units.RewardedVideo();
+    AdOwner& owner = s.Owner();
+    std::vector<std::string> seen;
+    RewardedVideoEvents second;
+    second.started = [&] { seen.push_back("started"); };
+    // The game's reward step asks for the next video while this one is still on screen.
+    second.rewarded = [&](const AdReward&) {
+        seen.push_back("rewarded");
+        video.LoadAd({}, "rewarded-unit");
+    };
+    second.closed = [&] {
+        seen.push_back("closed");
+        video.Show();
+    };
+    second.opening = [&] { seen.push_back("opening again"); };
+    RewardedVideoEvents first;
+    // Replaces the very handler that runs, and goes on using what it holds (a capture large
+    // enough to live on the heap, so that running a freed handler shows under the sanitizer).
+    first.opening = [&, padding = std::string(200, 'x')] {
+        video.Subscribe(owner, second);
+        seen.push_back("opening" + padding.substr(0, 0));
+    };
+    video.Subscribe(owner, first);
+    ShowVideo(s, video);
+    // Watched, and the next video loaded, before the player closes this one.
+    s.StepSeconds(5.7);
+    ASSERT_TRUE(s.Click(std::string(kVideo) + "/CloseButton"));
+    s.Step(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"opening", "started", "rewarded", "closed",
+                                              "opening again", "started"}));
+    EXPECT_TRUE(s.Shown(kVideo)) << "the video loaded during the show did not show";
+}
