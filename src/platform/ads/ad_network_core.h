@@ -68,8 +68,11 @@ class AdNetworkCore {
     // "<network>: cannot show <what>: <why>".
     void RefuseShow(const std::string& what, const std::string& why) const;
 
-    // The network's input stage: due calls, then the overlay's scale, then the shows.
+    // The network's input stage begins here: the calls queued in earlier frames run (those
+    // they queue wait for the next), and the overlay takes the screen's size.
     void RunDue();
+    // ...and ends here: the shows move on by the real clock and report, so what they report
+    // reaches the game in the next frame.
     void AdvanceShows();
 
   private:

@@ -156,3 +156,18 @@ TEST(PlacementNetwork, SecondInitializeWithAnotherIdIsIgnoredWithAWarning) {
     EXPECT_EQ(s.log.Count(LogLevel::Info, "initialized for game"), 1);
     EXPECT_TRUE(s.log.Contains("already initialized for game 'game-id'; 'other-id' is ignored"));
 }
+
+TEST(Ads, LookupsGiveTheInstalledNetworksElseInstallDefaultOnesOnFirstUse) {
+    {
+        AdScene s;
+        EXPECT_EQ(&Ads::Units(), &s.units);
+        EXPECT_EQ(&Ads::Placements(), &s.placements);
+    }
+    Engine engine;
+    PlacementAdNetwork& placements = Ads::Placements();
+    EXPECT_EQ(&Ads::Placements(), &placements);
+    EXPECT_EQ(&Ads::Units(), &Ads::Units());
+    placements.Initialize("game-id", true);
+    for (int i = 0; i < 31; ++i) engine.Frame(1.0 / 60);
+    EXPECT_TRUE(placements.IsReady()) << "the defaults: every placement fills after 0.5 s";
+}
