@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include <climits>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 

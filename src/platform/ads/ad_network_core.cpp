@@ -45,6 +45,13 @@ bool AdNetworkCore::Reachable(const Ref<Component>& owner) {
     return component && !component->Ending();
 }
 
+AdNetworkCore* AdNetworkCore::Reach(const std::weak_ptr<AdNetworkCore>& network,
+                                    const std::string& what) {
+    if (auto alive = network.lock()) return alive.get();
+    Log::Error("ads: " + what + " belongs to an ad network that is no longer installed");
+    return nullptr;
+}
+
 bool AdNetworkCore::StartShow(AdShowKind kind, const std::string& unitId, const std::string& what,
                               ShowReport report) {
     if (AdOverlay::FullScreenShowing(engine_)) {

@@ -56,6 +56,10 @@ class AdNetworkCore {
     void Later(std::function<void()> call);
     // Whether a call into the game may still reach `owner`.
     static bool Reachable(const Ref<Component>& owner);
+    // The network of an ad object the game still holds, or nullptr after an error line
+    // naming `what` when that network has been replaced or has gone with its engine.
+    static AdNetworkCore* Reach(const std::weak_ptr<AdNetworkCore>& network,
+                                const std::string& what);
 
     // Puts a full-screen ad of the unit on screen and reports its progress from then on.
     // Refused with an error line naming `what` (and false) while another one is up.
@@ -64,8 +68,11 @@ class AdNetworkCore {
     // "<network>: cannot show <what>: <why>".
     void RefuseShow(const std::string& what, const std::string& why) const;
 
-    // The network's input stage: due calls, then the overlay's scale, then the shows.
+    // The network's input stage begins here: the calls queued in earlier frames run (those
+    // they queue wait for the next), and the overlay takes the screen's size.
     void RunDue();
+    // ...and ends here: the shows move on by the real clock and report, so what they report
+    // reaches the game in the next frame.
     void AdvanceShows();
 
   private:

@@ -59,7 +59,7 @@ void FullScreenShow::Build() {
     auto& face = panel.AddComponent<Image>();
     face.color = kPanel;
     face.raycastTarget = false;
-    GameObject& label = AdOverlay::AddElement(panel, AdOverlay::kLabelName, kCenter,
+    GameObject& label = AdOverlay::AddElement(show, AdOverlay::kLabelName, kCenter,
                                               {kPanelSize.x - 30, kPanelSize.y - 40});
     AdOverlay::AddText(label,
                        std::string(video ? "Test video ad" : "Test ad") + " \u00b7 " +

@@ -123,6 +123,14 @@ TEST(PlacementNetwork, ShowNotReadyOrAlreadyShowingIsAnErrorAndNoSecondShow) {
     s.Click(std::string(kVideo) + "/SkipButton");
     s.Step(3);
     EXPECT_EQ(results, 1);
+
+    // The other network's ad on screen counts too: one full-screen ad at a time.
+    auto interstitial = s.units.CreateInterstitial("slot-1");
+    interstitial->LoadAd({});
+    s.StepSeconds(0.6);
+    interstitial->Show();
+    s.placements.Show(s.Owner(), count);
+    EXPECT_EQ(s.log.Count(LogLevel::Error, "'default': another ad is on screen"), 2);
 }
 
 TEST(PlacementNetwork, NoResultReachesAnOwnerDestroyedDuringTheShow) {
@@ -147,4 +155,19 @@ TEST(PlacementNetwork, SecondInitializeWithAnotherIdIsIgnoredWithAWarning) {
     s.placements.Initialize("other-id", false);
     EXPECT_EQ(s.log.Count(LogLevel::Info, "initialized for game"), 1);
     EXPECT_TRUE(s.log.Contains("already initialized for game 'game-id'; 'other-id' is ignored"));
+}
+
+TEST(Ads, LookupsGiveTheInstalledNetworksElseInstallDefaultOnesOnFirstUse) {
+    {
+        AdScene s;
+        EXPECT_EQ(&Ads::Units(), &s.units);
+        EXPECT_EQ(&Ads::Placements(), &s.placements);
+    }
+    Engine engine;
+    PlacementAdNetwork& placements = Ads::Placements();
+    EXPECT_EQ(&Ads::Placements(), &placements);
+    EXPECT_EQ(&Ads::Units(), &Ads::Units());
+    placements.Initialize("game-id", true);
+    for (int i = 0; i < 31; ++i) engine.Frame(1.0 / 60);
+    EXPECT_TRUE(placements.IsReady()) << "the defaults: every placement fills after 0.5 s";
 }

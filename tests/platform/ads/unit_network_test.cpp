@@ -174,7 +174,7 @@ TEST(UnitNetworkInterstitial, LoadsInRealTimeAndClosesOnceInALaterFrame) {
     ad->Show();
     s.Step();
     ASSERT_TRUE(s.Shown(std::string(kInterstitial) + "/CloseButton"));
-    auto* label = s.Find(std::string(kInterstitial) + "/AdPanel/AdLabel")->GetComponent<Text>();
+    auto* label = s.Find(std::string(kInterstitial) + "/AdLabel")->GetComponent<Text>();
     EXPECT_NE(label->text.find("unit network"), std::string::npos);
     EXPECT_NE(label->text.find("slot-1"), std::string::npos);
     s.input.Feed(InputEvent::PointerDown({640, 360}));
@@ -305,4 +305,94 @@ TEST(UnitNetworkRewardedVideo, CountdownShowsWholeSecondsLeftInRealTime) {
     s.StepSeconds(2);
     EXPECT_EQ(countdown(), "0");
     EXPECT_TRUE(s.Shown(std::string(kVideo) + "/CloseButton"));
+}
+
+TEST(UnitNetworkRewardedVideo, OverlayDestroyedUnderAShowEndsItOnceAndTheNextShowRebuildsIt) {
+    AdScene s;
+    RewardedVideoAd& video = s.units.RewardedVideo();
+    VideoEvents seen;
+    seen.Subscribe(video, s.Owner());
+    ShowVideo(s, video);
+    s.engine.Destroy(*s.Find("AdOverlay"));
+    s.Step(3);
+    EXPECT_EQ(seen.names, (std::vector<std::string>{"loaded", "opening", "started", "closed"}));
+    ShowVideo(s, video);
+    EXPECT_TRUE(s.Shown(kVideo));
+}
+
+TEST(UnitNetwork, ObjectsThatOutliveTheirNetworkRefuseWithAnErrorLine) {
+    std::unique_ptr<BannerView> banner;
+    std::unique_ptr<InterstitialAd> ad;
+    {
+        AdScene s;
+        banner = s.units.CreateBanner("banner-unit", AdSize::Banner, AdPosition::Bottom);
+        banner->LoadAd({});
+        ad = s.units.CreateInterstitial("slot-1");
+        ad->LoadAd({});
+        s.StepSeconds(0.6);
+        ASSERT_TRUE(ad->IsLoaded());
+    }
+    LogCapture log;
+    EXPECT_FALSE(ad->IsLoaded());
+    ad->Show();
+    banner->LoadAd({});
+    EXPECT_EQ(log.Count(LogLevel::Error, "belongs to an ad network that is no longer installed"),
+              2);
+    banner.reset();
+    ad.reset();
+}
+
+TEST(UnitNetworkRewardedVideo, ShowingVideoRunsOnAcrossASceneLoadAndAnAsynchronousOne) {
+    AdScene s;
+    RewardedVideoAd& video = s.units.RewardedVideo();
+    VideoEvents seen;
+    seen.Subscribe(video, s.Owner("Manager"));
+    s.engine.SurviveSceneLoads(*s.Find("Manager"));
+    ShowVideo(s, video);
+    s.engine.GetScenes().Load("Second");
+    s.Step(2);
+    EXPECT_TRUE(s.Shown(kVideo));
+    std::shared_ptr<AsyncLoad> load = s.engine.GetScenes().LoadAsync("First");
+    while (!load->isDone) s.Step();
+    EXPECT_TRUE(s.Shown(kVideo));
+    s.StepSeconds(5);
+    ASSERT_TRUE(s.Click(std::string(kVideo) + "/CloseButton"));
+    s.Step();
+    EXPECT_EQ(seen.names.back(), "closed");
+    EXPECT_EQ(s.engine.GetScenes().ActiveName(), "First");
+}
+
+TEST(UnitNetworkRewardedVideo, HandlersThatSubscribeAnewLoadTheNextVideoAndShowItAreSafe) {
+    AdScene s;
+    RewardedVideoAd& video = s.units.RewardedVideo();
+    AdOwner& owner = s.Owner();
+    std::vector<std::string> seen;
+    RewardedVideoEvents second;
+    second.started = [&] { seen.push_back("started"); };
+    // The game's reward step asks for the next video while this one is still on screen.
+    second.rewarded = [&](const AdReward&) {
+        seen.push_back("rewarded");
+        video.LoadAd({}, "rewarded-unit");
+    };
+    second.closed = [&] {
+        seen.push_back("closed");
+        video.Show();
+    };
+    second.opening = [&] { seen.push_back("opening again"); };
+    RewardedVideoEvents first;
+    // Replaces the very handler that runs, and goes on using what it holds (a capture large
+    // enough to live on the heap, so that running a freed handler shows under the sanitizer).
+    first.opening = [&, padding = std::string(200, 'x')] {
+        video.Subscribe(owner, second);
+        seen.push_back("opening" + padding.substr(0, 0));
+    };
+    video.Subscribe(owner, first);
+    ShowVideo(s, video);
+    // Watched, and the next video loaded, before the player closes this one.
+    s.StepSeconds(5.7);
+    ASSERT_TRUE(s.Click(std::string(kVideo) + "/CloseButton"));
+    s.Step(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"opening", "started", "rewarded", "closed",
+                                              "opening again", "started"}));
+    EXPECT_TRUE(s.Shown(kVideo)) << "the video loaded during the show did not show";
 }
