@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -109,6 +110,43 @@ const std::vector<Option>& Options() {
              o.screenshot = v;
              return std::string();
          }},
+        {"--ads-config", true,
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--ads-config needs a settings file");
+             o.adsConfig = v;
+             return std::string();
+         }},
+        {"--ads-fill", true,
+         [](LaunchOptions& o, const std::string& v) {
+             std::optional<double> chance = v == "yes" ? 1.0 : v == "no" ? 0.0 : ParseNumber(v);
+             if (!chance || !engine::ValidFillChance(*chance))
+                 return "--ads-fill needs yes, no or a chance from 0 to 1, got " + Quoted(v);
+             o.ads.fillChance = *chance;
+             return std::string();
+         }},
+        {"--ads-latency", true,
+         [](LaunchOptions& o, const std::string& v) {
+             std::optional<double> s = ParseNumber(v);
+             if (!s || !engine::ValidLatency(*s))
+                 return "--ads-latency needs seconds from 0 to 86400, got " + Quoted(v);
+             o.ads.loadLatency = *s;
+             return std::string();
+         }},
+        {"--ads-outcome", true,
+         [](LaunchOptions& o, const std::string& v) {
+             o.ads.outcome = engine::ParseAdOutcome(v);
+             if (!o.ads.outcome)
+                 return "--ads-outcome needs finished, skipped or failed, got " + Quoted(v);
+             return std::string();
+         }},
+        {"--ads-seed", true,
+         [](LaunchOptions& o, const std::string& v) {
+             std::optional<int64_t> n = ParseWhole(v);
+             if (!n || *n < 0 || *n > INT32_MAX)
+                 return "--ads-seed needs a whole number from 0 to 2147483647, got " + Quoted(v);
+             o.ads.seed = static_cast<uint32_t>(*n);
+             return std::string();
+         }},
         {"--at-frame", true,
          [](LaunchOptions& o, const std::string& v) {
              std::optional<int64_t> n = ParseWhole(v);
@@ -190,6 +228,13 @@ Options:
   --screenshot FILE [--at-frame N]
                       write frame N (default: the last) to FILE as a PNG; without a window it
                       is drawn offscreen
+  --ads-config FILE   the test ads' settings (default: ads.json in the data directory, if any)
+  --ads-fill yes|no|P whether test ads fill: always, never, or with the chance P (0 to 1)
+  --ads-latency SECONDS
+                      real seconds from a test ad's load to its ad (default 0.5)
+  --ads-outcome finished|skipped|failed
+                      how every test ad's show ends (default finished)
+  --ads-seed N        the seed of the test ads' fill draws, 0 to 2147483647 (default 0)
   --help              this text
 
 Every debug line goes to standard output as "[info] TEXT", "[warning] TEXT" or "[error] TEXT",

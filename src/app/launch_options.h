@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/ad_test_config.h"
+
 namespace app {
 
 // What the command line asked of this run. The scene setup receives it, so the game's
@@ -31,6 +33,10 @@ struct LaunchOptions {
     std::string screenshot;
     std::optional<int64_t> screenshotFrame;
     bool help = false;
+    // The simulated ad networks: a settings file instead of the data directory's, and
+    // values that hold over whatever the file says.
+    std::string adsConfig;
+    engine::AdTestOverrides ads;
 };
 
 }  // namespace app

@@ -18,6 +18,9 @@
 #include "app/text_numbers.h"
 #include "content/Scenes.h"
 #include "content/art/GeneratedSprites.h"
+#include "platform/ads/ad_settings_file.h"
+#include "platform/ads/simulated_placement_network.h"
+#include "platform/ads/simulated_unit_network.h"
 #include "platform/backend/offline_backend_client.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -310,6 +313,15 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     // No game backend is built in yet: logins fail and the game plays offline.
     engine.SetService<engine::BackendClient>(
         std::make_unique<engine::OfflineBackendClient>(engine));
+    // No live ad network either: test ads, as the settings and options say.
+    engine::AdTestConfig ads =
+        o.adsConfig.empty() ? engine::LoadAdSettings(dataDir / engine::kAdSettingsFile, false)
+                            : engine::LoadAdSettings(o.adsConfig, true);
+    engine::ApplyOverrides(ads, o.ads);
+    engine.SetService<engine::UnitAdNetwork>(
+        std::make_unique<engine::SimulatedUnitNetwork>(engine, ads));
+    engine.SetService<engine::PlacementAdNetwork>(
+        std::make_unique<engine::SimulatedPlacementNetwork>(engine, ads));
     content::RegisterScenes(engine.GetScenes(), {o.mode, o.level});
     std::string firstScene = FirstScene(engine.GetScenes(), o.scene);
     if (firstScene.empty()) return 1;

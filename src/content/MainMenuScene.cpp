@@ -26,20 +26,24 @@ using ui::At;
 namespace palette = ui::palette;
 
 constexpr float kIconSide = 84;
+// The bottom row's centre sits high enough to leave the strip below it to the banner.
+constexpr float kRowY = 130;
 
 // A round icon button of the bottom row, `slot` places from the middle.
 engine::Button& RowButton(GameObject& canvas, const std::string& name, float slot,
                           const std::string& icon, engine::Color color) {
-    engine::Button& button = ui::Button(
-        canvas, name, At(0.5f, 0, kIconSide, kIconSide, slot * (kIconSide + 12), 70), color, icon);
+    engine::Button& button =
+        ui::Button(canvas, name, At(0.5f, 0, kIconSide, kIconSide, slot * (kIconSide + 12), kRowY),
+                   color, icon);
     return button;
 }
 
 // The social button: its children are the three network buttons that the staggered
 // sequences show and hide, so its own look is its image, not an icon child.
 void SocialButton(GameObject& canvas, game::MainMenuHandler& menu, float slot) {
-    ui::Image(canvas, "SocialPlate", At(0.5f, 0, kIconSide, kIconSide, slot * (kIconSide + 12), 70),
-              "button", palette::kButton)
+    ui::Image(canvas, "SocialPlate",
+              At(0.5f, 0, kIconSide, kIconSide, slot * (kIconSide + 12), kRowY), "button",
+              palette::kButton)
         .raycastTarget = false;
     engine::Button& social = RowButton(canvas, "Socialmediabutton", slot, "", palette::kText);
     social.Owner().GetComponent<engine::Image>()->sprite = engine::MakeSprite("social");
@@ -84,7 +88,7 @@ void SocialButton(GameObject& canvas, game::MainMenuHandler& menu, float slot) {
 
 // A tile that appears a while after the menu opens and leads to the studio's other games.
 void CrossPromotionTile(GameObject& canvas, game::MainMenuHandler& menu) {
-    GameObject& tile = ui::Element(canvas, "CrossPromotion", At(0, 0, 190, 190, 115, 235));
+    GameObject& tile = ui::Element(canvas, "CrossPromotion", At(0, 0, 190, 190, 115, kRowY + 165));
     auto& handler = tile.AddComponent<game::CrossProHandler>();
     engine::Image& icon =
         ui::Image(tile, "IconImage", At(0.5f, 1, 110, 110, 0, -58), "rocket", palette::kAccent);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "ads/MonetizationManager.h"
 #include "audio/AudioClipsSource.h"
 #include "content/GeneratedClips.h"
+#include "frontend/LevelSelectionHandler.h"
 #include "frontend/MainMenuHandler.h"
 #include "online/PlayFabManager.h"
 #include "platform/render/camera.h"
@@ -16,6 +18,26 @@ std::shared_ptr<game::GameData> TheGameData() {
     return data;
 }
 
+namespace {
+
+// The ad manager with the game's ad units. Its fields are set before it is created (on an
+// inactive object), since it initialises the placement network with them at creation. A copy
+// placed by a later scene destroys itself and leaves the first one's banners alone.
+void PlaceAdManager(engine::Engine& engine) {
+    engine::GameObject& object = engine.CreateObject("MonetizationManager");
+    object.SetActive(false);
+    auto& ads = object.AddComponent<game::MonetizationManager>();
+    ads.InterstitialAdID = {"orbit-interstitial-1", "orbit-interstitial-2", "orbit-interstitial-3"};
+    ads.BannerAdID = "orbit-banner";
+    ads.BigBannerAdID = "orbit-big-banner";
+    ads.RewardedAdID = "orbit-rewarded";
+    ads.UnityGameId = "orbit-game";
+    game::MonetizationManager::RewardArrived = game::LevelSelectionHandler::RewardTheLiveScreen;
+    object.SetActive(true);
+}
+
+}  // namespace
+
 void PlaceSceneEssentials(engine::Engine& engine, const StartSelection& start) {
     auto& manager = engine.CreateObject("GameManager").AddComponent<game::GameManager>();
     // A copy placed by a later scene has destroyed itself: it reads as dead here.
@@ -24,6 +46,7 @@ void PlaceSceneEssentials(engine::Engine& engine, const StartSelection& start) {
         manager.SelectedMode = std::clamp(start.mode.value_or(1), 1, StartSelection::kModes);
         manager.SelectedLevel = std::clamp(start.level.value_or(1), 1, StartSelection::kLevels);
     }
+    PlaceAdManager(engine);
     // Every scene loads the saved record on its first frame, before its other components
     // start, so whichever scene a run begins with sees the player's progress; the gameplay
     // scene's copy saves each completed level.

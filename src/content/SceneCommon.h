@@ -12,8 +12,8 @@ namespace content {
 std::shared_ptr<game::GameData> TheGameData();
 
 // What every scene carries so that it works as the first scene of a run too: the game
-// manager (a later copy destroys itself), the backend manager with the progress record, and
-// a clip catalogue with the clips.
+// manager and the ad manager (a later copy of either destroys itself), the backend manager
+// with the progress record, and a clip catalogue with the clips.
 void PlaceSceneEssentials(engine::Engine& engine, const StartSelection& start);
 
 // A full-screen backdrop camera for the screens without a world of their own.

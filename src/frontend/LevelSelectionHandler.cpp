@@ -91,6 +91,10 @@ void LevelSelectionHandler::RewardGivingForRewardedVideo() {
     OpenLevel(static_cast<size_t>(RewardCurrentLevel - 2));
 }
 
+void LevelSelectionHandler::RewardTheLiveScreen() {
+    if (LevelSelectionHandler* screen = Instance.Get()) screen->RewardGivingForRewardedVideo();
+}
+
 void LevelSelectionHandler::UnlockLevels() {
     int32_t last = std::min(LvlUnlocked, kLevels);
     for (int32_t level = 2; level <= last; ++level)

@@ -43,6 +43,9 @@ class LevelSelectionHandler : public Component {
     // The reward hand-back: opens RewardCurrentLevel's lock and button. A level outside 2 to 9
     // (a reward that no lock asked for) touches nothing; nothing is written to the record.
     void RewardGivingForRewardedVideo();
+    // The ad manager's reward: to the live screen's RewardGivingForRewardedVideo, or to none
+    // when the screen has gone with its scene.
+    static void RewardTheLiveScreen();
     // Makes the buttons of levels 2 to LvlUnlocked clickable, leaving the locks as they are.
     void UnlockLevels();
 

@@ -119,7 +119,8 @@ void MainMenuHandler::SettingBackButtn() {
         PopScale(menu, menu.SettingPannel, 0, 0.02f, Ease::OutQuad, TweenClock::Game,
                  [&m = menu] { panel::SetActive(m.SettingPannel, false); });
     });
-    if (MonetizationManager* ads = Ads()) ads->HideBannerAd();
+    // The big banner that the panel showed goes with it; the small one stays.
+    panel::HideBigBanner();
 }
 
 void MainMenuHandler::ShareButtonClick() {
@@ -132,7 +133,7 @@ void MainMenuHandler::ShareButtonClick() {
 
 void MainMenuHandler::shareBackButton() {
     ShrinkBody(*this, sharePannel, [&menu = *this] { panel::SetActive(menu.sharePannel, false); });
-    if (MonetizationManager* ads = Ads()) ads->HideBannerAd();
+    panel::HideBigBanner();
 }
 
 void MainMenuHandler::InfoButtonClick() {

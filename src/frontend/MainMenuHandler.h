@@ -60,8 +60,9 @@ class MainMenuHandler : public Component {
     void TutorialButtonClick();
     void ChangeNameButtonClick();
     void LeaderBoardButtonClick();
-    // The settings / share panel's body shrinks and its root is deactivated; the standard
-    // banner goes (the big one stays). The panels' own closing chains end here.
+    // The settings / share panel's body shrinks and its root is deactivated; the big banner
+    // that the panel showed goes (the standard one stays). The panels' own closing chains end
+    // here.
     void SettingBackButtn();
     void shareBackButton();
     // The leaderboard's rows are filled: its button becomes clickable; clicks.

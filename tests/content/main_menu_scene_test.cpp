@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/MonetizationManager.h"
+#include "ads/fake_ad_networks.h"
 #include "content/SceneCommon.h"
 #include "content/Scenes.h"
 #include "platform/core/engine.h"
@@ -58,3 +60,40 @@ TEST(MainMenuSceneTest, NameTypedInTheEntryBecomesThePlayersName) {
 }
 
 }  // namespace
+
+// The settings and share panels bring the big banner; their back buttons take it away again
+// and leave the menu's own banner, so no big banner stays stuck over the menu.
+TEST(MainMenuSceneTest, PanelBackButtonsHideTheBigBannerAndKeepTheSmallOne) {
+    struct Case {
+        const char* open;
+        const char* back;
+    };
+    const Case cases[] = {{"SettingsButtonClick", "SettingBackButtn"},
+                          {"ShareButtonClick", "shareBackButton"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        engine::Engine engine;
+        engine.SetService<engine::PrefsStore>(std::make_unique<engine::MemoryPrefsStore>());
+        auto network = std::make_unique<game::testing::FakeUnitNetwork>();
+        game::testing::FakeUnitNetwork& units = *network;
+        engine.SetService<engine::UnitAdNetwork>(std::move(network));
+        engine.SetService<engine::PlacementAdNetwork>(
+            std::make_unique<game::testing::FakePlacementNetwork>());
+        game::MonetizationManager::instance.Reset();
+        content::RegisterScenes(engine.GetScenes(), {});
+        engine.GetScenes().LoadNow(content::kMainMenuScene);
+        engine.Frame(1.0 / 60);
+        GameObject* menu = engine.Find("MainMenuHandler");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->SendMessage(c.open), 1);
+        for (int frame = 0; frame < 60; ++frame) engine.Frame(1.0 / 60);
+        ASSERT_EQ(menu->SendMessage(c.back), 1);
+        int small = 0, big = 0;
+        for (const auto& banner : units.banners) {
+            if (!banner->OnScreen()) continue;
+            (banner->size == engine::AdSize::Banner ? small : big) += 1;
+        }
+        EXPECT_EQ(small, 1);
+        EXPECT_EQ(big, 0) << "the big banner stays over the menu";
+    }
+}

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "content/art/GeneratedSprites.h"
+#include "platform/ads/ad_test_config.h"
+#include "platform/ads/simulated_placement_network.h"
+#include "platform/ads/simulated_unit_network.h"
 #include "platform/core/engine.h"
 #include "platform/desktop/font_locator.h"
 #include "platform/desktop/offscreen_fixture.h"
@@ -77,12 +80,26 @@ enum class Shows {
     Face,     // a widget mostly of its colour (a button with an icon or caption on top)
 };
 
+// Ad networks that never fill: the pictures of the game's own screens show them without ads
+// over them.
+inline engine::AdTestConfig NoAds() {
+    engine::AdTestConfig config;
+    config.fillChance = 0;
+    return config;
+}
+
 // The engine as a run of the game sets it up (the runner's services, the memory preference
-// store for SQLite's) on a width × height screen, and an offscreen renderer for it; none,
-// with `why` saying what is missing, where this machine cannot draw offscreen.
-inline std::unique_ptr<engine::OffscreenRenderer> DrawOffscreen(engine::Engine& engine, int width,
-                                                                int height, std::string& why) {
+// store for SQLite's, ad networks as `ads` configures them) on a width × height screen, and an
+// offscreen renderer for it; none, with `why` saying what is missing, where this machine
+// cannot draw offscreen.
+inline std::unique_ptr<engine::OffscreenRenderer> DrawOffscreen(
+    engine::Engine& engine, int width, int height, std::string& why,
+    const engine::AdTestConfig& ads = NoAds()) {
     engine::Screen::Of(engine).SetSize(width, height);
+    engine.SetService<engine::UnitAdNetwork>(
+        std::make_unique<engine::SimulatedUnitNetwork>(engine, ads));
+    engine.SetService<engine::PlacementAdNetwork>(
+        std::make_unique<engine::SimulatedPlacementNetwork>(engine, ads));
     engine.System<engine::InputSystem>();
     engine.System<engine::UIEventSystem>();
     engine.SetService<engine::PrefsStore>(std::make_unique<engine::MemoryPrefsStore>());
@@ -119,11 +136,12 @@ struct Look {
 // `root`, the object that holds the screen's elements.
 class ScreenshotTest : public ::testing::TestWithParam<Orientation> {
   protected:
-    explicit ScreenshotTest(std::string rootPath) : root(std::move(rootPath)) {}
+    explicit ScreenshotTest(std::string rootPath, engine::AdTestConfig adConfig = NoAds())
+        : root(std::move(rootPath)), ads(std::move(adConfig)) {}
 
     void SetUp() override {
         std::string why;
-        renderer = DrawOffscreen(engine, GetParam().width, GetParam().height, why);
+        renderer = DrawOffscreen(engine, GetParam().width, GetParam().height, why, ads);
         if (!renderer) GTEST_SKIP() << why;
         ASSERT_FALSE(engine::FindUiFont(false).empty())
             << "the screens' texts need DejaVu Sans: install Debian's fonts-dejavu-core";
@@ -208,6 +226,7 @@ class ScreenshotTest : public ::testing::TestWithParam<Orientation> {
     engine::Engine engine;
     std::unique_ptr<engine::OffscreenRenderer> renderer;
     std::string root;
+    engine::AdTestConfig ads;
 };
 
 // Both orientations of a phone.

@@ -176,6 +176,17 @@ class Widgets:
         return None
 
 
+def close_ad(game, video_seconds=6):
+    """Closes the full-screen test ad that is up, as a player does: an interstitial at once, a
+    video once it has played to its end. Returns whether one was up."""
+    up = {o["path"] for o in game.dump()["objects"] if o["active"]}
+    for show, wait in (("AdOverlay/AdInterstitial", 0), ("AdOverlay/AdRewardedVideo", video_seconds)):
+        if show in up:
+            game.send("wait %g" % wait, "click %s/CloseButton" % show, "wait 0.2")
+            return True
+    return False
+
+
 # --- the run --------------------------------------------------------------------------------
 
 

@@ -6,7 +6,8 @@ over to the main menu, PLAY opens the mode selection, the laser card opens the l
 a level button goes through the loading screen into the level, the laser bot wins it, and the
 completion panel's next-level button goes through the loading screen into the next level. Then
 the game is quit and started again on the same data directory: the level selection screen shows
-the next level open and the one after it still locked.
+the next level open and the one after it still locked. The interstitials that come at the
+screen changes and over the completion panel are closed as a player closes them.
 
 --level 1 checks that path; --level 9 starts with eight levels completed in the saved record,
 wins level 9 and checks that its next-level button goes back to the main menu, not to the
@@ -18,8 +19,8 @@ Exit status 0 when every step went so; 1 otherwise.
 import sys
 
 import laser_bot
-from botkit import (Game, GameError, bot_arguments, fresh_data_dir, outcome_checks, parse_level,
-                    run_bot)
+from botkit import (Game, GameError, bot_arguments, close_ad, fresh_data_dir, outcome_checks,
+                    parse_level, run_bot)
 
 SPLASH_SECONDS = 5  # the splash hands over after five real seconds
 
@@ -27,8 +28,10 @@ SPLASH_SECONDS = 5  # the splash hands over after five real seconds
 def into_level_selection(game):
     """From the splash to the laser mode's level selection, through the real buttons."""
     game.send("wait %g" % (SPLASH_SECONDS + 0.5), "expect-scene MainMenu",
-              "wait 0.5", "click PlayButton", "wait 0.5", "expect-scene ModeSelection",
-              "click ModeButton1", "wait 0.5", "expect-scene LevelSelection")
+              "wait 0.5", "click PlayButton", "wait 0.5", "expect-scene ModeSelection")
+    close_ad(game)
+    game.send("click ModeButton1", "wait 0.5", "expect-scene LevelSelection")
+    close_ad(game)
 
 
 def lock_shown(level):
@@ -72,10 +75,13 @@ def first_run(args, runs):
               'until-log "scene \'GamePlay\' loaded" within 20',
               "frames 2",
               "expect-active Mode1Level%dPlanet true" % args.level)
+    close_ad(game)
     bot = laser_bot.Bot(game, args.level, laser_bot.Hand("mouse", 5 + args.level), False)
     bot.clear()
     # The completion panel's buttons pop in one after another before they take presses.
-    game.send(*outcome_checks(True), "wait 2", "mark", "click NextLevelBtn")
+    game.send(*outcome_checks(True), "wait 2")
+    close_ad(game)
+    game.send("mark", "click NextLevelBtn")
     if args.level < 9:
         game.send('until-log "scene \'Loading\' loaded" within 5',
                   'until-log "scene \'GamePlay\' loaded" within 20',

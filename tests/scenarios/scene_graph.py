@@ -25,7 +25,9 @@ def never(scene):
 
 
 OPEN_LEVEL = ["wait 0.5", "click ObjectiveOkButton", "wait 0.5"]
-PAUSE = OPEN_LEVEL + ["click PauseButton", "wait 1.5", "expect-timescale 0"]
+# Once the pause panel's buttons are in, an interstitial comes over it: the player closes it.
+PAUSE = OPEN_LEVEL + ["click PauseButton", "wait 1.5", "expect-timescale 0",
+                      "click AdOverlay/AdInterstitial/CloseButton", "wait 0.2"]
 
 # (from, start options, trigger, to, checks once there)
 ROWS = [

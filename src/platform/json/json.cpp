@@ -121,6 +121,22 @@ bool Node::IsNull() const {
     return Of(value_).is_null();
 }
 
+bool Node::IsBool() const {
+    return Of(value_).is_boolean();
+}
+
+bool Node::IsNumber() const {
+    return Of(value_).is_number();
+}
+
+std::vector<std::string> Node::MemberNames() const {
+    const Value& object = Of(value_);
+    if (!object.is_object()) WrongType(object, "an object");
+    std::vector<std::string> names;
+    for (const auto& member : object.items()) names.push_back(member.key());
+    return names;
+}
+
 Node Node::Find(std::string_view name) const {
     const Value& object = Of(value_);
     if (!object.is_object()) return Node();

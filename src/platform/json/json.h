@@ -88,6 +88,10 @@ class Node {
     Node() = default;
     explicit operator bool() const { return value_ != nullptr; }
     bool IsNull() const;
+    bool IsBool() const;
+    bool IsNumber() const;
+    // The member names of an object, in name order; throws JsonError for any other value.
+    std::vector<std::string> MemberNames() const;
     // The member `name` of an object (the last one when the text repeats it), or an empty node.
     Node Find(std::string_view name) const;
     void ExpectObject() const;
@@ -292,6 +296,12 @@ void ReadValue(const Node& node, T& value) {
 }
 
 }  // namespace detail
+
+// A parsed text and its values, for settings read key by key, where a value may take more
+// than one type or the member names are not known in advance (records are simpler with
+// FromJson).
+using Document = detail::Document;
+using Node = detail::Node;
 
 // One compact JSON object (no white space between tokens), members in Members() order. Throws
 // JsonError naming the member when a float or double is NaN or infinite; invalid UTF-8 in a

@@ -522,4 +522,15 @@ TEST(JsonRead, DeeplyNestedUnknownMemberIsSkippedWithoutRecursing) {
     EXPECT_THROW(FromJson(R"({"junk":)" + std::string(kDepth, '['), record), JsonError);
 }
 
+TEST(JsonNode, MemberNamesListEachKeyOnceAndRefuseWhatIsNoObject) {
+    const engine::json::Document document(R"({"b": 1, "a": {"x": true}, "b": 2})");
+    const engine::json::Node root = document.Root();
+    EXPECT_EQ(root.MemberNames(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(root.Find("b").Int(), 2) << "the last of a repeated key";
+    EXPECT_TRUE(root.Find("a").Find("x").IsBool());
+    EXPECT_FALSE(root.Find("b").IsBool());
+    EXPECT_TRUE(root.Find("b").IsNumber());
+    EXPECT_THROW(root.Find("b").MemberNames(), JsonError);
+}
+
 }  // namespace
