@@ -107,7 +107,7 @@ class PlayFabManager : public Component {
     void ReadDeviceValues();
     void OnCustomIdLogin(const LoginResult& result);
     void OnDeviceLogin(const LoginResult& result);
-    static void OnDeviceLoginError(const BackendError& error);
+    void OnDeviceLoginError(const BackendError& error);
     // The login steps' name test: a name set on this device goes to the backend.
     bool NameSetOnThisDevice() const;
     void SendTotalScore();

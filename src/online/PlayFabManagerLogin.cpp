@@ -38,10 +38,7 @@ void PlayFabManager::StartAndroidLogin() {
     AndriodDeviceRequest = {DeviceId, DeviceName, OS, true, TitleID};
     Backend::Client().LoginWithAndroidDeviceId(
         *this, AndriodDeviceRequest, [this](const LoginResult& result) { OnDeviceLogin(result); },
-        [this](const BackendError& error) {
-            OnDeviceLoginError(error);
-            IsLogin = false;
-        });
+        [this](const BackendError& error) { OnDeviceLoginError(error); });
 }
 
 void PlayFabManager::StartGameServiceLogin() {
@@ -56,16 +53,14 @@ void PlayFabManager::StartGameServiceLogin() {
         Backend::Client().LoginWithGameService(
             *this, {user.Id(), true, TitleID, "GameCenter"},
             [this](const LoginResult& result) { OnDeviceLogin(result); },
-            [this](const BackendError& error) {
-                OnDeviceLoginError(error);
-                IsLogin = false;
-            });
+            [this](const BackendError& error) { OnDeviceLoginError(error); });
     });
 }
 
 void PlayFabManager::OnDeviceLoginError(const BackendError& error) {
     Log::Info("Andriod Login Failed");
     Log::Info("Error is " + error.message);
+    IsLogin = false;
 }
 
 bool PlayFabManager::NameSetOnThisDevice() const {
