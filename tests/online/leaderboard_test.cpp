@@ -115,6 +115,7 @@ TEST_F(LeaderboardTest, RowsGoBestFirstWithTiesInTheServersOrderAndTheTemplatesT
         EXPECT_NEAR(row->LocalRotation().w, 1, 1e-6);
     }
     EXPECT_EQ(log.Count("Leader Board Ready to Show Event Calling"), 1);
+    EXPECT_FALSE(log.Contains("Setting Player Data"));
     EXPECT_EQ(menuTold, 1);
     EXPECT_TRUE(manager->IsLeaderboardReady());
 }
@@ -158,6 +159,13 @@ TEST_F(LeaderboardTest, AHundredEntriesMakeAHundredRowsStackedAndScrolledToTheSt
     EXPECT_EQ(view->NormalizedPosition().x, 0);
     EXPECT_EQ(view->NormalizedPosition().y, 0);
     EXPECT_EQ(backend->Count("leaderboard"), 1u);
+}
+
+TEST_F(LeaderboardTest, OtherListModeStillShowsEveryRowAndLogsEachOne) {
+    board->SetLeaderboardPlayer = 1;
+    Answer({Entry("Ann", 3), Entry("Bo", 2), Entry("Cy", 1)});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
+    EXPECT_EQ(log.Count("Setting Player Data"), 3);
 }
 
 TEST_F(LeaderboardTest, QueryErrorKeepsTheRowsAndLogsTheErrorText) {
