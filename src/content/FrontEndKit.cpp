@@ -11,8 +11,8 @@ using ui::At;
 namespace palette = ui::palette;
 
 GameObject& FrontEndScreen(engine::Engine& engine, const StartSelection& start,
-                           const std::string& title) {
-    PlaceSceneEssentials(engine, start);
+                           const std::string& title, SceneLogin login) {
+    PlaceSceneEssentials(engine, start, login);
     PlaceScreenCamera(engine);
     GameObject& canvas = ui::Canvas(engine, "Canvas");
     ui::Label(canvas, "Title", At(0.5f, 1, 680, 110, 0, -110), title, 64,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/SceneCommon.h"
 #include "content/Scenes.h"
 #include "content/UiKit.h"
 #include "platform/core/engine.h"
@@ -13,7 +14,8 @@ namespace content {
 // A screen outside the levels: the scene's essentials, a backdrop camera and a canvas with
 // the screen's title at the top (narrow enough for a portrait screen). Returns the canvas.
 engine::GameObject& FrontEndScreen(engine::Engine& engine, const StartSelection& start,
-                                   const std::string& title);
+                                   const std::string& title,
+                                   SceneLogin login = SceneLogin::LoadOnly);
 
 // A fill bar: a track and the filling image on top, starting at `fill`.
 engine::Image& FillBar(engine::GameObject& canvas, const std::string& name, float fill);

@@ -46,7 +46,7 @@ class LevelMusicSetting : public engine::Component {
 
 void BuildGamePlayScene(engine::SceneBuild& build, const StartSelection& start) {
     engine::Engine& engine = build.GetEngine();
-    PlaceSceneEssentials(engine, start);
+    PlaceSceneEssentials(engine, start, SceneLogin::LogIn);
     PlaceLightAndSky(engine);
     engine::GameObject& object = engine.CreateObject("GamePlayHandler");
     auto& controller = object.AddComponent<game::GamePlayHandler>();

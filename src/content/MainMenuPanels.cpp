@@ -220,23 +220,6 @@ void BuildChangeNamePannel(GameObject& canvas, game::MainMenuHandler& menu) {
     menu.ChangeNamePannel = Ref<GameObject>(*panel.root);
 }
 
-void BuildLeaderBoardPannel(GameObject& canvas, game::MainMenuHandler& menu) {
-    ui::PopUpPanel panel =
-        ui::MakePopUpPanel(canvas, "LeaderBoardPannel", "LeaderBoardPannelBody", {560, 480});
-    Title(*panel.body, "LEADERBOARD");
-    ui::Label(*panel.body, "Rows", At(0.5f, 0.5f, 480, 200, 0, 0), "The best pilots appear here",
-              24);
-    // Until the leaderboard brings its own closing, the body shrinks and the root goes.
-    CloseButton(*panel.body).onClick.BindCallable([ref = Ref<game::MainMenuHandler>(menu)] {
-        game::MainMenuHandler* m = ref.Get();
-        if (!m) return;
-        game::PopScale(*m, Ref<GameObject>(game::PanelBody(m->LeaderBoardPannel.Get())), 0, 0.25f,
-                       engine::Ease::InBounce, engine::TweenClock::Game,
-                       [&menu = *m] { game::panel::SetActive(menu.LeaderBoardPannel, false); });
-    });
-    menu.LeaderBoardPannel = Ref<GameObject>(*panel.root);
-}
-
 namespace {
 
 // One layer of a tutorial picture: a generated sprite in a colour, placed in the picture.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/game_object.h"
+#include "platform/ui/button.h"
 
 namespace game {
 class CompanyInfo;
@@ -17,7 +18,10 @@ void BuildSettingPannel(engine::GameObject& canvas, game::MainMenuHandler& menu)
 void BuildSharePannel(engine::GameObject& canvas, game::MainMenuHandler& menu);
 void BuildInfoPannel(engine::GameObject& canvas, game::MainMenuHandler& menu);
 void BuildChangeNamePannel(engine::GameObject& canvas, game::MainMenuHandler& menu);
-void BuildLeaderBoardPannel(engine::GameObject& canvas, game::MainMenuHandler& menu);
+// The leaderboard panel with its list and its manager; `openButton` (the menu's leaderboard
+// button, already bound to the menu's opening) also switches the board on.
+void BuildLeaderBoardPannel(engine::GameObject& canvas, game::MainMenuHandler& menu,
+                            engine::Button& openButton);
 void BuildTutorialPannel(engine::GameObject& canvas, game::MainMenuHandler& menu);
 // The exit confirmation, over everything else; returns its manager's object.
 engine::GameObject& BuildExitConfirmation(engine::GameObject& canvas);

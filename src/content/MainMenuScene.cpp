@@ -111,7 +111,7 @@ void CrossPromotionTile(GameObject& canvas, game::MainMenuHandler& menu) {
 }  // namespace
 
 void BuildMainMenuScene(engine::Engine& engine, const StartSelection& start) {
-    GameObject& canvas = FrontEndScreen(engine, start, "ORBIT SWEEP");
+    GameObject& canvas = FrontEndScreen(engine, start, "ORBIT SWEEP", SceneLogin::LogIn);
     auto& menu = engine.CreateObject("MainMenuHandler").AddComponent<game::MainMenuHandler>();
     menu.RateUsAndriod = links::kRateUs;
     menu.MoreAppAndriod = links::kMoreGames;
@@ -174,7 +174,7 @@ void BuildMainMenuScene(engine::Engine& engine, const StartSelection& start) {
     BuildSharePannel(canvas, menu);
     BuildInfoPannel(canvas, menu);
     BuildChangeNamePannel(canvas, menu);
-    BuildLeaderBoardPannel(canvas, menu);
+    BuildLeaderBoardPannel(canvas, menu, leaderboard);
     BuildTutorialPannel(canvas, menu);
 
     GameObject& exit = BuildExitConfirmation(canvas);

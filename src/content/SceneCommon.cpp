@@ -7,6 +7,8 @@
 #include "content/GeneratedClips.h"
 #include "frontend/LevelSelectionHandler.h"
 #include "frontend/MainMenuHandler.h"
+#include "online/AccountSettings.h"
+#include "online/LeaderboardManager.h"
 #include "online/PlayFabManager.h"
 #include "platform/render/camera.h"
 #include "state/GameManager.h"
@@ -38,7 +40,7 @@ void PlaceAdManager(engine::Engine& engine) {
 
 }  // namespace
 
-void PlaceSceneEssentials(engine::Engine& engine, const StartSelection& start) {
+void PlaceSceneEssentials(engine::Engine& engine, const StartSelection& start, SceneLogin login) {
     auto& manager = engine.CreateObject("GameManager").AddComponent<game::GameManager>();
     // A copy placed by a later scene has destroyed itself: it reads as dead here.
     if (manager.IsAlive() && game::GameManager::Instance.Get() == &manager) {
@@ -52,7 +54,16 @@ void PlaceSceneEssentials(engine::Engine& engine, const StartSelection& start) {
     // scene's copy saves each completed level.
     auto& backend = engine.CreateObject("PlayFabManager").AddComponent<game::PlayFabManager>();
     backend.Gdata = TheGameData();
+    game::AccountSettings::Apply(backend);
+    // The desktop logs in with its custom id. Only the main menu, where the leaderboard waits
+    // for the answer, and the gameplay scene, whose completed levels send the statistic, log
+    // in: each login is a request the backend counts against its rate limit.
+    backend.PC = login == SceneLogin::LogIn;
     game::PlayFabManager::PlayerNameArrived = game::MainMenuHandler::UpdatePlayerNameAnywhere;
+    game::LeaderboardManager::LeaderboardReadyToShow = [] {
+        if (game::MainMenuHandler* menu = game::MainMenuHandler::Instance.Get())
+            menu->OnLeaderboardReadyToShow();
+    };
     auto& catalogue =
         engine.CreateObject("AudioClipsSource").AddComponent<game::AudioClipsSource>();
     FillClipCatalogue(catalogue);

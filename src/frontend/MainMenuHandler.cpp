@@ -173,6 +173,8 @@ void MainMenuHandler::StorePlayerName(GameData* record, const std::string& playe
         record->SetPlayerName = true;
     }
     Prefs::SetString("name", playerName);
+    // The next login sends the name, also when this one goes before any login.
+    Prefs::SetInt(PlayFabManager::kNameSetKey, 1);
     if (PlayFabManager* backend = PlayFabManager::Instance.Get())
         backend->UpdatePlayerDisplayName();
 }

@@ -73,7 +73,8 @@ class MainMenuHandler : public Component {
     void UpdatePlayerName(const std::string& playerName);
     // What UpdatePlayerName does apart from the label, for callers that may find no live
     // menu (the merge of a stored record): the record's PlayerName and SetPlayerName, the
-    // "name" preference and the backend display name. A null record is skipped.
+    // "name" preference, the "SetPlayerName" preference (1) and the backend display name. A
+    // null record is skipped.
     static void StorePlayerName(GameData* record, const std::string& playerName);
     // The live menu's UpdatePlayerName, else StorePlayerName on the run's record.
     static void UpdatePlayerNameAnywhere(const std::string& playerName);

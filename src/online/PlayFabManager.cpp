@@ -38,6 +38,9 @@ void PlayFabManager::OnCreate() {
 
 void PlayFabManager::OnStart() {
     GetSavedSettings();
+    if (PC) StartCustomIdLogin();
+    if (Andriod) StartAndroidLogin();
+    if (iOS) StartGameServiceLogin();
 }
 
 void PlayFabManager::GetSavedSettings() {

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/backend/backend_client.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "state/GameData.h"
@@ -13,9 +16,10 @@
 namespace game {
 
 // The backend manager: keeps the progress record across runs as one JSON text in the
-// preference store, merges stored copies into the live record, and mirrors the record, the
-// score statistic and the display name to the game backend. Callers reach it through
-// `Instance` and skip the call while none is registered.
+// preference store, merges stored copies into the live record, logs the player in to the
+// game backend and mirrors the record, the score statistic and the display name there, and
+// fetches the leaderboard. Callers reach it through `Instance` and skip the call while none
+// is registered.
 class PlayFabManager : public Component {
   public:
     // Names used as preference key, backend user-data key and statistic name.
@@ -23,13 +27,40 @@ class PlayFabManager : public Component {
     static std::string_view Name(PlayFabStats stat);
     // Where an unreadable stored record is kept before the live one replaces it.
     static constexpr const char* kUnreadableKey = "GameData.unreadable";
+    // The preference integer that is 1 once the player has set a name on this device.
+    static constexpr const char* kNameSetKey = "SetPlayerName";
+
+    // The login the iOS path prepares from the device values; nothing sends it.
+    struct IOSDeviceLogin {
+        std::string deviceId;
+        std::string deviceModel;
+        std::string os;
+        bool createAccount = false;
+        std::string titleId;
+    };
+
+    // Account settings (AccountSettings.h fills them). Neither name nor password is read by
+    // any step here; both are kept out of every log line.
+    std::string UserName;
+    std::string UserPassword;
+    std::string TitleID;  // put into every login request
+    // Which logins the start-up begins, in this order.
+    bool PC = false;
+    bool Andriod = false;
+    bool iOS = false;
+    bool IsLogin = false;  // a login of this manager has succeeded; gates statistics and board
+    // The id the custom-id login presents: this installation's own, unless a setting says.
+    std::string CustomId;
+
+    CustomIdLogin customIDRequest;
+    AndroidDeviceLogin AndriodDeviceRequest;
+    IOSDeviceLogin iOSDeviceRequest;
 
     static inline Ref<PlayFabManager> Instance;
     // Where a merged copy's player name goes: the main menu's name update, which the scenes
     // set here (the menu sits above this folder). Unset, the name only enters the record.
     static inline std::function<void(const std::string&)> PlayerNameArrived;
 
-    bool IsLogin = false;  // a backend login has succeeded; gates statistics
     std::shared_ptr<GameData> Gdata;
 
     // Merges the stored "GameData" entry into the live record and writes it back; without
@@ -46,11 +77,19 @@ class PlayFabManager : public Component {
     void UpdatePlayerDisplayName();
     // Hands one user-data entry to the backend. Throws BackendRefused before a login.
     void SaveUserCustomDatatoServer(const std::string& key, const std::string& value);
+    // Asks for the player's cloud copy and merges the entry under `key` when it comes.
+    void GetUserCustomData(const std::string& key);
+    // Asks for the first 100 entries of `stat` and hands them to the leaderboard; nothing
+    // while not logged in.
+    void GetLeaderboard(const std::string& stat);
+
+    // False from the moment a leaderboard query goes out until its rows have been handed over.
+    bool IsLeaderboardReady() const { return _isLeaderboardReady; }
 
   protected:
     // Registers if empty; otherwise the newcomer stays unregistered and survives loads.
     void OnCreate() override;
-    // Loads the local copy of the record, before anything else of the backend manager.
+    // Loads the local copy of the record, then starts the logins that are switched on.
     void OnStart() override;
 
   private:
@@ -62,6 +101,25 @@ class PlayFabManager : public Component {
     void KeepUnreadable(const std::string& json, const std::string& reason);
     void SetPlayerDisplayName();
 
+    void StartCustomIdLogin();
+    void StartAndroidLogin();
+    void StartGameServiceLogin();
+    void ReadDeviceValues();
+    void OnCustomIdLogin(const LoginResult& result);
+    void OnDeviceLogin(const LoginResult& result);
+    void OnDeviceLoginError(const BackendError& error);
+    // The login steps' name test: a name set on this device goes to the backend.
+    bool NameSetOnThisDevice() const;
+    void SendTotalScore();
+    void OnUserData(const std::string& key, const UserData& data);
+    void OnLeaderboard(const std::string& stat, const std::vector<LeaderboardEntry>& entries);
+
+    std::string DeviceId;
+    std::string DeviceName;
+    std::string OS;
+    std::string _playerName;
+    std::optional<std::string> _playFabUserIdentifier;  // set by a newly created account only
+    bool _isLeaderboardReady = false;
     std::string UpdateTitleNameRequest;  // the display name sent by the latest update
 };
 

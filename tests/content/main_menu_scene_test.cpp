@@ -7,11 +7,16 @@
 #include "ads/fake_ad_networks.h"
 #include "content/SceneCommon.h"
 #include "content/Scenes.h"
+#include "online/LeaderboardManager.h"
+#include "online/PlayFabManager.h"
+#include "online/fake_backend_client.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_event_system.h"
@@ -57,6 +62,94 @@ TEST(MainMenuSceneTest, NameTypedInTheEntryBecomesThePlayersName) {
         engine.GetScenes().LoadNow(content::kMainMenuScene);
         EXPECT_EQ(engine.Find("NameText")->GetComponent<engine::Text>()->text, expected);
     }
+}
+
+// The real main menu on a scripted backend: its login fetches the board, whose rows fill the
+// panel's list and make the leaderboard button usable; the button opens the board and its
+// close button shuts it. Answers that come after the menu or the whole scene has gone change
+// nothing.
+class MainMenuOnlineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game::PlayFabManager::Instance.Reset();
+        game::LeaderboardManager::Instance.Reset();
+        engine.System<engine::InputSystem>();
+        engine.System<engine::UIEventSystem>();
+        engine.SetService<engine::PrefsStore>(std::make_unique<engine::MemoryPrefsStore>());
+        auto fake = std::make_unique<online::testing::FakeBackendClient>(engine.GetClock());
+        backend = fake.get();
+        engine.SetService<engine::BackendClient>(std::move(fake));
+        content::RegisterScenes(engine.GetScenes(), {});
+        engine.GetScenes().LoadNow(content::kMainMenuScene);
+        Step();
+        backend->Login(backend->Last("login/custom-id"), false);
+        Step();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60);
+    }
+    void AnswerBoard() {
+        backend->Board(backend->Last("leaderboard"),
+                       {{0, 20, "Ann", "a", "GooglePlay"}, {1, 10, "", "b", "CustomId"}});
+        Step();
+    }
+    engine::Button& BoardButton() {
+        return *engine.Find("Canvas/LeaderBoardButton")->GetComponent<engine::Button>();
+    }
+    GameObject& List() {
+        return *engine.Find("Canvas/LeaderBoardPannel/LeaderBoardPannelBody/LeaderBoardList/Parent",
+                            true);
+    }
+
+    engine::LogCapture log;
+    engine::Engine engine;
+    online::testing::FakeBackendClient* backend = nullptr;
+};
+
+TEST_F(MainMenuOnlineTest, BoardFromTheLoginFillsTheListAndOpensAndClosesFromTheMenu) {
+    EXPECT_FALSE(BoardButton().interactable);
+    AnswerBoard();
+    EXPECT_TRUE(BoardButton().interactable);
+    ASSERT_EQ(List().ChildCount(), 2u);
+    GameObject& first = *List().Child(0);
+    EXPECT_EQ(first.FindChild("Name")->GetComponent<engine::Text>()->text, "Ann");
+    EXPECT_TRUE(first.FindChild("GooglePlay")->ActiveSelf());
+    EXPECT_EQ(List().Child(1)->FindChild("Name")->GetComponent<engine::Text>()->text, "NO NAME");
+
+    GameObject& panel = *engine.Find("Canvas/LeaderBoardPannel", true);
+    BoardButton().onClick.Invoke();
+    Step(40);
+    EXPECT_TRUE(panel.ActiveSelf());
+    engine.Find("Canvas/LeaderBoardPannel/LeaderBoardPannelBody/CloseButton")
+        ->GetComponent<engine::Button>()
+        ->onClick.Invoke();
+    Step(30);
+    EXPECT_FALSE(panel.ActiveSelf());
+}
+
+TEST_F(MainMenuOnlineTest, LateAnswersAfterTheMenuOrTheSceneHasGoneChangeNothing) {
+    engine.DestroyImmediate(*engine.Find("MainMenuHandler"));
+    AnswerBoard();
+    EXPECT_EQ(List().ChildCount(), 2u) << "the rows are built all the same";
+    EXPECT_FALSE(BoardButton().interactable);
+
+    // A scene load while the login's pull, statistic and query are in flight.
+    engine.GetScenes().LoadNow(content::kMainMenuScene);
+    Step();
+    backend->Login(backend->Last("login/custom-id"), false);
+    Step();
+    online::testing::FakeBackendClient::Request& pull = backend->Last("user-data/get");
+    online::testing::FakeBackendClient::Request& query = backend->Last("leaderboard");
+    const size_t logins = backend->Count("login/custom-id");
+    engine.GetScenes().LoadNow(content::kModeSelectionScene);
+    backend->Data(pull, {{"GameData", R"({"LevelCompleted":9})"}});
+    backend->Board(query, {{0, 5, "Late", "c", ""}});
+    log.Clear();
+    Step(3);
+    EXPECT_FALSE(log.Contains("Updating Data From Server"));
+    EXPECT_FALSE(log.Contains("Leader Board Ready to Show Event Calling"));
+    EXPECT_EQ(content::TheGameData()->LevelCompleted, 0);
+    EXPECT_EQ(backend->Count("login/custom-id"), logins) << "mode selection does not log in";
 }
 
 }  // namespace

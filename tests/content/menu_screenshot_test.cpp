@@ -11,6 +11,7 @@
 #include "content/Scenes.h"
 #include "content/UiKit.h"
 #include "content/art/GeneratedSprites.h"
+#include "online/LeaderboardManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/desktop/font_locator.h"
@@ -62,6 +63,8 @@ std::vector<MenuScreen> Screens() {
     const std::string info = "InfoPannel/SharePanel/";
     const std::string name = "ChangeNamePannel/ChangeNamePannelBody/";
     const std::string board = "LeaderBoardPannel/LeaderBoardPannelBody/";
+    // The bare "Tab" is the list's first row.
+    const std::string tab = board + "LeaderBoardList/Parent/Tab/";
     const std::string page = "TutorialPannel/TutorialPannelBody/TutorialScreens/Page1/";
     const std::string tutorial = "TutorialPannel/TutorialPannelBody/";
     const std::string exit = "EixtManager/BackGround/ExitPanel/";
@@ -146,10 +149,13 @@ std::vector<MenuScreen> Screens() {
          "MainMenuHandler",
          "LeaderBoardButtonClick",
          1,
+         // Filled first (below) with more rows than the list shows at once.
          {{board + "Title", Shows::Letters, palette::kAccent},
-          {board + "Rows", Shows::Letters, palette::kText},
+          {tab + "Rank", Shows::Letters, palette::kAccent},
+          {tab + "Name", Shows::Letters, palette::kText},
+          {tab + "Score", Shows::Letters, palette::kAccent},
           {board + "CloseButton", Shows::Face, palette::kDanger}},
-         {board + "Title", board + "Rows", board + "CloseButton"}},
+         {board + "Title", board + "LeaderBoardList", board + "CloseButton"}},
         {"menu_tutorial",
          "MainMenuHandler",
          "TutorialButtonClick",
@@ -197,6 +203,19 @@ class MainMenuScreenshots : public ::testing::TestWithParam<Orientation> {
         EXPECT_EQ(target->SendMessage(operation), 1) << operation;
     }
 
+    // The rows of a login's answer, as the backend manager hands them over.
+    void FillLeaderboard() {
+        game::LeaderboardManager* board = game::LeaderboardManager::Instance.Get();
+        ASSERT_NE(board, nullptr);
+        const char* names[] = {"Nova", "Orion", "", "Vega", "Lyra", "Atlas", "Cassiopeia"};
+        const char* origins[] = {"GooglePlay", "GameCenter", "CustomId",     "GooglePlay",
+                                 "",           "GameCenter", "AndroidDevice"};
+        std::vector<game::PlayerData> rows;
+        for (int i = 0; i < 7; ++i)
+            rows.push_back({names[i], "id" + std::to_string(i), i, 9800 - 1350 * i, origins[i]});
+        board->OnLeaderboardReadyEvent("TotalScore", rows);
+    }
+
     std::optional<ScreenRect> RectOf(const std::string& path) {
         GameObject* object = engine.Find("Canvas/" + path, true);
         if (!object) {
@@ -215,6 +234,7 @@ class MainMenuScreenshots : public ::testing::TestWithParam<Orientation> {
             Send("MainMenuHandler", "ChangeNameButtonClick");
             Run(0.5);
         }
+        if (std::string(screen.shot) == "menu_leaderboard") FillLeaderboard();
         if (screen.object) Send(screen.object, screen.operation);
         Run(screen.seconds);
         RgbaImage image = renderer->Capture();

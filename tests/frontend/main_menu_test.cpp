@@ -117,11 +117,14 @@ TEST_F(MainMenuTest, UpdatePlayerNameShowsAndStoresTheNameUnchangedEvenEmpty) {
     for (const char* name : {"  Ann Lee ", ""}) {
         SCOPED_TRACE(std::string("'") + name + "'");
         menu.Gdata->SetPlayerName = false;
+        Prefs::SetInt("SetPlayerName", 0);
         MainMenuHandler::UpdatePlayerNameAnywhere(name);
         EXPECT_EQ(menu.NameText->text, name);
         EXPECT_EQ(menu.Gdata->PlayerName, std::optional<std::string>(name));
         EXPECT_TRUE(menu.Gdata->SetPlayerName);
         EXPECT_EQ(Prefs::GetString("name", "none"), name);
+        // So that the next login sends it, also when no login has succeeded yet.
+        EXPECT_EQ(Prefs::GetInt("SetPlayerName"), 1);
     }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/ui/screen_marker.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_elements.h"
+#include "platform/ui/vertical_layout.h"
 #include "ui_scene.h"
 
 using namespace engine;
@@ -227,4 +229,31 @@ TEST(ScreenMarker, FollowsItsTargetAndStaysOnTheScreen) {
         EXPECT_EQ(m.Behind(), c.behind);
         EXPECT_EQ(m.Placement().depth < 0, c.behind);
     }
+}
+
+// A list of rows of mixed heights: the active ones stack from the top with the spacing and
+// padding between and around them, across the list's width; a row switched off leaves no gap,
+// and the list grows or shrinks to hold them, also without waiting for its frame.
+TEST(VerticalLayout, StacksActiveRowsFromTheTopAndFitsTheListToThem) {
+    UIScene s;
+    engine::GameObject& list = s.Element("List", {100, 100, 300, 0});
+    list.GetComponent<engine::UIRect>()->pivot = {0, 1};
+    auto& layout = list.AddComponent<engine::VerticalLayout>();
+    layout.spacing = 4;
+    layout.padding = 10;
+    const float heights[] = {30, 50, 20};
+    std::vector<engine::GameObject*> rows;
+    for (float h : heights) rows.push_back(&s.Element("Row", {0, 0, 80, h}, &list));
+    s.Step();
+    auto rect = [](engine::GameObject* o) { return *engine::ScreenRectOf(*o); };
+    EXPECT_EQ(list.GetComponent<engine::UIRect>()->sizeDelta.y, 10 + 30 + 4 + 50 + 4 + 20 + 10);
+    EXPECT_EQ(rect(rows[0]).y + rect(rows[0]).height, 100 - 10);
+    EXPECT_EQ(rect(rows[1]).y + rect(rows[1]).height, 100 - 10 - 30 - 4);
+    EXPECT_EQ(rect(rows[1]).x, 100);
+    EXPECT_EQ(rect(rows[1]).width, 300);
+
+    rows[1]->SetActive(false);
+    layout.Arrange();
+    EXPECT_EQ(list.GetComponent<engine::UIRect>()->sizeDelta.y, 10 + 30 + 4 + 20 + 10);
+    EXPECT_EQ(rect(rows[2]).y + rect(rows[2]).height, 100 - 10 - 30 - 4);
 }
