@@ -168,7 +168,7 @@ bool BackendServer::Start(std::string* error) {
     try {
         impl_->store = std::make_unique<SqliteStore>(options.dbPath);
     } catch (const std::exception& failure) {
-        return fail(failure.what());
+        return fail("cannot use the database " + options.dbPath + ": " + failure.what());
     }
     impl_->limiter = std::make_unique<MemoryLoginLimiter>(
         options.loginsPerMinutePerAddress, options.loginsPerMinutePerId, std::chrono::minutes(1));

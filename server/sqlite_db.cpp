@@ -12,7 +12,7 @@ SqliteConnection::SqliteConnection(const std::string& path, bool create, int bus
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
-        throw StoreError("cannot open " + path + ": " + message);
+        throw StoreError(message);
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs);

@@ -58,7 +58,7 @@ void RollBackQuietly(SqliteConnection& db) {
     }
 }
 
-void CreateOrCheckSchema(SqliteConnection& db, const std::string& path) {
+void CreateOrCheckSchema(SqliteConnection& db) {
     db.Exec("BEGIN IMMEDIATE");
     try {
         const std::int64_t applicationId = db.QueryInt("PRAGMA application_id");
@@ -69,9 +69,9 @@ void CreateOrCheckSchema(SqliteConnection& db, const std::string& path) {
             db.Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
             db.Exec(("PRAGMA user_version=" + std::to_string(SqliteStore::kSchemaVersion)).c_str());
         } else if (applicationId != kApplicationId) {
-            throw StoreError(path + " is not a database of this server");
+            throw StoreError("it is not a database of this server");
         } else if (version != SqliteStore::kSchemaVersion) {
-            throw StoreError(path + " has schema version " + std::to_string(version) +
+            throw StoreError("it has schema version " + std::to_string(version) +
                              "; this server knows version " +
                              std::to_string(SqliteStore::kSchemaVersion));
         }
@@ -81,7 +81,7 @@ void CreateOrCheckSchema(SqliteConnection& db, const std::string& path) {
         throw;
     }
     if (db.QueryText("PRAGMA journal_mode=WAL") != "wal")
-        throw StoreError(path + " cannot keep a write-ahead log");
+        throw StoreError("it cannot keep a write-ahead log");
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ SqliteStore::SqliteStore(const std::string& path, int busyTimeoutMs)
     impl_->path = path;
     impl_->busyTimeoutMs = busyTimeoutMs;
     auto writer = std::make_unique<SqliteConnection>(path, true, busyTimeoutMs);
-    CreateOrCheckSchema(*writer, path);
+    CreateOrCheckSchema(*writer);
     writer->Exec("PRAGMA foreign_keys=ON");
     impl_->writes = std::make_unique<SqliteWriteQueue>(std::move(writer));
 }
