@@ -202,26 +202,15 @@ void RedisScoreSubmit(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BackendTop100)
-    ->Threads(1)
-    ->Threads(kMaxThreads)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(RedisTop100)
-    ->Threads(1)
-    ->Threads(kMaxThreads)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BackendScoreSubmit)
-    ->Threads(1)
-    ->Threads(kMaxThreads)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(RedisScoreSubmit)
-    ->Threads(1)
-    ->Threads(kMaxThreads)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+// One client alone (its latency too), then the eight the goals speak of.
+void OneAndEightClients(benchmark::internal::Benchmark* bench) {
+    bench->Threads(1)->Threads(kMaxThreads)->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BackendTop100)->Apply(OneAndEightClients);
+BENCHMARK(RedisTop100)->Apply(OneAndEightClients);
+BENCHMARK(BackendScoreSubmit)->Apply(OneAndEightClients);
+BENCHMARK(RedisScoreSubmit)->Apply(OneAndEightClients);
 
 // The console's figures, and then each backend rate as a share of Redis's.
 class RatioReporter : public benchmark::ConsoleReporter {
