@@ -7,6 +7,7 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
+#include "content/StealthTestLevel.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
 #include "platform/animation/animator.h"
@@ -35,7 +36,8 @@ inline constexpr double kFrame = 1.0 / 64;
 
 // An on-foot level around the hunters: the game manager (mode 1, level 4), the HUD with both
 // outcome panels and its HUD root, the level controller that names the root, the clip
-// catalogue with the creature's cries, a silent mixer, and a 60 x 60 floor for the mesh.
+// catalogue with the creature's cries, a silent mixer, and a 60 x 60 floor for the mesh
+// unless the test brings its own.
 struct StealthScene {
     LogCapture log;
     Engine engine;
@@ -43,7 +45,7 @@ struct StealthScene {
     UIManager* hud = nullptr;
     GameObject* hudRoot = nullptr;
 
-    StealthScene() {
+    explicit StealthScene(bool withFloor = true) {
         Singleton<SoundManager>::ResetForNewRun();
         UIManager::Instance.Reset();
         GamePlayHandler::SharedInstance.Reset();
@@ -72,8 +74,8 @@ struct StealthScene {
         controller.vUi = {Ref<GameObject>(hudRoot), Ref<GameObject>(hudRoot)};
         GamePlayHandler::SharedInstance = Ref<GamePlayHandler>(controller);
 
-        GameObject& floor = engine.CreateObject("Floor");
-        floor.AddComponent<NavMeshSource>().SetBox({60, 0, 60});
+        if (withFloor)
+            engine.CreateObject("Floor").AddComponent<NavMeshSource>().SetBox({60, 0, 60});
     }
 
     static AudioClipPtr Clip(const std::string& name) {
@@ -87,30 +89,8 @@ struct StealthScene {
         return &root;
     }
 
-    // The first-person player's shape: tagged "Player", a capsule body standing on its
-    // origin (held up without gravity, as the real one is by its controller), a trigger
-    // volume, the view camera as its first child and an inactive second child.
-    GameObject& AddPlayer(Vector3 at) {
-        GameObject& player = engine.CreateObject("Player");
-        player.SetTag("Player");
-        player.SetPosition(at);
-        auto& body = player.AddComponent<Rigidbody>();
-        body.SetUseGravity(false);
-        body.SetFreezeRotation(true);
-        auto& capsule = player.AddComponent<CapsuleCollider>();
-        capsule.SetRadius(0.4f);
-        capsule.SetHeight(1.8f);
-        capsule.SetCenter({0, 0.9f, 0});
-        auto& reach = player.AddComponent<SphereCollider>();
-        reach.SetTrigger(true);
-        reach.SetRadius(0.6f);
-        reach.SetCenter({0, 0.9f, 0});
-        GameObject& view = engine.CreateObject("PlayerCamera", &player);
-        view.SetLocalPosition({0, 1.6f, 0});
-        view.AddComponent<Camera>();
-        engine.CreateObject("CaughtView", &player).SetActive(false);
-        return player;
-    }
+    // The first-person player's shape, standing on its origin.
+    GameObject& AddPlayer(Vector3 at) { return content::PlaceStandInPlayer(engine, nullptr, at); }
 
     // A patrol point tagged "Way".
     GameObject& AddWay(Vector3 at) {
