@@ -71,4 +71,16 @@ TEST(StealthScreenshotTest, TheRoomShowsTheCreaturesAsFiguresAndTheCamerasWithTh
             reddish += p.r > 2 * p.g + 20 && p.r > p.b + 20;
         }
     EXPECT_GT(reddish, 300) << "no clown suit in the middle of the picture";
+
+    // What the player sees once caught: the end camera, face to face with the clown.
+    overview.SetActive(false);
+    close.SetActive(false);
+    level.clown->DeadCamera->SetActive(true);
+    engine.Frame(kFrame);
+    RgbaImage caught = renderer->Capture();
+    EXPECT_EQ(engine::WritePng(std::string(ORBIT_SHOTS_DIR) + "/stealth_end_camera.png", caught),
+              "");
+    Vector3 nose = level.clown->DeadCamera->GetComponent<engine::Camera>()->WorldToScreenPoint(
+        level.clown->Owner().FindChild("Figure/Nose")->Position());
+    EXPECT_GT(ShareNearPoint(caught, nose, 4, {1, 0.05f, 0.05f, 1}), 0.5) << "no red nose";
 }
