@@ -14,6 +14,7 @@
 #include "audio/SoundManager.h"
 #include "content/Scenes.h"
 #include "level/GamePlayHandler.h"
+#include "log_sinks.h"
 #include "platform/audio/null_mixer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -90,38 +91,6 @@ void BM_GamePlayStillLevelPhysicsStepStaticAwake(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayStillLevelPhysicsStepStaticAwake)->ArgName("level")->Arg(1)->Arg(9);
 
-// A log file and a stand-in for standard output (a file, as when a run's output is kept)
-// in a fresh directory.
-class LogSinks {
-  public:
-    LogSinks() {
-        char name[] = "/tmp/orbit-log-bench-XXXXXX";
-        dir_ = mkdtemp(name);
-        console_ = std::fopen((dir_ / "stdout.txt").c_str(), "w");
-        stream_ = std::make_unique<StreamLogSink>(console_);
-        file_ = std::make_unique<FileLogSink>(dir_ / "game.log", dir_ / "game.previous.log");
-        Log::AddSink(stream_.get());
-        Log::AddSink(file_.get());
-    }
-    ~LogSinks() {
-        Log::RemoveSink(file_.get());
-        Log::RemoveSink(stream_.get());
-        file_.reset();
-        stream_.reset();
-        std::fclose(console_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    LogSinks(const LogSinks&) = delete;
-    LogSinks& operator=(const LogSinks&) = delete;
-
-  private:
-    std::filesystem::path dir_;
-    std::FILE* console_ = nullptr;
-    std::unique_ptr<StreamLogSink> stream_;
-    std::unique_ptr<FileLogSink> file_;
-};
-
 // Rocket level 9 flying with nobody at the controls; range(0) is 1 with both sinks (standard
 // output and the log file), 0 with none.
 void BM_GamePlayRocketLevel9Frame(benchmark::State& state) {
@@ -133,8 +102,8 @@ void BM_GamePlayRocketLevel9Frame(benchmark::State& state) {
         for (int i = 0; i < kCounted; ++i) scene.engine.Frame(kFrame);
         linesPerFrame = static_cast<double>(counter.Lines().size()) / kCounted;
     }
-    std::unique_ptr<LogSinks> sinks;
-    if (state.range(0)) sinks = std::make_unique<LogSinks>();
+    std::unique_ptr<bench::LogSinks> sinks;
+    if (state.range(0)) sinks = std::make_unique<bench::LogSinks>();
     for (auto _ : state) scene.engine.Frame(kFrame);
     state.counters["lines per frame"] = linesPerFrame;
     state.counters["objects"] = static_cast<double>(scene.engine.ObjectCount());

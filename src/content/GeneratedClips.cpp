@@ -123,6 +123,13 @@ struct Clips {
         return 0.22f * (Tone(t, 110) + 0.5f * Tone(t, 220) + 0.25f * Tone(t, 330) +
                         0.15f * Tone(t, 7) * Tone(t, 440));
     });
+    // Two whole half-second sirens so the loop has no seam.
+    engine::AudioClipPtr cameraAlarm = Render("CameraAlarm", 1.0f, [](float t) {
+        return 0.35f * Tone(t, std::fmod(t, 0.5f) < 0.25f ? 880 : 660);
+    });
+    engine::AudioClipPtr creatureDeath = Render("CreatureDeath", 0.8f, [](float t) {
+        return 0.5f * (Tone(t, 220 - 160 * t) + 0.4f * Noise(t)) * Decay(t, 4);
+    });
 };
 
 const Clips& TheClips() {
@@ -154,6 +161,14 @@ void FillClipCatalogue(game::AudioClipsSource& c) {
     c.RoccketLauncher = clips.launcher;
     c.Blast = clips.blast;
     c.Lazer = clips.laser;
+}
+
+engine::AudioClipPtr CameraAlarmClip() {
+    return TheClips().cameraAlarm;
+}
+
+engine::AudioClipPtr CreatureDeathClip() {
+    return TheClips().creatureDeath;
 }
 
 }  // namespace content

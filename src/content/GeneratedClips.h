@@ -9,4 +9,9 @@ namespace content {
 // when it is first played.
 void FillClipCatalogue(game::AudioClipsSource& catalogue);
 
+// The looping siren of a surveillance camera, and the cry of the patrolling creature's death:
+// clips of the level content, outside the catalogue.
+engine::AudioClipPtr CameraAlarmClip();
+engine::AudioClipPtr CreatureDeathClip();
+
 }  // namespace content

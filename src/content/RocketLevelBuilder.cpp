@@ -9,6 +9,7 @@
 
 #include "content/BuilderKit.h"
 #include "content/LevelTable.h"
+#include "content/MeshKit.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/math/angles.h"
@@ -76,21 +77,8 @@ std::string LevelName(int level, const char* part) {
     return kit::LevelName(2, level, part);
 }
 
-std::shared_ptr<Material> Paint(std::string name, Color color, bool lit = true,
-                                engine::BlendMode blend = engine::BlendMode::Opaque) {
-    return std::make_shared<Material>(std::move(name), color, lit, blend);
-}
-
-GameObject& Shape(engine::Engine& engine, GameObject& parent, std::string name, PrimitiveType mesh,
-                  const std::shared_ptr<Material>& material, Vector3 position, Vector3 scale,
-                  Vector3 euler = {}) {
-    GameObject& shape = engine.CreateObject(std::move(name), &parent);
-    shape.SetLocalPosition(position);
-    shape.SetLocalScale(scale);
-    shape.SetLocalEulerAngles(euler);
-    shape.AddComponent<MeshRenderer>(mesh, material);
-    return shape;
-}
+using kit::Paint;
+using kit::Shape;
 
 // A one-off burst, removed by whoever created it.
 ParticleSystem& Burst(GameObject& object, Color color, int count, float speed, float size,

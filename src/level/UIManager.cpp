@@ -136,6 +136,10 @@ void UIManager::CompletionStep() {
 }
 
 void UIManager::OnLevelFailedPannelShow() {
+    // A level already won stays won: a creature's late failure (its catch or contact waits
+    // outlast a winning wait) must not open over the completion panel.
+    if (GameObject* complete = LevelCompletePannel.Get(); complete && complete->ActiveSelf())
+        return;
     TimerScript::StopForOutcome();
     HideHudRoot();
     SetActive(LevelFailedPannel, true);

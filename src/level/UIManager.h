@@ -47,7 +47,8 @@ class UIManager : public Component {
     bool effectStatus = true;
     bool ScaleTimed = false;
 
-    // Outcome and navigation.
+    // Outcome and navigation. The first outcome stands: a level already lost is not
+    // completed, nor a level already won failed.
     void OnLevelCompletePannelShow();
     void OnLevelFailedPannelShow();
     void OnNextLevel();

@@ -394,6 +394,35 @@ TEST_F(HudTest, SlowMotionSwitchAfterPauseAndResumeTurnsSlowMotionOffFirst) {
     EXPECT_TRUE(hud->ScaleTimed);
 }
 
+TEST_F(HudTest, TheFirstOutcomeStandsAgainstALateRequestForTheOther) {
+    struct Case {
+        const char* name;
+        void (UIManager::*first)();
+        void (UIManager::*late)();
+        Ref<GameObject> UIManager::*stays;
+        Ref<GameObject> UIManager::*staysClosed;
+    };
+    const Case cases[] = {
+        {"won, then a late failure", &UIManager::OnLevelCompletePannelShow,
+         &UIManager::OnLevelFailedPannelShow, &UIManager::LevelCompletePannel,
+         &UIManager::LevelFailedPannel},
+        {"lost, then a late completion", &UIManager::OnLevelFailedPannelShow,
+         &UIManager::OnLevelCompletePannelShow, &UIManager::LevelFailedPannel,
+         &UIManager::LevelCompletePannel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosePanels();
+        std::invoke(c.first, hud);
+        Run(1);
+        std::invoke(c.late, hud);
+        Run(1);
+        EXPECT_TRUE((hud->*c.stays)->ActiveSelf());
+        EXPECT_FALSE((hud->*c.staysClosed)->ActiveSelf());
+        EXPECT_EQ(log.Count("LEVEL COMPLETE") + log.Count("LEVEL Failked"), 1);
+    }
+}
+
 TEST_F(HudTest, CountdownNeverRunsOutOnceEitherOutcomePanelHasOpened) {
     struct Case {
         const char* name;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include "content/StealthTrap.h"
+#include "platform/core/engine.h"
+#include "platform/core/handle.h"
+#include "platform/math/vector.h"
+#include "world/CCTVCameraHandling.h"
+#include "world/EnemeyMovement.h"
+#include "world/EnemyDirection.h"
+#include "world/EnemyScript.h"
+
+// The stealth pieces that a level designer places in an on-foot level. Positions and angles
+// are local to the given parent (a level's environment root, say); the parent may be inactive
+// while it is built. The creatures walk the navigation mesh of the level's floor, which the
+// level provides (a NavMeshSource on the floor). `player` is the first-person player: tagged
+// "Player", its first child the view camera, its second the view switched on at a contact.
+namespace content {
+
+// The chasing creature (the clown): a figure of coloured primitives named "Clown", with its
+// navigation agent, animator, contact body and end camera "DeadCamera" (a child, in front of
+// its face, drawn over the player's view from the catch on). Its patrol points become objects
+// tagged "Way" under "ClownWay", named "waypoints1"...: every creature of this kind in the
+// scene walks every "Way" point, so a level has one loop of them.
+game::EnemyScript& PlaceChasingCreature(engine::GameObject& parent,
+                                        engine::Ref<engine::GameObject> player,
+                                        engine::Vector3 position,
+                                        const std::vector<engine::Vector3>& wayPoints,
+                                        float facingDegrees = 0);
+
+// The patrolling creature (a hooded ghost, "Ghost"), with its agent, animator and death
+// sound; its patrol points go under "GhostPatrol" as "waypoints1"..., in the order given.
+game::EnemeyMovement& PlacePatrollingCreature(engine::GameObject& parent,
+                                              engine::Ref<engine::GameObject> player,
+                                              engine::Vector3 position,
+                                              const std::vector<engine::Vector3>& patrolPoints);
+
+// Where a surveillance camera looks: degrees down from the horizontal, and the compass
+// heading (0 along +Z, 90 along +X) in world space.
+struct CameraLook {
+    float pitchDown = 35;
+    float heading = 0;
+};
+
+// A surveillance camera "CCTV" on a wall bracket at `position`, its head sweeping between two
+// looks with a red view cone and light; the cone is its view volume (`viewLength` long), and
+// its alarm is a looping siren. The sweep's far end is the head's fixed world pose; the head
+// is built so that what shows turns from `from` to `to`.
+game::CCTVCameraHandling& PlaceSurveillanceCamera(engine::GameObject& parent,
+                                                  engine::Vector3 position, CameraLook from,
+                                                  CameraLook to, float viewLength = 7);
+
+// The trap "ClownTrap" on the floor at `position`: on the "Interactable" layer and tagged
+// "Interactable", so the crosshair offers the interact button over it. Bind that button to
+// the trap's "Spring" (or call SpringIfAimed with the crosshair's aimed object).
+StealthTrap& PlaceTrap(engine::GameObject& parent, engine::Vector3 position,
+                       game::EnemyScript& clown);
+
+// A marker `markerHeight` above `target` (an arrow and the distance in metres) as the
+// player's `camera` sees it, switched off within `maxDistance`; it sits on the target's new
+// child "DirectionMarker", which follows the target. The canvas "WorldPointCanvas" is made
+// under `parent` if the scene has none yet.
+game::EnemyDirection& PlaceDirectionMarker(engine::GameObject& parent, engine::GameObject& target,
+                                           engine::Ref<engine::GameObject> player,
+                                           engine::Ref<engine::GameObject> camera,
+                                           float maxDistance, float markerHeight = 2.5f);
+
+}  // namespace content
