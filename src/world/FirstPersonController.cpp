@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
@@ -42,6 +43,11 @@ void FirstPersonController::OnFrame() {
         if (shown.ActiveSelf() != touchScreen) shown.SetActive(touchScreen);
     }
 
+    // A stopped game (a pause, the settings) holds the player still, view included.
+    if (Time::Scale() == 0) {
+        wish_ = {};
+        return;
+    }
     GameObject& body = Owner();
     Vector2 walk = WalkInput();
     wish_ = (Level(body.Right()) * walk.x + Level(body.Forward()) * walk.y) * walkSpeed;

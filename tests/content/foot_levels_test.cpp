@@ -97,6 +97,22 @@ TEST(FootLevels, EachIsPlayedByTheFirstPersonPlayerWithItsModesWeapon) {
         }
 }
 
+// The HUD's look pad under everything turns the player on foot, as it turns the planet
+// elsewhere: a drag to the right of a fifth of the screen's height turns it by 40 degrees.
+TEST(FootLevels, ADragAnywhereLooksRound) {
+    FootLevel s(2, 4);
+    float before = s.player->EulerAngles().y;
+    s.input.Feed(engine::InputEvent::PointerDown({300, 400}));
+    s.Frames(1);
+    for (int step = 1; step <= 4; ++step) {
+        s.input.Feed(engine::InputEvent::PointerMove({300.0f + 36 * step, 400}));
+        s.Frames(1);
+    }
+    s.input.Feed(engine::InputEvent::PointerUp({444, 400}));
+    s.Frames(2);
+    EXPECT_NEAR(s.player->EulerAngles().y - before, 40, 0.5f);
+}
+
 // Creatures walk the floors: from where the player starts, through the door gaps, to the far
 // room.
 TEST(FootLevels, TheFloorsCarryANavigationMeshThroughTheDoorways) {

@@ -92,6 +92,18 @@ TEST(FirstPerson, TheLookAxesTurnThePlayerAndTiltItsViewWithinTheLimit) {
     EXPECT_NEAR(s.eye->LocalEulerAngles().x, 360 - s.walk->pitchLimit, 0.5f);
 }
 
+TEST(FirstPerson, AStoppedGameHoldsThePlayerAndItsViewStill) {
+    WalkScene s;
+    Time::SetScale(0);
+    Vector3 start = s.player->Position();
+    s.input.Feed(InputEvent::Axis("Mouse X", 1.0f, 0.5f));
+    s.Hold("w", 0.5);
+    EXPECT_NEAR(s.player->EulerAngles().y, 0, 1e-3f);
+    Time::SetScale(1);
+    s.Frames(2);
+    EXPECT_LT((s.player->Position() - start).Magnitude(), 0.01f);
+}
+
 TEST(FirstPerson, TheStickShowsOnATouchScreenAndADragOnItWalks) {
     WalkScene s;
     auto* stick = s.player->GetComponentInChildren<MoveStick>(true);
