@@ -22,7 +22,7 @@ void Yard(GameObject& root, const house::Style& style) {
     Block(root, "FenceNorth", {0, 1, 36}, {52, 2, 0.15f}, style.wood);
     // Cover to hide behind.
     const Vector3 crates[] = {{0.7f, 0, 5}, {-6, 0, 6},  {7, 0, 4},    {-12, 0, 16}, {13, 0, 20},
-                              {-3, 0, 26},  {16, 0, -4}, {-17, 0, -2}, {4, 0, 14}};
+                              {-10, 0, 26}, {16, 0, -4}, {-17, 0, -2}, {4, 0, 14}};
     for (size_t i = 0; i < std::size(crates); ++i) {
         float size = 1 + 0.3f * static_cast<float>(i % 3);
         Block(root, "Crate" + std::to_string(i + 1), crates[i] + Vector3{0, size / 2, 0},
@@ -65,9 +65,9 @@ FootGround BuildHuntGround(GameObject& root, const house::Style& style) {
     Shed(root, style);
     StealthPlaces(root);
     // Round the yard, on the ground and on the cover.
-    ground.shapeSpots = {{0.45f, 1.21f, 5}, {-6, 1.51f, 6},  {7, 1.81f, 4},   {-2, 0.3f, 9},
-                         {3, 0.3f, 11},     {4, 1.81f, 14},  {-9, 1.41f, 9},  {9, 0.3f, 13},
-                         {-12, 1.21f, 16},  {13, 1.51f, 20}, {-3, 1.81f, 26}, {0.3f, 0.3f, 21}};
+    ground.shapeSpots = {{0.45f, 1.21f, 5}, {-6, 1.51f, 6},  {7, 1.81f, 4},    {-2, 0.3f, 9},
+                         {3, 0.3f, 11},     {4, 1.81f, 14},  {-9, 1.41f, 9},   {9, 0.3f, 13},
+                         {-12, 1.21f, 16},  {13, 1.51f, 20}, {-10, 1.81f, 26}, {0.3f, 0.3f, 21}};
     ground.sky = {{0, 0, 12}, 10, 18, 10, 17, 12};
     return ground;
 }

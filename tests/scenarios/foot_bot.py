@@ -7,9 +7,9 @@ and tilt the view as a drag on the look pad would, keys (`key w down` / `key w u
 presses with the mouse (`down`/`up`, held 0.1 to 0.3 s) and `click` on the on-screen buttons.
 
 Mode 1 (the laser): it presses every shape it can see from where it stands, turning towards
-those it cannot; when only shapes inside the house are left it walks up the path to the front
-door, opens it with the door button the crosshair offers, and presses the shape it then sees
-through the doorway. Mode 2 (the launcher): it watches the planes over the yard, turns the view
+those it cannot and walking up to those that something hides; in the house, when only shapes
+inside are left, it walks up the path to the front door, opens it with the door button the
+crosshair offers, and presses the shape it then sees through the doorway. Mode 2 (the launcher): it watches the planes over the yard, turns the view
 to where the nearest one will be when a rocket reaches it, and presses FIRE, until the level's
 number of planes is down.
 
@@ -88,14 +88,23 @@ class Scene(Widgets):
         return self.fill(name)
 
 
-def on_screen(screen):
-    return (screen is not None and screen[2] > 0 and LEFT <= screen[0] <= RIGHT
-            and BOTTOM <= screen[1] <= TOP)
+STICK_REACH = 115  # pixels from the walking stick's middle to its rim
+
+
+def on_screen(screen, touch=False):
+    """Inside the clear part of the screen; on a touch screen, off the walking stick too."""
+    if screen is None or screen[2] <= 0:
+        return False
+    x, y = screen[0], screen[1]
+    if touch and x < 60 + 2 * STICK_REACH + 20 and y < 60 + 2 * STICK_REACH + 20:
+        return False
+    return LEFT <= x <= RIGHT and BOTTOM <= y <= TOP
 
 
 class Bot:
-    def __init__(self, game, mode, level, seed, verbose):
+    def __init__(self, game, mode, level, seed, verbose, touch=False):
         self.game = game
+        self.touch = touch
         self.mode = mode
         self.level = level
         self.random = random.Random(seed)
@@ -139,7 +148,8 @@ class Bot:
 
     def press(self, x, y):
         held = max(1, round(self.random.choice(HOLDS) / DT))
-        self.game.send("down %d %d" % (x, y), "frames %d" % held, "up %d %d" % (x, y),
+        begin, end = ("touch-begin", "touch-end") if self.touch else ("down", "up")
+        self.game.send("%s %d %d" % (begin, x, y), "frames %d" % held, "%s %d %d" % (end, x, y),
                        self.pause())
         self.presses += 1
 
@@ -166,7 +176,7 @@ class Bot:
         seconds = max(0.0, (distance - DOOR_REACH) / WALK_SPEED)
         frames = max(1, math.ceil(seconds / (DT * scene.time_scale)))
         self.say("  walk %.1f m to the front door (%d frames)" % (distance - DOOR_REACH, frames))
-        self.game.send("key w down", "frames %d" % frames, "key w up", "frames 6")
+        self.walk(scene, frames)
         self.walked += distance - DOOR_REACH
         scene = self.look()
         if not scene.active("GeneralDoorButton"):
@@ -175,18 +185,52 @@ class Bot:
         self.say("  opened the front door")
         return self.look()
 
+    def walk(self, scene, frames):
+        """Straight ahead for `frames` frames: "w" held, or the walking stick pushed all the way
+        up on a touch screen."""
+        stick = scene.by_path.get(scene.rig + "/FootHud/MoveStick")
+        if self.touch and stick is not None and stick["active"]:
+            x, y = round(stick["screen"][0]), round(stick["screen"][1])
+            self.say("  (on the stick at %d %d)" % (x, y))
+            self.game.send("touch-begin %d %d" % (x, y), "frames 1",
+                           "touch-move %d %d" % (x, y + STICK_REACH), "frames %d" % frames,
+                           "touch-end %d %d" % (x, y + STICK_REACH), "frames 6")
+        else:
+            self.game.send("key w down", "frames %d" % frames, "key w up", "frames 6")
+
+    def indoors(self, shape):
+        """Behind the house's walls (the house) or the shed's (the hunt)."""
+        x, _, z = shape["position"]
+        return z >= 9 if self.level == 4 else (abs(x) < 5 and 16 < z < 24)
+
+    def walk_towards(self, scene, point, keep):
+        """Turns to the point and walks straight at it until `keep` metres short of it, at most
+        four metres at a time."""
+        flat = (point[0], scene.eye[1], point[2])
+        self.turn_towards(scene, flat)
+        scene = self.look()
+        distance = min(length(sub(flat, scene.eye)) - keep, 4.0)
+        if distance <= 0.2:
+            return scene
+        frames = max(1, math.ceil(distance / WALK_SPEED / (DT * scene.time_scale)))
+        self.say("  walk %.1f m" % distance)
+        self.walk(scene, frames)
+        self.walked += distance
+        return self.look()
+
     def clear(self):
         scene = self.open_level()
         door_open = False
         tries = {}
+        walks = {}
         for _ in range(MAX_LOOKS):
             self.check_not_lost(scene)
             if len(scene.shapes) <= 1:
                 break
-            # Those in the house show only through an open door; one that two presses did not
-            # burn stands behind something.
-            seen = [s for s in scene.shapes if on_screen(s["screen"])
-                    and (door_open or s["position"][2] < 9) and tries.get(s["name"], 0) < 2]
+            # Those indoors show only through an open door; one that two presses did not burn
+            # stands behind something, until the bot has walked up to it.
+            seen = [s for s in scene.shapes if on_screen(s["screen"], self.touch)
+                    and (door_open or not self.indoors(s)) and tries.get(s["name"], 0) < 2]
             if seen:
                 # The one nearest the middle of the view first.
                 shape = min(seen, key=lambda s: math.hypot(s["screen"][0] - SCREEN[0] / 2,
@@ -195,22 +239,36 @@ class Bot:
                                                   shape["screen"][1]))
                 self.press(round(shape["screen"][0]), round(shape["screen"][1]))
                 tries[shape["name"]] = tries.get(shape["name"], 0) + 1
+                scene = self.look()
+                continue
+            yaw = yaw_pitch(scene.forward)[0]
+
+            def bearing(s):
+                return abs(wrap(yaw_pitch(normalized(sub(tuple(s["position"]), scene.eye)))[0]
+                                - yaw))
+
+            outside = [s for s in scene.shapes if not self.indoors(s)]
+            unseen = [s for s in outside if tries.get(s["name"], 0) < 2]
+            hidden = [s for s in outside if tries.get(s["name"], 0) >= 2
+                      and walks.get(s["name"], 0) < 2]
+            if unseen:
+                shape = min(unseen, key=bearing)
+                point = tuple(shape["position"])
+                self.say("  turn towards %s" % shape["name"])
+                self.turn_towards(scene, (point[0], scene.eye[1], point[2]))
+            elif hidden:
+                shape = min(hidden, key=lambda s: length(sub(tuple(s["position"]), scene.eye)))
+                self.say("  walk up to %s" % shape["name"])
+                scene = self.walk_towards(scene, tuple(shape["position"]), 2.5)
+                walks[shape["name"]] = walks.get(shape["name"], 0) + 1
+                tries[shape["name"]] = 0
+                continue
+            elif self.level == 4 and not door_open:
+                scene = self.walk_to_the_door(scene)
+                door_open = True
+                continue
             else:
-                outside = [s for s in scene.shapes
-                           if s["position"][2] < 9 and tries.get(s["name"], 0) < 2]
-                if outside:
-                    shape = min(outside, key=lambda s: abs(wrap(
-                        yaw_pitch(normalized(sub(tuple(s["position"]), scene.eye)))[0]
-                        - yaw_pitch(scene.forward)[0])))
-                    point = tuple(shape["position"])
-                    self.say("  turn towards %s" % shape["name"])
-                    self.turn_towards(scene, (point[0], scene.eye[1], point[2]))
-                elif not door_open:
-                    scene = self.walk_to_the_door(scene)
-                    door_open = True
-                    continue
-                else:
-                    raise GameError("no shape in sight through the open door")
+                raise GameError("no shape left in sight")
             scene = self.look()
         else:
             raise GameError("shapes left after %d looks" % MAX_LOOKS)
@@ -303,18 +361,24 @@ def play(args):
     fresh_data_dir(args.data_dir)
     game = Game(args.game, args.mode, args.level, DT, args.data_dir, args.timeout,
                 quiet=("[info] Moving",))
-    bot = Bot(game, args.mode, args.level, args.mode * 10 + args.level, args.verbose)
+    touch = args.device == "touch"
+    bot = Bot(game, args.mode, args.level, args.mode * 10 + args.level + touch, args.verbose,
+              touch)
 
     def outcome():
         won, summary = bot.win_laser() if args.mode == 1 else bot.win_rockets()
         return won, "LEVEL COMPLETE" if won else "NOT WON", summary
 
-    return run_bot("on-foot level %d of mode %d" % (args.level, args.mode), game, outcome)
+    return run_bot("on-foot level %d of mode %d (%s)" % (args.level, args.mode, args.device), game,
+                   outcome)
 
 
 def main():
     parser = bot_arguments(__doc__.splitlines()[0], "on-foot")
     parser.add_argument("--mode", type=int, choices=(1, 2), required=True)
+    parser.add_argument("--device", choices=("mouse", "touch"), default="mouse",
+                        help="presses with the mouse and walks with the keys, or presses with a "
+                        "finger and walks with the on-screen stick (laser mode)")
     parser.add_argument("--verbose", action="store_true", help="print every look and press")
     return play(parse_level(parser))
 
