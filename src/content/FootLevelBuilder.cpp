@@ -9,11 +9,11 @@
 #include "content/FootLevels.h"
 #include "content/LaserLevelBuilder.h"
 #include "content/RocketLevelBuilder.h"
+#include "content/SceneCommon.h"
 #include "level/ShapesMeshHandler.h"
 #include "level/UIManager.h"
 #include "platform/core/start_event.h"
 #include "platform/math/angles.h"
-#include "platform/math/quaternion.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
@@ -24,7 +24,6 @@
 #include "world/ChangeDot.h"
 #include "world/InventoryPannelManager.h"
 #include "world/PicableScript.h"
-#include "world/PlaneFlying.h"
 #include "world/PlayerManager.h"
 #include "world/RocketLauncher.h"
 
@@ -172,6 +171,7 @@ void FitOutPlayer(GameObject& player, GameObject& weapon, const FootGround& grou
     auto* dot = player.GetComponent<game::ChangeDot>();
     dot->CoffageLight = ground.coffageLight;
     dot->LightBulb = ground.lightBulb;
+    player.GetComponentInChildren<game::InventoryPannelManager>(true)->Gdata = TheGameData();
     auto* hands = player.GetComponent<game::PlayerManager>();
     hands->grabObj = ground.itemsToGrab;
     hands->FPSGun = Ref<GameObject>(weapon);

@@ -35,24 +35,24 @@ void ChangeDot::OnCreate() {
 void ChangeDot::OnFrame() {
     GameObject* eye = camera.Get();
     RaycastHit hit;
-    if (!eye ||
-        !Physics::Raycast(eye->Position(), eye->Forward(), static_cast<float>(rayLength), hit)) {
-        AimAtNothing();
-        return;
-    }
-    GameObject* object = hit.object.Get();
+    GameObject* object = nullptr;
+    if (eye &&
+        Physics::Raycast(eye->Position(), eye->Forward(), static_cast<float>(rayLength), hit))
+        object = hit.object.Get();
     if (!object) {
-        AimAtNothing();
+        LetGo();
+        SetCrossColour(kAimWhite);
         return;
     }
-    Log::Info(object->Name() + "In check");
+    LogAbout(*object, "In check");
     const int interactable = Owner().GetEngine().Layers().NameToLayer(kInteractableLayer);
     if (interactable < 0 || object->Layer() != interactable) {
-        AimAtNothing();
-        Log::Info(object->Name() + "Out check");
+        LetGo();
+        LogAbout(*object, "Out check");
+        SetCrossColour(kAimWhite);
         return;
     }
-    if (Image* image = cross.Get()) image->color = kAimRed;
+    SetCrossColour(kAimRed);
     if (object->CompareTag("door")) {
         panel::SetActive(GeneralDoorButton, true);
         GeneralDoor = Ref<GameObject>(*object);
@@ -65,14 +65,24 @@ void ChangeDot::OnFrame() {
     }
 }
 
-void ChangeDot::AimAtNothing() {
+void ChangeDot::LetGo() {
     panel::SetActive(GeneralDoorButton, false);
     panel::SetActive(GrabButton, false);
     panel::SetActive(InteractableButon, false);
     GrabObject = {};
     InteractableObject = {};
     GeneralDoor = {};
-    if (Image* image = cross.Get()) image->color = kAimWhite;
+}
+
+void ChangeDot::SetCrossColour(Color colour) {
+    if (Image* image = cross.Get()) image->color = colour;
+}
+
+void ChangeDot::LogAbout(const GameObject& object, std::string_view what) {
+    // One line or two every frame: the text is built in a buffer kept from frame to frame.
+    logLine_.assign(object.Name());
+    logLine_.append(what);
+    Log::Info(logLine_);
 }
 
 void ChangeDot::OnGrabObjectButtonClick() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -51,7 +53,12 @@ class ChangeDot : public Component {
     void OnFrame() override;
 
   private:
-    void AimAtNothing();
+    // Hides the three buttons and forgets the aimed objects.
+    void LetGo();
+    void SetCrossColour(Color colour);
+    void LogAbout(const GameObject& object, std::string_view what);
+
+    std::string logLine_;
 };
 
 }  // namespace game
