@@ -99,7 +99,8 @@ GameObject* BuildFirstPersonPlayer(engine::Engine& engine) {
 
     GameObject& eye = engine.CreateObject("FirstPersonCamera", &player);
     eye.SetLocalPosition({0, kEyeHeight, 0});
-    View(eye, 65);
+    // The field of view the level controller resets the first child's camera to.
+    View(eye, 60);
 
     GameObject& caught = engine.CreateObject(kCaughtViewName, &player);
     caught.SetLocalPosition({0, 3.4f, -3.2f});

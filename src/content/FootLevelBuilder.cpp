@@ -100,14 +100,14 @@ GameObject& ArmWithLaser(GameObject& player, GameObject& eye) {
 GameObject& ArmWithLauncher(GameObject& eye) {
     engine::Engine& engine = eye.GetEngine();
     RegisterRocketTemplates(engine);
-    const Vector3 mount{0.2f, -0.22f, 0.5f};
+    const Vector3 mount{0.24f, -0.26f, 0.45f};
     GameObject& launcher = engine.CreateObject("RocketLauncher", &eye);
     launcher.SetLocalPosition(mount);
     GameObject& muzzle = engine.CreateObject("RocketPos", &launcher);
     muzzle.SetLocalPosition(Vector3{0, 0, 1.6f} - mount);
     GameObject& tube = engine.CreateObject("Tube", &launcher);
     tube.SetLocalEulerAngles({90, 0, 0});
-    tube.SetLocalScale({0.09f, 0.3f, 0.09f});
+    tube.SetLocalScale({0.07f, 0.24f, 0.07f});
     tube.AddComponent<engine::MeshRenderer>(
         engine::PrimitiveType::Cylinder,
         std::make_shared<engine::Material>("Launcher", engine::Color{0.3f, 0.34f, 0.3f, 1}));

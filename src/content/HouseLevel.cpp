@@ -98,7 +98,7 @@ void Outside(GameObject& root, const house::Style& style) {
               {3, 2.8f, 3});
     }
     // What the shapes stand on in the yard.
-    Table(root, "GardenTable", {1, 0, 5}, {0.9f, 0, 0.9f}, 0.7f, style);
+    Table(root, "GardenTable", {0.85f, 0, 5}, {0.9f, 0, 0.9f}, 0.7f, style);
     Block(root, "Stump", {-2.5f, 0.25f, 4}, {0.6f, 0.5f, 0.6f}, style.wood);
     Block(root, "Crate", {-4.5f, 0.35f, 7.5f}, {0.7f, 0.7f, 0.7f}, style.wood);
     Block(root, "Barrel", {2.8f, 0.4f, 8}, {0.6f, 0.8f, 0.6f}, style.metal);
@@ -222,7 +222,7 @@ FootGround BuildHouseGround(GameObject& root, const house::Style& style) {
     Rooms(root, style, ground);
     StealthPlaces(root);
     // Seven in the yard, one through the front door, one in the nursery.
-    ground.shapeSpots = {{0.7f, 0.95f, 5},     {-2.5f, 0.75f, 4},    {4.5f, 1.25f, 7},
+    ground.shapeSpots = {{0.55f, 0.95f, 5},    {-2.5f, 0.75f, 4},    {4.5f, 1.25f, 7},
                          {-4.5f, 0.95f, 7.5f}, {-2.2f, 0.75f, 8.3f}, {2.8f, 1.05f, 8},
                          {-3.5f, 1.2f, 8.7f},  {0.3f, 0.8f, 12.2f},  {3.5f, 0.85f, 17.5f}};
     ground.sky = {{0, 0, 9}, 9, 15, 10, 15, 8};
