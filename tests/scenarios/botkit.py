@@ -190,6 +190,16 @@ def close_ad(game, video_seconds=6):
 # --- the run --------------------------------------------------------------------------------
 
 
+def close_objective(game, look):
+    """Closes the level's objective panel with its OK button; returns the look after it."""
+    # The panel's backdrop takes presses until it has closed.
+    game.send("wait 0.5", "click ObjectiveOkButton", "wait 0.5")
+    scene = look()
+    if scene.active("ObjectivePannel"):
+        raise GameError("the objective panel did not close")
+    return scene
+
+
 def outcome_checks(won):
     """The script lines that check a level's end once it is due: the line its panel logs, that
     panel up, and the other outcome never come."""
