@@ -1,0 +1,30 @@
+#include "server/api_error.h"
+#include "server/operations.h"
+#include "server/validation.h"
+
+namespace backend {
+
+Json Operations::GetLeaderboard(const Json& body, const Session& session) {
+    const std::string& statistic = RequiredString(body, "statistic");
+    CheckStatisticName(statistic);
+    const std::optional<std::int64_t> start = RequiredInteger(body, "startPosition");
+    const std::optional<std::int64_t> count = RequiredInteger(body, "maxResults");
+    if (!start || *start < 0)
+        throw ApiError(400, "InvalidRange", "the start position is a whole number from 0");
+    if (!count || *count < 1 || *count > kMaxLeaderboardResults)
+        throw ApiError(400, "InvalidRange", "at most 1 to 100 results a request");
+
+    Json entries = Json::array();
+    std::int64_t position = *start;
+    for (const LeaderboardRow& row :
+         store_.GetLeaderboard(session.titleId, statistic, *start, static_cast<int>(*count))) {
+        entries.push_back({{"position", position++},
+                           {"playerId", row.playerId},
+                           {"displayName", row.displayName},
+                           {"value", row.value},
+                           {"origination", row.origination}});
+    }
+    return {{"entries", std::move(entries)}};
+}
+
+}  // namespace backend

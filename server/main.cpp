@@ -1,0 +1,133 @@
+// orbit-backend: the game backend as a program. Serves until SIGTERM or SIGINT, then
+// finishes the requests under way, closes the store and exits 0.
+#include <signal.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "server/backend_server.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: orbit-backend --db FILE --listen HOST:PORT [options]
+
+  --db FILE                  the SQLite database (created with its schema when missing)
+  --listen HOST:PORT         the address to serve on; port 0 picks a free one. Once serving,
+                             the program prints "listening on HOST:PORT" on standard output
+  --workers N                threads answering requests (default 4); each kept-alive
+                             connection holds one, so give at least as many as clients at once
+  --ticket-lifetime SECONDS  how long a session ticket is good for (default 86400)
+  --logins-per-id N          logins a minute for one id (default 20)
+  --logins-per-address N     logins a minute from one address (default 120)
+  --keep-alive SECONDS       how long an idle connection is kept open (default 2)
+  --help                     this text
+
+One line a request goes to standard error: method, path, status, duration.
+Exit status: 0 after SIGTERM or SIGINT, 1 when the server cannot start, 2 for bad options.
+)";
+
+bool ParseInt(std::string_view text, int least, int* value) {
+    int parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size() || parsed < least) return false;
+    *value = parsed;
+    return true;
+}
+
+bool ParseListen(std::string_view text, backend::ServerOptions* options) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    int port = 0;
+    if (!ParseInt(text.substr(colon + 1), 0, &port) || port > 65535) return false;
+    options->host = std::string(text.substr(0, colon));
+    options->port = port;
+    return true;
+}
+
+int BadOptions(const std::string& why) {
+    std::fprintf(stderr, "orbit-backend: %s\n(orbit-backend --help lists the options)\n",
+                 why.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    backend::ServerOptions options;
+    bool listenGiven = false;
+    struct IntOption {
+        const char* name;
+        int least;
+        int* value;
+    };
+    const IntOption intOptions[] = {
+        {"--workers", 1, &options.workers},
+        {"--ticket-lifetime", 1, &options.ticketLifetimeSeconds},
+        {"--logins-per-id", 1, &options.loginsPerMinutePerId},
+        {"--logins-per-address", 1, &options.loginsPerMinutePerAddress},
+        {"--keep-alive", 1, &options.keepAliveSeconds},
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view name = argv[i];
+        std::string_view value;
+        bool hasValue = false;
+        if (const size_t equals = name.find('='); name.starts_with("--") && equals != name.npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+            hasValue = true;
+        }
+        if (name == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (!hasValue) {
+            if (i + 1 >= argc) return BadOptions(std::string(name) + " needs a value");
+            value = argv[++i];
+        }
+        if (name == "--db") {
+            options.dbPath = std::string(value);
+        } else if (name == "--listen") {
+            if (!ParseListen(value, &options))
+                return BadOptions("--listen takes HOST:PORT, not " + std::string(value));
+            listenGiven = true;
+        } else {
+            const IntOption* known = nullptr;
+            for (const IntOption& option : intOptions)
+                if (name == option.name) known = &option;
+            if (!known) return BadOptions("unknown option " + std::string(name));
+            if (!ParseInt(value, known->least, known->value))
+                return BadOptions(std::string(name) + " takes a whole number from " +
+                                  std::to_string(known->least) + ", not " + std::string(value));
+        }
+    }
+    if (options.dbPath.empty()) return BadOptions("--db FILE is required");
+    if (!listenGiven) return BadOptions("--listen HOST:PORT is required");
+
+    // Blocked before any thread starts, so only sigwait below ever sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that hangs up mid-answer must not end the server.
+    signal(SIGPIPE, SIG_IGN);
+
+    backend::BackendServer server(options);
+    std::string error;
+    if (!server.Start(&error)) {
+        std::fprintf(stderr, "orbit-backend: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("listening on %s:%d\n", options.host.c_str(), server.Port());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    std::fprintf(stderr, "orbit-backend: %s, stopping\n", strsignal(received));
+    server.Stop();
+    std::fprintf(stderr, "orbit-backend: stopped\n");
+    return 0;
+}

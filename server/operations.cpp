@@ -1,0 +1,80 @@
+#include "server/operations.h"
+
+#include <utility>
+
+#include "server/api_error.h"
+#include "server/secrets.h"
+#include "server/validation.h"
+
+namespace backend {
+
+std::int64_t WallClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+Operations::Operations(Store& store, LoginLimiter& limiter, std::chrono::seconds ticketLifetime)
+    : store_(store), limiter_(limiter), ticketLifetime_(ticketLifetime) {}
+
+std::string Operations::ErrorBody(std::string_view code, std::string_view message) {
+    return Dump(Json{{"error", {{"code", code}, {"message", message}}}});
+}
+
+Reply Operations::Answer(const Call& call) {
+    try {
+        return {200, Dump(Dispatch(call)), 0, {}};
+    } catch (const ApiError& refused) {
+        return {refused.Status(),
+                ErrorBody(refused.Code(), refused.what()),
+                refused.RetryAfterSeconds(),
+                {}};
+    } catch (const std::exception& failure) {
+        // The reason stays in the server's log (it names no secret); the caller learns only
+        // that the fault is ours.
+        return {500, ErrorBody("InternalError", "the server could not answer; try again later"), 0,
+                failure.what()};
+    }
+}
+
+Session Operations::Authenticate(std::string_view authorization) const {
+    constexpr std::string_view kScheme = "Bearer ";
+    if (authorization.empty()) throw ApiError::NotLoggedIn("no session ticket; log in first");
+    if (!authorization.starts_with(kScheme) ||
+        !LooksLikeTicket(authorization.substr(kScheme.size())))
+        throw ApiError::NotLoggedIn("the session ticket is malformed");
+    const std::optional<Session> session =
+        store_.FindSession(Sha256(authorization.substr(kScheme.size())), WallClockMs());
+    if (!session) throw ApiError::NotLoggedIn("the session ticket is unknown or has expired");
+    return *session;
+}
+
+Json Operations::Dispatch(const Call& call) {
+    static const std::pair<std::string_view, LoginOperation> kLogins[] = {
+        {"/v1/login/custom-id", &Operations::LoginWithCustomId},
+        {"/v1/login/device", &Operations::LoginWithDevice},
+        {"/v1/login/game-service", &Operations::LoginWithGameService},
+    };
+    static const std::pair<std::string_view, PlayerOperation> kPlayerOperations[] = {
+        {"/v1/player/display-name", &Operations::SetDisplayName},
+        {"/v1/player/data/update", &Operations::UpdateUserData},
+        {"/v1/player/data/get", &Operations::GetUserData},
+        {"/v1/player/statistics/update", &Operations::UpdateStatistics},
+        {"/v1/leaderboard/get", &Operations::GetLeaderboard},
+    };
+    for (const auto& [path, operation] : kLogins)
+        if (path == call.path) return (this->*operation)(ParseBody(call.body), call.address);
+    for (const auto& [path, operation] : kPlayerOperations) {
+        if (path != call.path) continue;
+        // The ticket first: a caller without one learns nothing about its body.
+        const Session session = Authenticate(call.authorization);
+        const Json body = ParseBody(call.body);
+        const std::string& titleId = RequiredString(body, "titleId");
+        CheckTitleId(titleId);
+        if (titleId != session.titleId)
+            throw ApiError(403, "WrongTitle", "the session ticket belongs to another title");
+        return (this->*operation)(body, session);
+    }
+    throw ApiError(404, "NotFound", "no such operation");
+}
+
+}  // namespace backend

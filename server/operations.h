@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "server/json_fields.h"
+#include "server/login_limiter.h"
+#include "server/store.h"
+
+namespace backend {
+
+// One request as the operations see it, apart from HTTP.
+struct Call {
+    std::string_view path;
+    const std::string& body;
+    std::string_view authorization;  // the Authorization header, empty when absent
+    std::string_view address;        // the caller's address, for the login limits
+};
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    int retryAfterSeconds = 0;  // above 0: send a Retry-After header
+    std::string fault;          // for the server's log: why a 500 came about
+};
+
+// The operations of the protocol: each checks its call (ticket, title, fields) and acts on
+// the store only when every rule holds, so a refused call writes nothing.
+class Operations {
+  public:
+    Operations(Store& store, LoginLimiter& limiter, std::chrono::seconds ticketLifetime);
+
+    // Answers one call: the result, or the error that names the broken rule (500 only for a
+    // failure of the store). Never throws. Any thread.
+    Reply Answer(const Call& call);
+
+    // The error answer's body.
+    static std::string ErrorBody(std::string_view code, std::string_view message);
+
+  private:
+    using LoginOperation = Json (Operations::*)(const Json& body, std::string_view address);
+    using PlayerOperation = Json (Operations::*)(const Json& body, const Session& session);
+
+    Json Dispatch(const Call& call);
+    Session Authenticate(std::string_view authorization) const;
+
+    Json LoginWithCustomId(const Json& body, std::string_view address);
+    Json LoginWithDevice(const Json& body, std::string_view address);
+    Json LoginWithGameService(const Json& body, std::string_view address);
+    // The steps every login shares once its own fields are read.
+    Json Login(const Json& body, std::string_view address, const std::string& origination,
+               const std::string& id);
+
+    Json SetDisplayName(const Json& body, const Session& session);
+    Json UpdateUserData(const Json& body, const Session& session);
+    Json GetUserData(const Json& body, const Session& session);
+    Json UpdateStatistics(const Json& body, const Session& session);
+    Json GetLeaderboard(const Json& body, const Session& session);
+
+    Store& store_;
+    LoginLimiter& limiter_;
+    std::chrono::seconds ticketLifetime_;
+};
+
+// Milliseconds of the wall clock since 1970: the clock of ticket expiry, shared by processes.
+std::int64_t WallClockMs();
+
+}  // namespace backend

@@ -1,0 +1,74 @@
+#include "server/api_error.h"
+#include "server/operations.h"
+#include "server/validation.h"
+
+namespace backend {
+
+namespace {
+
+void CheckKeyCount(size_t count) {
+    if (count > kMaxKeysPerRequest) throw ApiError(400, "TooManyKeys", "at most 16 keys a request");
+}
+
+}  // namespace
+
+Json Operations::SetDisplayName(const Json& body, const Session& session) {
+    const std::string& name = RequiredString(body, "displayName");
+    CheckDisplayName(name);
+    store_.SetDisplayName(session.playerId, name);
+    return {{"displayName", name}};
+}
+
+Json Operations::UpdateUserData(const Json& body, const Session& session) {
+    const Json& data = RequiredObject(body, "data");
+    CheckKeyCount(data.size());
+    KeyValues entries;
+    for (const auto& [key, value] : data.items()) {
+        CheckDataKey(key);
+        if (!value.is_string())
+            throw ApiError::Malformed("the value of every key of \"data\" must be a string");
+        const auto& text = value.get_ref<const std::string&>();
+        CheckDataValue(text);
+        entries.emplace_back(key, text);
+    }
+    store_.UpdateUserData(session.playerId, entries);
+    return Json::object();
+}
+
+Json Operations::GetUserData(const Json& body, const Session& session) {
+    std::optional<std::vector<std::string>> keys;
+    if (const Json* wanted = OptionalArray(body, "keys")) {
+        CheckKeyCount(wanted->size());
+        keys.emplace();
+        for (const Json& key : *wanted) {
+            if (!key.is_string()) throw ApiError::Malformed("every entry of \"keys\" is a string");
+            CheckDataKey(key.get_ref<const std::string&>());
+            keys->push_back(key.get<std::string>());
+        }
+    }
+    Json data = Json::array();
+    for (const auto& [key, value] : store_.GetUserData(session.playerId, keys))
+        data.push_back({{"key", key}, {"value", value}});
+    return {{"data", std::move(data)}};
+}
+
+Json Operations::UpdateStatistics(const Json& body, const Session& session) {
+    const Json& statistics = RequiredArray(body, "statistics");
+    CheckKeyCount(statistics.size());
+    std::vector<StatisticValue> values;
+    for (const Json& statistic : statistics) {
+        if (!statistic.is_object())
+            throw ApiError::Malformed("every entry of \"statistics\" is an object");
+        const std::string& name = RequiredString(statistic, "name");
+        CheckStatisticName(name);
+        const std::optional<std::int64_t> value = RequiredInteger(statistic, "value");
+        if (!value || *value < INT32_MIN || *value > INT32_MAX)
+            throw ApiError(400, "InvalidStatistic",
+                           "statistic values are whole numbers of 32 bits (signed)");
+        values.push_back({name, static_cast<std::int32_t>(*value)});
+    }
+    store_.UpdateStatistics(session.playerId, session.titleId, values);
+    return Json::object();
+}
+
+}  // namespace backend

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "server/store.h"
+
+namespace backend {
+
+// The store in one SQLite file: write-ahead log, full sync, bound parameters only. Writes go
+// through one writer that commits the writes of concurrent requests together; reads use a
+// pool of connections of their own. Other processes may open the same file (they wait up to
+// the busy timeout for its lock).
+class SqliteStore final : public Store {
+  public:
+    static constexpr int kSchemaVersion = 1;
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
+
+    // Opens the file, creating it and its schema when it is new. Throws StoreError for a file
+    // that cannot be opened, is not this server's database, or has another schema version:
+    // a server's data is never moved aside or replaced.
+    explicit SqliteStore(const std::string& path, int busyTimeoutMs = kDefaultBusyTimeoutMs);
+    // Finishes the writes under way, then closes every connection.
+    ~SqliteStore() override;
+
+    LoginOutcome Login(const LoginIdentity& identity, bool createAccount,
+                       const std::string& newPlayerId, const NewSession& session) override;
+    std::optional<Session> FindSession(const Digest& ticketHash, std::int64_t nowMs) override;
+    void SetDisplayName(const std::string& playerId, const std::string& displayName) override;
+    void UpdateUserData(const std::string& playerId, const KeyValues& entries) override;
+    KeyValues GetUserData(const std::string& playerId,
+                          const std::optional<std::vector<std::string>>& keys) override;
+    void UpdateStatistics(const std::string& playerId, const std::string& titleId,
+                          const std::vector<StatisticValue>& values) override;
+    std::vector<LeaderboardRow> GetLeaderboard(const std::string& titleId,
+                                               const std::string& statistic, std::int64_t start,
+                                               int count) override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace backend

@@ -1,0 +1,111 @@
+#include "server/sqlite_write_queue.h"
+
+#include "server/store.h"
+
+namespace backend {
+
+namespace {
+
+// Enough to share one sync among every worker's write; small enough that a batch never
+// holds the file long.
+constexpr size_t kMaxBatch = 64;
+
+}  // namespace
+
+struct SqliteWriteQueue::Pending {
+    Write write;
+    std::exception_ptr failure;
+    bool done = false;
+    std::condition_variable finished;
+};
+
+SqliteWriteQueue::SqliteWriteQueue(std::unique_ptr<SqliteConnection> writer)
+    : writer_(std::move(writer)), thread_([this] { Loop(); }) {}
+
+SqliteWriteQueue::~SqliteWriteQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void SqliteWriteQueue::Run(Write write) {
+    Pending pending;
+    pending.write = std::move(write);
+    std::unique_lock lock(mutex_);
+    if (stopping_) throw StoreError("the store is closing");
+    queue_.push_back(&pending);
+    wake_.notify_one();
+    pending.finished.wait(lock, [&] { return pending.done; });
+    if (pending.failure) std::rethrow_exception(pending.failure);
+}
+
+void SqliteWriteQueue::Loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        std::deque<Pending*> batch;
+        while (!queue_.empty() && batch.size() < kMaxBatch) {
+            batch.push_back(queue_.front());
+            queue_.pop_front();
+        }
+        lock.unlock();
+        CommitBatch(batch);
+        lock.lock();
+        for (Pending* pending : batch) {
+            pending->done = true;
+            pending->finished.notify_one();
+        }
+    }
+}
+
+void SqliteWriteQueue::CommitBatch(std::deque<Pending*>& batch) {
+    SqliteConnection& db = *writer_;
+    auto failAll = [&](const std::exception_ptr& failure) {
+        for (Pending* pending : batch)
+            if (!pending->failure) pending->failure = failure;
+    };
+    try {
+        db.Exec("BEGIN IMMEDIATE");
+    } catch (...) {
+        failAll(std::current_exception());
+        return;
+    }
+    for (Pending* pending : batch) {
+        try {
+            db.Exec("SAVEPOINT request");
+            pending->write(db);
+            db.Exec("RELEASE request");
+        } catch (...) {
+            pending->failure = std::current_exception();
+            if (!db.InTransaction()) break;
+            try {
+                db.Exec("ROLLBACK TO request");
+                db.Exec("RELEASE request");
+            } catch (...) {
+                // The transaction itself is gone; checked below.
+            }
+        }
+    }
+    // SQLite ends the transaction itself after some failures (a full disk, an I/O error):
+    // then every write of the batch is gone, also those that went through.
+    if (!db.InTransaction()) {
+        failAll(std::make_exception_ptr(StoreError("the transaction was lost")));
+        return;
+    }
+    try {
+        db.Exec("COMMIT");
+    } catch (...) {
+        failAll(std::current_exception());
+        try {
+            db.Exec("ROLLBACK");
+        } catch (...) {
+            // Nothing is left to undo.
+        }
+    }
+}
+
+}  // namespace backend

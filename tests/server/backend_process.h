@@ -1,0 +1,82 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace servertest {
+
+using Json = nlohmann::json;
+
+// A fresh directory under the test's temp dir, removed with everything in it.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+struct Answer {
+    int status = 0;  // 0: no answer came (the connection failed)
+    Json body;
+    std::string retryAfter;  // the Retry-After header, empty when absent
+
+    std::string Code() const;  // the error code, empty for a success
+};
+
+// A real orbit-backend process on loopback over `db`, started on a free port; its standard
+// error (the request log) goes to a file beside the database.
+class BackendProcess {
+  public:
+    explicit BackendProcess(const std::filesystem::path& db, std::vector<std::string> options = {});
+    // Kills the process if it still runs.
+    ~BackendProcess();
+    BackendProcess(const BackendProcess&) = delete;
+    BackendProcess& operator=(const BackendProcess&) = delete;
+
+    // False when the process ended before it printed its port line.
+    bool Started() const { return port_ > 0; }
+    int Port() const { return port_; }
+    // Sends SIGTERM and waits; the exit status, or -1 when a signal ended it.
+    int Terminate();
+    // Everything the process wrote to standard error so far.
+    std::string Log() const;
+
+    // POSTs `body` to `path`, with the ticket as bearer when given.
+    Answer Post(const std::string& path, const Json& body, const std::string& ticket = {}) const;
+    // POSTs a raw body with raw headers, for what a JSON body cannot say.
+    Answer PostRaw(const std::string& path, const std::string& body,
+                   const std::string& authorization = {}) const;
+
+  private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::filesystem::path logFile_;
+};
+
+// Runs the program to its end with `arguments`; its exit status and what it wrote.
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+ProgramRun RunBackend(const std::vector<std::string>& arguments);
+
+// A logged-in player of a title, by custom id.
+struct Player {
+    std::string playerId;
+    std::string ticket;
+    bool newlyCreated = false;
+};
+inline constexpr const char* kTitle = "OrbitTitle";
+Player LogIn(const BackendProcess& server, const std::string& customId,
+             const std::string& titleId = kTitle);
+
+}  // namespace servertest
