@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/backend/backend_address.h"
+
 namespace app {
 
 // What the command line asked of this run. The scene setup receives it, so the game's
@@ -20,6 +22,8 @@ struct LaunchOptions {
     std::optional<double> seconds;
     // The preference store and the log file; empty: the default data directory.
     std::string dataDir;
+    // A separate game-backend server; none: the "backend_url" setting, else a built-in one.
+    std::optional<engine::BackendAddress> backend;
     // A control script: a file, or "-" for standard input; empty: none.
     std::string script;
     // Start straight into a level of a mode (read by the game's manager).

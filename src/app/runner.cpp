@@ -12,13 +12,13 @@
 
 #include "app/command_line.h"
 #include "app/data_dir.h"
+#include "app/game_backend.h"
 #include "app/printable_text.h"
 #include "app/script_player.h"
 #include "app/stop_signals.h"
 #include "app/text_numbers.h"
 #include "content/Scenes.h"
 #include "content/art/GeneratedSprites.h"
-#include "platform/backend/offline_backend_client.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/desktop/desktop_session.h"
@@ -28,6 +28,7 @@
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/render/screen.h"
 #include "platform/ui/ui_event_system.h"
+#include "server/backend_server.h"
 
 namespace app {
 
@@ -301,15 +302,14 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         prefs = std::make_unique<engine::MemoryPrefsStore>();
     }
 
+    // Declared before the engine: the engine's client still talks to it until the end.
+    EmbeddedBackend embeddedBackend;
     engine::Engine engine;
     engine.System<engine::InputSystem>();
     engine.System<engine::UIEventSystem>();
     if (o.portrait) engine::Screen::Of(engine).SetSize(720, 1280);
     engine.SetService<engine::PrefsStore>(std::move(prefs));
     engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
-    // No game backend is built in yet: logins fail and the game plays offline.
-    engine.SetService<engine::BackendClient>(
-        std::make_unique<engine::OfflineBackendClient>(engine));
     content::RegisterScenes(engine.GetScenes(), {o.mode, o.level});
     std::string firstScene = FirstScene(engine.GetScenes(), o.scene);
     if (firstScene.empty()) return 1;
@@ -329,6 +329,7 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         if (!keepsProgress)
             desktop.ShowNotice("Progress will not be kept: " + dir + " cannot be written");
     }
+    embeddedBackend = InstallBackend(engine, o.backend, dataDir, keepsProgress);
     std::optional<int64_t> limit = o.frames;
     if (o.seconds) limit = ScriptPlayer::FramesFor(*o.seconds, o.dt);
 
