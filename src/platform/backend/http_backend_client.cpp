@@ -90,7 +90,6 @@ BackendSuccess<Nothing> Ignoring(BackendDone done) {
 HttpBackendClient::HttpBackendClient(Engine& engine, BackendAddress address,
                                      HttpTransportSettings settings)
     : clock_(engine.GetClock()),
-      address_(address),
       transport_(std::make_unique<HttpTransport>(std::move(address), settings)) {}
 
 HttpBackendClient::~HttpBackendClient() = default;

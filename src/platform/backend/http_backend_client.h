@@ -52,7 +52,6 @@ class HttpBackendClient final : public BackendClient {
     // A callback may call the client again; those answers come in a later frame still.
     void SampleInput() override;
 
-    const BackendAddress& Address() const { return address_; }
     // Requests sent whose answer has not been handed over (or dropped) yet.
     size_t InFlight() const { return pending_.size(); }
 
@@ -74,7 +73,6 @@ class HttpBackendClient final : public BackendClient {
                BackendSuccess<LoginResult> done, BackendFailure failed);
 
     const Clock& clock_;
-    BackendAddress address_;
     std::unordered_map<uint64_t, Pending> pending_;
     // Arrived, but for a request of the frame that is running: handed over next frame.
     std::vector<HttpReply> held_;
