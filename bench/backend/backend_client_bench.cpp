@@ -2,12 +2,12 @@
 // what a round trip costs as the game sees it (sent in one frame, handed over at the start of
 // a later one), how far overlapping requests go, and what an idle client adds to each frame.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_dir.h"
 #include "platform/backend/http_backend_client.h"
 #include "platform/core/engine.h"
 #include "server/backend_server.h"
@@ -17,23 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 class Owner : public engine::Component {};
-
-// A fresh directory under the temp dir, removed with what is in it.
-class BenchDir {
-  public:
-    BenchDir() {
-        std::string pattern = (fs::temp_directory_path() / "backend-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 // A server over a fresh database, a client logged in to it, and an owner for the calls.
 class LoggedIn {
@@ -62,7 +45,7 @@ class LoggedIn {
 
   private:
     // In this order: the engine's client goes before the server, the server before its files.
-    BenchDir dir_;
+    bench::BenchDir dir_{"backend-bench"};
     std::unique_ptr<backend::BackendServer> server_;
     engine::Engine engine_;
     engine::BackendClient* client_ = nullptr;
