@@ -119,6 +119,12 @@ struct BackendServer::Impl {
         http->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
         // Without it every answer waits for the client's delayed acknowledgement (~40 ms).
         http->set_tcp_nodelay(true);
+        // httplib's own options add SO_REUSEPORT, which lets a second server bind the same
+        // port and take half of its connections; only a quick restart is wanted.
+        http->set_socket_options([](socket_t sock) {
+            const int on = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        });
         http->set_payload_max_length(kMaxBodyBytes);
         http->set_keep_alive_timeout(std::max(1, options.keepAliveSeconds));
         http->set_keep_alive_max_count(1000);

@@ -4,7 +4,7 @@
 
 namespace backend {
 
-Json Operations::GetLeaderboard(const Json& body, const Session& session) {
+std::string Operations::GetLeaderboard(const Json& body, const Session& session) {
     const std::string& statistic = RequiredString(body, "statistic");
     CheckStatisticName(statistic);
     const std::optional<std::int64_t> start = RequiredInteger(body, "startPosition");
@@ -13,6 +13,14 @@ Json Operations::GetLeaderboard(const Json& body, const Session& session) {
         throw ApiError(400, "InvalidRange", "the start position is a whole number from 0");
     if (!count || *count < 1 || *count > kMaxLeaderboardResults)
         throw ApiError(400, "InvalidRange", "at most 1 to 100 results a request");
+
+    // Read before the board, so a write that commits meanwhile makes the kept answer stale.
+    const std::optional<std::uint64_t> version = store_.DataVersion();
+    const std::string key = session.titleId + '\n' + statistic + '\n' + std::to_string(*start) +
+                            '\n' + std::to_string(*count);
+    if (version) {
+        if (std::optional<std::string> kept = leaderboards_.Find(key, *version)) return *kept;
+    }
 
     Json entries = Json::array();
     std::int64_t position = *start;
@@ -24,7 +32,9 @@ Json Operations::GetLeaderboard(const Json& body, const Session& session) {
                            {"value", row.value},
                            {"origination", row.origination}});
     }
-    return {{"entries", std::move(entries)}};
+    std::string answer = Dump({{"entries", std::move(entries)}});
+    if (version) leaderboards_.Keep(key, *version, answer);
+    return answer;
 }
 
 }  // namespace backend

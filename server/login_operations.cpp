@@ -5,26 +5,26 @@
 
 namespace backend {
 
-Json Operations::LoginWithCustomId(const Json& body, std::string_view address) {
+std::string Operations::LoginWithCustomId(const Json& body, std::string_view address) {
     return Login(body, address, "CustomId", RequiredString(body, "customId"));
 }
 
-Json Operations::LoginWithDevice(const Json& body, std::string_view address) {
+std::string Operations::LoginWithDevice(const Json& body, std::string_view address) {
     // The device's name and system are read for their form only: nothing needs them kept.
     RequiredString(body, "deviceName");
     RequiredString(body, "os");
     return Login(body, address, "AndroidDevice", RequiredString(body, "deviceId"));
 }
 
-Json Operations::LoginWithGameService(const Json& body, std::string_view address) {
+std::string Operations::LoginWithGameService(const Json& body, std::string_view address) {
     const std::string& service = RequiredString(body, "service");
     if (service != "GameCenter" && service != "GooglePlay")
         throw ApiError::Malformed("the field \"service\" is \"GameCenter\" or \"GooglePlay\"");
     return Login(body, address, service, RequiredString(body, "gameServiceId"));
 }
 
-Json Operations::Login(const Json& body, std::string_view address, const std::string& origination,
-                       const std::string& id) {
+std::string Operations::Login(const Json& body, std::string_view address,
+                              const std::string& origination, const std::string& id) {
     const std::string& titleId = RequiredString(body, "titleId");
     CheckTitleId(titleId);
     CheckLoginId(id);
@@ -43,10 +43,10 @@ Json Operations::Login(const Json& body, std::string_view address, const std::st
     const LoginOutcome outcome = store_.Login(identity, createAccount, NewPlayerId(), session);
     if (!outcome.found)
         throw ApiError(404, "AccountNotFound", "no account has this id; log in with createAccount");
-    return {{"playerId", outcome.playerId},
-            {"newlyCreated", outcome.newlyCreated},
-            {"sessionTicket", ticket},
-            {"expiresInSeconds", ticketLifetime_.count()}};
+    return Dump({{"playerId", outcome.playerId},
+                 {"newlyCreated", outcome.newlyCreated},
+                 {"sessionTicket", ticket},
+                 {"expiresInSeconds", ticketLifetime_.count()}});
 }
 
 }  // namespace backend

@@ -22,7 +22,7 @@ std::string Operations::ErrorBody(std::string_view code, std::string_view messag
 
 Reply Operations::Answer(const Call& call) {
     try {
-        return {200, Dump(Dispatch(call)), 0, {}};
+        return {200, Dispatch(call), 0, {}};
     } catch (const ApiError& refused) {
         return {refused.Status(),
                 ErrorBody(refused.Code(), refused.what()),
@@ -48,7 +48,7 @@ Session Operations::Authenticate(std::string_view authorization) const {
     return *session;
 }
 
-Json Operations::Dispatch(const Call& call) {
+std::string Operations::Dispatch(const Call& call) {
     static const std::pair<std::string_view, LoginOperation> kLogins[] = {
         {"/v1/login/custom-id", &Operations::LoginWithCustomId},
         {"/v1/login/device", &Operations::LoginWithDevice},

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "server/json_fields.h"
+#include "server/leaderboard_cache.h"
 #include "server/login_limiter.h"
 #include "server/store.h"
 
@@ -40,28 +41,29 @@ class Operations {
     static std::string ErrorBody(std::string_view code, std::string_view message);
 
   private:
-    using LoginOperation = Json (Operations::*)(const Json& body, std::string_view address);
-    using PlayerOperation = Json (Operations::*)(const Json& body, const Session& session);
+    using LoginOperation = std::string (Operations::*)(const Json& body, std::string_view address);
+    using PlayerOperation = std::string (Operations::*)(const Json& body, const Session& session);
 
-    Json Dispatch(const Call& call);
+    std::string Dispatch(const Call& call);
     Session Authenticate(std::string_view authorization) const;
 
-    Json LoginWithCustomId(const Json& body, std::string_view address);
-    Json LoginWithDevice(const Json& body, std::string_view address);
-    Json LoginWithGameService(const Json& body, std::string_view address);
+    std::string LoginWithCustomId(const Json& body, std::string_view address);
+    std::string LoginWithDevice(const Json& body, std::string_view address);
+    std::string LoginWithGameService(const Json& body, std::string_view address);
     // The steps every login shares once its own fields are read.
-    Json Login(const Json& body, std::string_view address, const std::string& origination,
-               const std::string& id);
+    std::string Login(const Json& body, std::string_view address, const std::string& origination,
+                      const std::string& id);
 
-    Json SetDisplayName(const Json& body, const Session& session);
-    Json UpdateUserData(const Json& body, const Session& session);
-    Json GetUserData(const Json& body, const Session& session);
-    Json UpdateStatistics(const Json& body, const Session& session);
-    Json GetLeaderboard(const Json& body, const Session& session);
+    std::string SetDisplayName(const Json& body, const Session& session);
+    std::string UpdateUserData(const Json& body, const Session& session);
+    std::string GetUserData(const Json& body, const Session& session);
+    std::string UpdateStatistics(const Json& body, const Session& session);
+    std::string GetLeaderboard(const Json& body, const Session& session);
 
     Store& store_;
     LoginLimiter& limiter_;
     std::chrono::seconds ticketLifetime_;
+    LeaderboardCache leaderboards_{1024};
 };
 
 // Milliseconds of the wall clock since 1970: the clock of ticket expiry, shared by processes.

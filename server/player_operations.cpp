@@ -12,14 +12,14 @@ void CheckKeyCount(size_t count) {
 
 }  // namespace
 
-Json Operations::SetDisplayName(const Json& body, const Session& session) {
+std::string Operations::SetDisplayName(const Json& body, const Session& session) {
     const std::string& name = RequiredString(body, "displayName");
     CheckDisplayName(name);
     store_.SetDisplayName(session.playerId, name);
-    return {{"displayName", name}};
+    return Dump({{"displayName", name}});
 }
 
-Json Operations::UpdateUserData(const Json& body, const Session& session) {
+std::string Operations::UpdateUserData(const Json& body, const Session& session) {
     const Json& data = RequiredObject(body, "data");
     CheckKeyCount(data.size());
     KeyValues entries;
@@ -32,10 +32,10 @@ Json Operations::UpdateUserData(const Json& body, const Session& session) {
         entries.emplace_back(key, text);
     }
     store_.UpdateUserData(session.playerId, entries);
-    return Json::object();
+    return "{}";
 }
 
-Json Operations::GetUserData(const Json& body, const Session& session) {
+std::string Operations::GetUserData(const Json& body, const Session& session) {
     std::optional<std::vector<std::string>> keys;
     if (const Json* wanted = OptionalArray(body, "keys")) {
         CheckKeyCount(wanted->size());
@@ -49,10 +49,10 @@ Json Operations::GetUserData(const Json& body, const Session& session) {
     Json data = Json::array();
     for (const auto& [key, value] : store_.GetUserData(session.playerId, keys))
         data.push_back({{"key", key}, {"value", value}});
-    return {{"data", std::move(data)}};
+    return Dump({{"data", std::move(data)}});
 }
 
-Json Operations::UpdateStatistics(const Json& body, const Session& session) {
+std::string Operations::UpdateStatistics(const Json& body, const Session& session) {
     const Json& statistics = RequiredArray(body, "statistics");
     CheckKeyCount(statistics.size());
     std::vector<StatisticValue> values;
@@ -68,7 +68,7 @@ Json Operations::UpdateStatistics(const Json& body, const Session& session) {
         values.push_back({name, static_cast<std::int32_t>(*value)});
     }
     store_.UpdateStatistics(session.playerId, session.titleId, values);
-    return Json::object();
+    return "{}";
 }
 
 }  // namespace backend

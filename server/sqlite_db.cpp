@@ -16,7 +16,13 @@ SqliteConnection::SqliteConnection(const std::string& path, bool create, int bus
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs);
-    Exec("PRAGMA synchronous=FULL");
+    try {
+        Exec("PRAGMA synchronous=FULL");
+    } catch (...) {
+        // No destructor runs for an object whose constructor threw.
+        sqlite3_close(db_);
+        throw;
+    }
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -92,6 +92,10 @@ struct SqliteStore::Impl {
     std::unique_ptr<SqliteWriteQueue> writes;
     std::mutex readersMutex;
     std::vector<std::unique_ptr<SqliteConnection>> idleReaders;
+    // SQLite's data version moves on commits of every other connection, so one connection
+    // that never writes sees every commit: the writer's and other processes'.
+    std::mutex watcherMutex;
+    std::unique_ptr<SqliteConnection> watcher;
 
     // A reader connection for one call, handed back to the pool when the call is done.
     class Reader {
@@ -130,11 +134,13 @@ SqliteStore::SqliteStore(const std::string& path, int busyTimeoutMs)
     CreateOrCheckSchema(*writer);
     writer->Exec("PRAGMA foreign_keys=ON");
     impl_->writes = std::make_unique<SqliteWriteQueue>(std::move(writer));
+    impl_->watcher = std::make_unique<SqliteConnection>(path, false, busyTimeoutMs);
 }
 
 SqliteStore::~SqliteStore() {
     impl_->writes.reset();
     impl_->idleReaders.clear();
+    impl_->watcher.reset();
 }
 
 LoginOutcome SqliteStore::Login(const LoginIdentity& identity, bool createAccount,
@@ -275,6 +281,11 @@ void SqliteStore::UpdateStatistics(const std::string& playerId, const std::strin
                 .Run();
         }
     });
+}
+
+std::optional<std::uint64_t> SqliteStore::DataVersion() {
+    std::lock_guard lock(impl_->watcherMutex);
+    return static_cast<std::uint64_t>(impl_->watcher->QueryInt("PRAGMA data_version"));
 }
 
 std::vector<LeaderboardRow> SqliteStore::GetLeaderboard(const std::string& titleId,

@@ -79,6 +79,9 @@ class Store {
     // Keeps the higher of each stored and reported value; a raise counts as reached now.
     virtual void UpdateStatistics(const std::string& playerId, const std::string& titleId,
                                   const std::vector<StatisticValue>& values) = 0;
+    // A number that differs once any write to the store has committed, from this process or
+    // another; none when the store cannot tell, and then nothing read may be cached.
+    virtual std::optional<std::uint64_t> DataVersion() = 0;
     // Highest value first, then who reached it first, then player id.
     virtual std::vector<LeaderboardRow> GetLeaderboard(const std::string& titleId,
                                                        const std::string& statistic,

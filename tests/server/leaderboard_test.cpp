@@ -108,5 +108,39 @@ TEST_F(Leaderboard, EntriesCarryNameAndOriginationAndOnlyTheirStatistic) {
     EXPECT_EQ(Ranking(Board(named, 0, 100, "Coins")), (std::vector<std::string>{At(phone, 99)}));
 }
 
+TEST_F(Leaderboard, AReadAfterAScoreOrANameChangesSeesTheChange) {
+    const Player first = LogIn(server, "first-player");
+    const Player second = LogIn(server, "second-player");
+    ASSERT_EQ(Report(first, 20).status, 200);
+    ASSERT_EQ(Report(second, 10).status, 200);
+    EXPECT_EQ(Ranking(Board(first)), (std::vector<std::string>{At(first, 20), At(second, 10)}));
+    ASSERT_EQ(Report(second, 30).status, 200);
+    EXPECT_EQ(Ranking(Board(first)), (std::vector<std::string>{At(second, 30), At(first, 20)}));
+    ASSERT_EQ(server
+                  .Post("/v1/player/display-name", {{"titleId", kTitle}, {"displayName", "Nova"}},
+                        first.ticket)
+                  .status,
+              200);
+    EXPECT_EQ(Board(first)[1]["displayName"], "Nova");
+}
+
+TEST_F(Leaderboard, AServerSeesTheScoresAnotherServerWritesToTheSameFile) {
+    BackendProcess other(dir.Path() / "backend.db");
+    ASSERT_TRUE(other.Started());
+    const Player reader = LogIn(server, "reading-player");
+    ASSERT_EQ(Report(reader, 5).status, 200);
+    EXPECT_EQ(Ranking(Board(reader)), (std::vector<std::string>{At(reader, 5)}));
+
+    const Player writer = LogIn(other, "writing-player");
+    ASSERT_EQ(
+        other
+            .Post("/v1/player/statistics/update",
+                  {{"titleId", kTitle}, {"statistics", {{{"name", "TotalScore"}, {"value", 50}}}}},
+                  writer.ticket)
+            .status,
+        200);
+    EXPECT_EQ(Ranking(Board(reader)), (std::vector<std::string>{At(writer, 50), At(reader, 5)}));
+}
+
 }  // namespace
 }  // namespace servertest

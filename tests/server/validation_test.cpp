@@ -73,6 +73,8 @@ TEST_F(Validation, EachBrokenRuleIsRefusedByNameAndWritesNothing) {
     const Row rows[] = {
         {"not JSON", "/v1/player/data/update", "{\"data\":", 400, "MalformedRequest"},
         {"not an object", "/v1/player/data/update", "[]", 400, "MalformedRequest"},
+        {"nested deeper than any stack", "/v1/player/data/update",
+         std::string(30000, '[') + std::string(30000, ']'), 400, "MalformedRequest"},
         {"no title", "/v1/player/data/update", R"({"data":{"a":"b"}})", 400, "MalformedRequest"},
         {"short title", "/v1/player/data/update", R"({"titleId":"Orbit","data":{"a":"b"}})", 400,
          "InvalidTitleId"},
