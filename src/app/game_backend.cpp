@@ -16,6 +16,8 @@ namespace app {
 
 namespace {
 
+constexpr int kEmbeddedLoginsPerMinute = 100000;
+
 void Connect(engine::Engine& engine, const engine::BackendAddress& address,
              const std::string& how) {
     engine.SetService<engine::BackendClient>(
@@ -37,6 +39,10 @@ EmbeddedBackend StartEmbedded(engine::Engine& engine, const std::filesystem::pat
     options.port = 0;
     // One worker for each connection the client keeps open.
     options.workers = engine::HttpTransportSettings{}.workers;
+    // Only this player reaches it, over loopback, and every scene with a backend manager logs in
+    // afresh: limits meant for strangers would only turn a quick player away.
+    options.loginsPerMinutePerId = kEmbeddedLoginsPerMinute;
+    options.loginsPerMinutePerAddress = kEmbeddedLoginsPerMinute;
     // Its lines come from its own threads, where the game's log may not be written; every
     // failure also reaches the game through the client's error callbacks.
     options.log = [](const std::string&) {};

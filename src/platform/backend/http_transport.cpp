@@ -47,10 +47,19 @@ struct HttpTransport::State {
 
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable finished;
     std::deque<Request> requests;
     std::vector<HttpReply> replies;
     bool stopping = false;
+    size_t running = 0;
     std::vector<Worker> workers;
+
+    void Run(httplib::Client& client) {
+        Serve(client);
+        std::lock_guard lock(mutex);
+        --running;
+        finished.notify_all();
+    }
 
     void Serve(httplib::Client& client) {
         for (;;) {
@@ -96,19 +105,26 @@ HttpTransport::HttpTransport(BackendAddress address, HttpTransportSettings setti
         client.set_write_timeout(settings.readTimeout);
     }
     // Started once every client is set up: a worker touches only its own.
+    state_->running = state_->workers.size();
     for (State::Worker& worker : state_->workers)
         worker.thread =
-            std::thread([state = state_.get(), &client = *worker.client] { state->Serve(client); });
+            std::thread([state = state_.get(), &client = *worker.client] { state->Run(client); });
 }
 
 HttpTransport::~HttpTransport() {
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->stopping = true;
-    }
+    std::unique_lock lock(state_->mutex);
+    state_->stopping = true;
     state_->wake.notify_all();
-    // Shuts the socket of a request in flight, so its worker's wait ends now.
-    for (State::Worker& worker : state_->workers) worker.client->stop();
+    // Shuts the sockets of the requests in flight, so their workers' waits end now; again
+    // while any worker runs on, for a socket that was still connecting the time before.
+    while (state_->running > 0) {
+        lock.unlock();
+        for (State::Worker& worker : state_->workers) worker.client->stop();
+        lock.lock();
+        state_->finished.wait_for(lock, std::chrono::milliseconds(20),
+                                  [&] { return state_->running == 0; });
+    }
+    lock.unlock();
     for (State::Worker& worker : state_->workers) worker.thread.join();
 }
 
