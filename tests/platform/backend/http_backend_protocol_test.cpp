@@ -9,6 +9,7 @@
 
 #include "http_backend_fixture.h"
 #include "platform/backend/http_backend_client.h"
+#include "platform/core/log.h"
 
 using namespace engine;
 using test::FakeBackendServer;
@@ -91,6 +92,7 @@ TEST_F(HttpBackendClientTest, EveryCallButALoginIsRefusedOnTheSpotUntilALoginHas
 }
 
 TEST_F(HttpBackendClientTest, CallsCarryTheLoginsTicketAndTitleAndTheProtocolsFields) {
+    LogCapture log;
     LogIn();
     for (const ProtocolCall& c : CallsAfterLogin()) {
         SCOPED_TRACE(c.what);
@@ -102,6 +104,8 @@ TEST_F(HttpBackendClientTest, CallsCarryTheLoginsTicketAndTitleAndTheProtocolsFi
         EXPECT_EQ(seen.authorization, std::string("Bearer ") + FakeBackendServer::kTicket);
         EXPECT_EQ(nlohmann::json::parse(seen.body), nlohmann::json::parse(c.body));
     }
+    EXPECT_FALSE(log.Contains(FakeBackendServer::kTicket)) << "the ticket went into the log";
+    EXPECT_FALSE(log.Contains("custom-1")) << "the login's id went into the log";
 }
 
 TEST_F(HttpBackendClientTest, LoginsSendTheirOwnFieldsWithoutATicket) {
