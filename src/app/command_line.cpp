@@ -87,6 +87,14 @@ const std::vector<Option>& Options() {
              o.dataDir = v;
              return std::string();
          }},
+        {"--backend", true,
+         [](LaunchOptions& o, const std::string& v) {
+             std::string why;
+             o.backend = engine::ParseBackendUrl(v, why);
+             if (!o.backend)
+                 return "--backend needs http://host:port, got " + Quoted(v) + " (" + why + ")";
+             return std::string();
+         }},
         {"--script", true,
          [](LaunchOptions& o, const std::string& v) {
              if (v.empty()) return std::string("--script needs a file, or - for standard input");
@@ -222,6 +230,9 @@ Options:
   --seconds S         stop after S seconds (frames of --dt)
   --data-dir DIR      where the preference store and the log file live (default
                       $XDG_DATA_HOME/orbit-sweep, else ~/.local/share/orbit-sweep; created)
+  --backend URL       the game backend server at http://host:port (default: the text setting
+                      "backend_url", else a server the game runs itself over backend.db in
+                      the data directory; offline when that cannot be)
   --script FILE       play a control script; - reads it from standard input, command by command
   --mode M --level L  start straight into level L (1 to 9) of mode M (1 laser, 2 rockets)
   --portrait          a tall screen (720x1280) instead of a wide one (1280x720)
