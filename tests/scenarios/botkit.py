@@ -74,10 +74,12 @@ def fresh_data_dir(path):
 class Game:
     """The game under a control script read from standard input, one command a line, started
     in level `level` of mode `mode` at `dt` real seconds a frame, or, with mode None, at the
-    game's first scene as a player starts it. Output lines in `quiet` are not kept."""
+    game's first scene as a player starts it. Output lines in `quiet` are not kept; `options`
+    are more of the runner's options."""
 
-    def __init__(self, binary, mode, level, dt, data_dir, timeout, quiet=()):
+    def __init__(self, binary, mode, level, dt, data_dir, timeout, quiet=(), options=()):
         command = [binary, "--headless", "--data-dir", data_dir, "--dt", str(dt), "--script", "-"]
+        command += list(options)
         if mode is not None:
             command += ["--scene", "GamePlay", "--mode", str(mode), "--level", str(level)]
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
