@@ -65,6 +65,16 @@ std::int64_t PgRows::Int(int row, int column) const {
     return std::stoll(Text(row, column));
 }
 
+std::string PgRows::Bytes(int row, int column) const {
+    size_t size = 0;
+    unsigned char* bytes = PQunescapeBytea(
+        reinterpret_cast<const unsigned char*>(PQgetvalue(result_.get(), row, column)), &size);
+    if (!bytes) throw StoreError("database: a byte string that cannot be read");
+    std::string copy(reinterpret_cast<const char*>(bytes), size);
+    PQfreemem(bytes);
+    return copy;
+}
+
 PgConnection::PgConnection(const std::string& url) {
     db_ = PQconnectdb(url.c_str());
     if (!db_) throw StoreError("out of memory");

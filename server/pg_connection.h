@@ -33,6 +33,8 @@ class PgRows {
     int Count() const;
     std::string Text(int row, int column) const;
     std::int64_t Int(int row, int column) const;
+    // A BYTEA column's bytes.
+    std::string Bytes(int row, int column) const;
 
   private:
     struct Clear {

@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kApplication = "orbit-backend";
 
 // Texts that are compared or ordered (keys, player ids) sort by their bytes, as on SQLite,
-// whatever the database's locale. Statistic raises take numbers from one sequence: the
+// whatever the database's locale. User data values are bytes: a text column cannot hold the
+// U+0000 that a JSON string may carry. Statistic raises take numbers from one sequence: the
 // leaderboard's "who reached it first", the same for every process.
 constexpr const char* kSchemaVersion1 = R"sql(
 CREATE SEQUENCE statistic_raise;
@@ -37,7 +38,7 @@ CREATE INDEX sessions_by_expiry ON sessions(expires_at_ms);
 CREATE TABLE user_data(
   player_id TEXT COLLATE "C" NOT NULL REFERENCES accounts(player_id),
   key TEXT COLLATE "C" NOT NULL,
-  value TEXT NOT NULL,
+  value BYTEA NOT NULL,
   PRIMARY KEY(player_id, key));
 CREATE TABLE statistics(
   player_id TEXT COLLATE "C" NOT NULL REFERENCES accounts(player_id),
@@ -231,7 +232,7 @@ void PostgresStore::UpdateUserData(const std::string& playerId, const KeyValues&
             db->Run(
                 "INSERT INTO user_data(player_id, key, value) VALUES($1, $2, $3) "
                 "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value",
-                PgParams().Text(playerId).Text(key).Text(value));
+                PgParams().Text(playerId).Text(key).Bytes(value));
     });
 }
 
@@ -249,7 +250,7 @@ KeyValues PostgresStore::GetUserData(const std::string& playerId,
                       PgParams().Text(playerId));
     KeyValues entries;
     for (int row = 0; row < rows.Count(); ++row)
-        entries.emplace_back(rows.Text(row, 0), rows.Text(row, 1));
+        entries.emplace_back(rows.Text(row, 0), rows.Bytes(row, 1));
     return entries;
 }
 

@@ -187,5 +187,32 @@ TEST_P(Lifecycle, OptionsAreCheckedBeforeAnythingStarts) {
 
 INSTANTIATE_FOR_EVERY_STORE(Lifecycle);
 
+// data/schema_v1.db: a file of the first schema, before login attempts were kept in it, with
+// one player who logged in, saved data, scored 42 and named themself.
+TEST(SqliteMigration, AFileOfTheFirstSchemaIsBroughtUpToDateWithItsData) {
+    TempDir dir;
+    TestDatabase db(StoreKind::Sqlite, dir.Path());
+    std::filesystem::copy_file(std::filesystem::path(ORBIT_SERVER_TEST_DATA) / "schema_v1.db",
+                               db.Location());
+    BackendProcess server(db);
+    ASSERT_TRUE(server.Started()) << server.Log();
+    const Player player = LogIn(server, "migrated-player");
+    EXPECT_FALSE(player.newlyCreated);
+    EXPECT_EQ(player.playerId, "CBFD307ADA896761");
+    EXPECT_EQ(server.Post("/v1/player/data/get", {{"titleId", kTitle}}, player.ticket).body["data"],
+              Json::parse(R"([{"key":"GameData","value":"{\"Coins\":9}"}])"));
+    const Json board = server
+                           .Post("/v1/leaderboard/get",
+                                 {{"titleId", kTitle},
+                                  {"statistic", "TotalScore"},
+                                  {"startPosition", 0},
+                                  {"maxResults", 10}},
+                                 player.ticket)
+                           .body["entries"];
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0]["value"], 42);
+    EXPECT_EQ(board[0]["displayName"], "Elder");
+}
+
 }  // namespace
 }  // namespace servertest

@@ -188,6 +188,26 @@ TEST_P(Validation, EachLimitItselfIsAllowed) {
     }
 }
 
+TEST_P(Validation, StoredTextsComeBackByteForByteWhateverTheyHold) {
+    // Keys with what quoting must carry; values with a NUL, accents and an emoji.
+    const Json data = {{"a\"b", std::string("nul\0inside", 10)},
+                       {"c\\d", "\u00e9t\u00e9 \U0001F680"},
+                       {"e,f", "{\"Coins\":1}"},
+                       {"{g}", ""},
+                       {"NULL", "NULL"}};
+    ASSERT_EQ(Call("/v1/player/data/update", {{"data", data}}).status, 200);
+    // In byte order of the keys, which the object's own order is.
+    Json sent = Json::array();
+    Json keys = {"missing"};
+    for (const auto& [key, value] : data.items()) {
+        sent.push_back({{"key", key}, {"value", value}});
+        keys.push_back(key);
+    }
+    EXPECT_EQ(Call("/v1/player/data/get", {{"keys", keys}}).body["data"], sent);
+    sent.insert(sent.begin(), Json{{"key", "GameData"}, {"value", "old"}});
+    EXPECT_EQ(Call("/v1/player/data/get", Json::object()).body["data"], sent);
+}
+
 class LoginValidation : public StoreTest {};
 
 TEST_P(LoginValidation, EachBrokenRuleOfALoginIsRefusedByName) {
