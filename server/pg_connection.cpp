@@ -22,9 +22,10 @@ std::string Trimmed(const char* message) {
     throw StoreError("database: " + (message.empty() ? Trimmed(PQerrorMessage(db)) : message));
 }
 
-void Check(PGresult* result, PGconn* db) {
+// The rows of a statement that went through; throws, the result freed, for one that failed.
+PgRows Checked(PGresult* result, PGconn* db) {
     const ExecStatusType status = PQresultStatus(result);
-    if (result && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)) return;
+    if (result && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)) return PgRows(result);
     Fail(result, db);
 }
 
@@ -98,14 +99,14 @@ PgConnection::~PgConnection() {
 }
 
 void PgConnection::Exec(const char* sql) {
-    Check(PQexec(db_, sql), db_);
+    Checked(PQexec(db_, sql), db_);
 }
 
 PgRows PgConnection::Run(const char* sql, const PgParams& params) {
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) {
         const std::string name = "s" + std::to_string(prepared_.size());
-        Check(PQprepare(db_, name.c_str(), sql, 0, nullptr), db_);
+        Checked(PQprepare(db_, name.c_str(), sql, 0, nullptr), db_);
         found = prepared_.emplace(sql, name).first;
     }
     std::vector<const char*> values;
@@ -116,8 +117,7 @@ PgRows PgConnection::Run(const char* sql, const PgParams& params) {
     }
     PGresult* result = PQexecPrepared(db_, found->second.c_str(), static_cast<int>(values.size()),
                                       values.data(), lengths.data(), params.binary_.data(), 0);
-    Check(result, db_);
-    return PgRows(result);
+    return Checked(result, db_);
 }
 
 bool PgConnection::Broken() const {

@@ -119,6 +119,9 @@ TEST_P(Lifecycle, ADatabaseOfSomethingElseIsRefusedAndLeftAlone) {
     const ProgramRun run = RunBackend({"--db", location, "--listen", "127.0.0.1:0"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("not a database"), std::string::npos) << run.output;
+    if (!db.Password().empty()) {
+        EXPECT_EQ(run.output.find(db.Password()), std::string::npos) << run.output;
+    }
     if (db.Kind() == StoreKind::Sqlite) {
         std::ifstream kept(location);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}),

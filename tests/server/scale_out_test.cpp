@@ -120,6 +120,22 @@ TEST_P(ScaleOut, AStatisticKeepsItsHighestValueWhicheverServerHearsIt) {
     }
 }
 
+TEST_P(ScaleOut, EqualValuesRankByWhoReachedThemFirstWhicheverServerHeardIt) {
+    std::vector<Player> players;
+    for (int i = 0; i < 4; ++i) players.push_back(LogIn(Server(i), "tied-" + std::to_string(i)));
+    // Reached in the order 2, 0, 3, 1, each on the other server from the one before.
+    const int order[] = {2, 0, 3, 1};
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(Report(Server(i), players[order[i]], 100).status, 200);
+    // Holding the value already is no new reach.
+    ASSERT_EQ(Report(one, players[2], 100).status, 200);
+    for (const BackendProcess* server : {&one, &two}) {
+        const Json board = Board(*server, players[0]);
+        ASSERT_EQ(board.size(), 4u);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(board[i]["playerId"], players[order[i]].playerId) << i;
+    }
+}
+
 TEST_P(ScaleOut, LoginLimitsCountTheLoginsOfBothServers) {
     BackendProcess strictOne(db, {"--logins-per-id", "6", "--logins-per-address", "10"});
     BackendProcess strictTwo(db, {"--logins-per-id", "6", "--logins-per-address", "10"});
