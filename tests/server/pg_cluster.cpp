@@ -37,17 +37,22 @@ int Run(std::vector<std::string> arguments, const std::vector<std::string>& envi
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // Made before the fork: the child of a process with threads may only exec.
+    std::vector<std::string> settings(environment);
+    for (char** setting = environ; *setting; ++setting) settings.emplace_back(*setting);
+    std::vector<char*> envp;
+    for (std::string& setting : settings) envp.push_back(setting.data());
+    envp.push_back(nullptr);
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeEnds[1], STDOUT_FILENO);
         dup2(pipeEnds[1], STDERR_FILENO);
-        for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
         if (unprivileged && AsRoot() &&
             (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
             _exit(126);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(pipeEnds[1]);
