@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
+#include "server/connection_pool.h"
 #include "server/pg_connection.h"
 #include "server/schema_migration.h"
 #include "server/secrets.h"
@@ -117,40 +117,17 @@ std::string TextArray(const std::vector<std::string>& texts) {
 
 struct PostgresStore::Impl {
     std::string url;
-    std::mutex idleMutex;
-    std::vector<std::unique_ptr<PgConnection>> idle;
-
-    // A connection for one call, handed back to the pool when the call is done, unless it was
-    // lost meanwhile.
-    class Lease {
-      public:
-        explicit Lease(Impl& impl) : impl_(impl) {
-            {
-                std::lock_guard lock(impl_.idleMutex);
-                if (!impl_.idle.empty()) {
-                    connection_ = std::move(impl_.idle.back());
-                    impl_.idle.pop_back();
-                }
-            }
-            if (!connection_) connection_ = std::make_unique<PgConnection>(impl_.url);
-        }
-        ~Lease() {
-            if (connection_->Broken()) return;
-            std::lock_guard lock(impl_.idleMutex);
-            impl_.idle.push_back(std::move(connection_));
-        }
-        PgConnection& operator*() { return *connection_; }
-        PgConnection* operator->() { return connection_.get(); }
-
-      private:
-        Impl& impl_;
-        std::unique_ptr<PgConnection> connection_;
-    };
+    // A connection lost during a call is not handed back; the next call opens a new one.
+    ConnectionPool<PgConnection> connections{
+        [this] { return std::make_unique<PgConnection>(url); },
+        [](const PgConnection& connection) { return !connection.Broken(); }};
 };
+
+using Lease = ConnectionPool<PgConnection>::Lease;
 
 PostgresStore::PostgresStore(const std::string& url) : impl_(std::make_unique<Impl>()) {
     impl_->url = url;
-    Impl::Lease db(*impl_);
+    Lease db(impl_->connections);
     CreateOrMigrateSchema(*db);
 }
 
@@ -164,7 +141,7 @@ LoginOutcome PostgresStore::Login(const LoginIdentity& identity, bool createAcco
     const PgParams who =
         PgParams().Text(identity.titleId).Text(identity.origination).Bytes(identity.idHash);
     LoginOutcome outcome;
-    Impl::Lease db(*impl_);
+    Lease db(impl_->connections);
     InPgTransaction(*db, [&] {
         outcome = {};
         if (const PgRows found = db->Run(kFind, who); found.Count() == 1) {
@@ -206,7 +183,7 @@ LoginOutcome PostgresStore::Login(const LoginIdentity& identity, bool createAcco
 }
 
 std::optional<Session> PostgresStore::FindSession(const Digest& ticketHash, std::int64_t nowMs) {
-    Impl::Lease db(*impl_);
+    Lease db(impl_->connections);
     const PgRows found = db->Run(
         "SELECT player_id, title_id, expires_at_ms FROM sessions "
         "WHERE ticket_hash = $1 AND expires_at_ms > $2",
@@ -216,7 +193,7 @@ std::optional<Session> PostgresStore::FindSession(const Digest& ticketHash, std:
 }
 
 void PostgresStore::SetDisplayName(const std::string& playerId, const std::string& displayName) {
-    Impl::Lease db(*impl_);
+    Lease db(impl_->connections);
     db->Run("UPDATE accounts SET display_name = $2 WHERE player_id = $1",
             PgParams().Text(playerId).Text(displayName));
 }
@@ -226,7 +203,7 @@ void PostgresStore::UpdateUserData(const std::string& playerId, const KeyValues&
     // In key order, so two requests of one player lock their rows in the same order.
     KeyValues sorted = entries;
     std::sort(sorted.begin(), sorted.end());
-    Impl::Lease db(*impl_);
+    Lease db(impl_->connections);
     InPgTransaction(*db, [&] {
         for (const auto& [key, value] : sorted)
             db->Run(
@@ -238,7 +215,7 @@ void PostgresStore::UpdateUserData(const std::string& playerId, const KeyValues&
 
 KeyValues PostgresStore::GetUserData(const std::string& playerId,
                                      const std::optional<std::vector<std::string>>& keys) {
-    Impl::Lease db(*impl_);
+    Lease db(impl_->connections);
     // One statement: one snapshot, so a write between two keys is seen whole or not at all.
     const PgRows rows =
         keys
@@ -260,7 +237,7 @@ void PostgresStore::UpdateStatistics(const std::string& playerId, const std::str
     std::vector<StatisticValue> sorted = values;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return a.name < b.name; });
-    Impl::Lease db(*impl_);
+    Lease db(impl_->connections);
     InPgTransaction(*db, [&] {
         // The update locks the row and tests the stored value as committed by then, so a lower
         // value from another process never replaces a higher one.
@@ -282,7 +259,7 @@ std::optional<std::uint64_t> PostgresStore::DataVersion() {
 std::vector<LeaderboardRow> PostgresStore::GetLeaderboard(const std::string& titleId,
                                                           const std::string& statistic,
                                                           std::int64_t start, int count) {
-    Impl::Lease db(*impl_);
+    Lease db(impl_->connections);
     const PgRows rows = db->Run(
         "SELECT s.player_id, a.display_name, s.value, a.origination "
         "FROM statistics s JOIN accounts a ON a.player_id = s.player_id "
@@ -305,7 +282,7 @@ std::int64_t PostgresStore::CountLoginAttempt(const std::vector<AttemptLimit>& l
     std::sort(locked.begin(), locked.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     std::int64_t wait = 0;
-    Impl::Lease db(*impl_);
+    Lease db(impl_->connections);
     InPgTransaction(*db, [&] {
         wait = 0;
         for (const auto& [id, limit] : locked)

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "server/connection_pool.h"
 #include "server/schema_migration.h"
 #include "server/sqlite_db.h"
 #include "server/sqlite_write_queue.h"
@@ -100,41 +101,18 @@ struct SqliteStore::Impl {
     std::string path;
     int busyTimeoutMs;
     std::unique_ptr<SqliteWriteQueue> writes;
-    std::mutex readersMutex;
-    std::vector<std::unique_ptr<SqliteConnection>> idleReaders;
+    ConnectionPool<SqliteConnection> readers{[this] {
+        auto reader = std::make_unique<SqliteConnection>(path, false, busyTimeoutMs);
+        reader->Exec("PRAGMA query_only=ON");
+        return reader;
+    }};
     // SQLite's data version moves on commits of every other connection, so one connection
     // that never writes sees every commit: the writer's and other processes'.
     std::mutex watcherMutex;
     std::unique_ptr<SqliteConnection> watcher;
-
-    // A reader connection for one call, handed back to the pool when the call is done.
-    class Reader {
-      public:
-        explicit Reader(Impl& impl) : impl_(impl) {
-            {
-                std::lock_guard lock(impl_.readersMutex);
-                if (!impl_.idleReaders.empty()) {
-                    connection_ = std::move(impl_.idleReaders.back());
-                    impl_.idleReaders.pop_back();
-                }
-            }
-            if (!connection_) {
-                connection_ =
-                    std::make_unique<SqliteConnection>(impl_.path, false, impl_.busyTimeoutMs);
-                connection_->Exec("PRAGMA query_only=ON");
-            }
-        }
-        ~Reader() {
-            std::lock_guard lock(impl_.readersMutex);
-            impl_.idleReaders.push_back(std::move(connection_));
-        }
-        SqliteConnection& operator*() { return *connection_; }
-
-      private:
-        Impl& impl_;
-        std::unique_ptr<SqliteConnection> connection_;
-    };
 };
+
+using Reader = ConnectionPool<SqliteConnection>::Lease;
 
 SqliteStore::SqliteStore(const std::string& path, int busyTimeoutMs)
     : impl_(std::make_unique<Impl>()) {
@@ -149,7 +127,7 @@ SqliteStore::SqliteStore(const std::string& path, int busyTimeoutMs)
 
 SqliteStore::~SqliteStore() {
     impl_->writes.reset();
-    impl_->idleReaders.clear();
+    impl_->readers.Clear();
     impl_->watcher.reset();
 }
 
@@ -199,7 +177,7 @@ LoginOutcome SqliteStore::Login(const LoginIdentity& identity, bool createAccoun
 }
 
 std::optional<Session> SqliteStore::FindSession(const Digest& ticketHash, std::int64_t nowMs) {
-    Impl::Reader reader(*impl_);
+    Reader reader(impl_->readers);
     Query find = (*reader).Prepare(
         "SELECT ticket_hash, player_id, title_id, expires_at_ms FROM sessions "
         "WHERE ticket_hash = ?1");
@@ -236,7 +214,7 @@ void SqliteStore::UpdateUserData(const std::string& playerId, const KeyValues& e
 
 KeyValues SqliteStore::GetUserData(const std::string& playerId,
                                    const std::optional<std::vector<std::string>>& keys) {
-    Impl::Reader reader(*impl_);
+    Reader reader(impl_->readers);
     SqliteConnection& db = *reader;
     KeyValues entries;
     if (!keys) {
@@ -331,7 +309,7 @@ std::optional<std::uint64_t> SqliteStore::DataVersion() {
 std::vector<LeaderboardRow> SqliteStore::GetLeaderboard(const std::string& titleId,
                                                         const std::string& statistic,
                                                         std::int64_t start, int count) {
-    Impl::Reader reader(*impl_);
+    Reader reader(impl_->readers);
     Query rank = (*reader).Prepare(
         "SELECT s.player_id, a.display_name, s.value, a.origination "
         "FROM statistics s JOIN accounts a ON a.player_id = s.player_id "
