@@ -64,6 +64,7 @@ constexpr int kSweptPerLogin = 8;
 void CreateOrMigrateSchema(PgConnection& db) {
     InPgTransaction(db, [&] {
         // Two servers that start together on a new database: one creates, the other then checks.
+        // The lock's key is the server's mark, "OrBk".
         db.Exec("SELECT pg_advisory_xact_lock(1332888171, 1)");
         const PgRows found = db.Run(
             "SELECT to_regclass('backend_schema') IS NOT NULL, "
