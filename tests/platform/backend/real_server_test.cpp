@@ -20,7 +20,8 @@ namespace {
 class RealServerTest : public ::testing::Test {
   protected:
     RealServerTest()
-        : server(dir.Path() / "backend.db"),
+        : db(servertest::StoreKind::Sqlite, dir.Path()),
+          server(db),
           client(engine.SetService<BackendClient>(std::make_unique<HttpBackendClient>(
               engine, BackendAddress{"127.0.0.1", server.Port()}))),
           owner(engine.CreateObject("Manager").AddComponent<Owner>()) {}
@@ -49,6 +50,7 @@ class RealServerTest : public ::testing::Test {
     }
 
     servertest::TempDir dir;
+    servertest::TestDatabase db;
     servertest::BackendProcess server;
     Engine engine;
     BackendClient& client;
