@@ -36,6 +36,7 @@ class SqliteStore final : public Store {
     std::vector<LeaderboardRow> GetLeaderboard(const std::string& titleId,
                                                const std::string& statistic, std::int64_t start,
                                                int count) override;
+    bool TitleHasAccounts(const std::string& titleId) override;
 
   private:
     struct Impl;
