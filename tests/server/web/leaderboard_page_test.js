@@ -151,6 +151,7 @@ async function main() {
   }
 
   const { server, base } = await startBackend(given.backend, dir);
+  let exitCode;
   try {
     const script = '<script>alert(1)</script>';
     const bold = '<b>bold</b>';
@@ -215,13 +216,15 @@ async function main() {
     }
 
     same(trouble, [], 'what the page did that it must not');
-    console.log(`passed; screenshots in ${given.out}`);
   } finally {
     await browser.close();
-    const code = await stopBackend(server);
-    if (code !== 0) console.log(`orbit-backend exited ${code}; its log: ${path.join(dir, 'backend.log')}`);
-    else fs.rmSync(dir, { recursive: true, force: true });
+    exitCode = await stopBackend(server);
   }
+  // A sanitizer's report at exit shows only here.
+  check(exitCode === 0,
+        `orbit-backend exited ${exitCode} after SIGTERM; its log: ${path.join(dir, 'backend.log')}`);
+  fs.rmSync(dir, { recursive: true, force: true });
+  console.log(`passed; screenshots in ${given.out}`);
 }
 
 main().catch(error => {
