@@ -15,6 +15,8 @@
 #include "server/open_store.h"
 #include "server/operations.h"
 #include "server/validation.h"
+#include "server/web_leaderboard.h"
+#include "server/web_routes.h"
 
 namespace backend {
 
@@ -76,6 +78,7 @@ struct BackendServer::Impl {
     std::unique_ptr<Store> store;
     std::unique_ptr<LoginLimiter> limiter;
     std::unique_ptr<Operations> operations;
+    std::unique_ptr<WebLeaderboard> web;
     std::unique_ptr<Listener> http;
     std::thread serving;
     std::atomic<bool> servingEnded{false};
@@ -137,6 +140,7 @@ struct BackendServer::Impl {
         });
         http->Post(R"(/v1/.+)", [this](const httplib::Request& request,
                                        httplib::Response& response) { Answer(request, response); });
+        AddWebRoutes(*http, *web, [](const std::string& fault) { requestFault = fault; });
         http->set_error_handler(httplib::Server::HandlerWithResponse(
             [](const httplib::Request&, httplib::Response& response) {
                 if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
@@ -163,6 +167,7 @@ BackendServer::~BackendServer() {
 bool BackendServer::Start(std::string* error) {
     auto fail = [&](const std::string& reason) {
         if (error) *error = reason;
+        impl_->web.reset();
         impl_->operations.reset();
         impl_->limiter.reset();
         impl_->store.reset();
@@ -172,6 +177,11 @@ bool BackendServer::Start(std::string* error) {
     if (impl_->http) return fail("the server is already started");
     const ServerOptions& options = impl_->options;
     if (options.dbPath.empty()) return fail("no database given");
+    try {
+        CheckTitleId(options.webTitleId);
+    } catch (const std::exception&) {
+        return fail("the web page's title \"" + options.webTitleId + "\" is not a title id");
+    }
     try {
         impl_->store = OpenStore(options.dbPath);
     } catch (const std::exception& failure) {
@@ -183,6 +193,7 @@ bool BackendServer::Start(std::string* error) {
                                        options.loginsPerMinutePerId, std::chrono::minutes(1));
     impl_->operations = std::make_unique<Operations>(
         *impl_->store, *impl_->limiter, std::chrono::seconds(options.ticketLifetimeSeconds));
+    impl_->web = std::make_unique<WebLeaderboard>(*impl_->store, options.webTitleId);
     impl_->http = std::make_unique<Listener>();
     impl_->Configure();
     int bound = 0;
@@ -209,6 +220,7 @@ void BackendServer::Stop() {
     impl_->http->stop();
     if (impl_->serving.joinable()) impl_->serving.join();
     impl_->http.reset();
+    impl_->web.reset();
     impl_->operations.reset();
     impl_->limiter.reset();
     impl_->store.reset();

@@ -23,6 +23,8 @@ struct ServerOptions {
     int loginsPerMinutePerAddress = 120;
     // How long an idle kept-alive connection may hold its worker.
     int keepAliveSeconds = 2;
+    // The title whose leaderboard the web page at `/` shows: the game's own by default.
+    std::string webTitleId = "orbit-sweep";
     // Receives one line per request (method, path, status, duration) and the server's own
     // notices; standard error when empty. Called from the workers, one line at a time.
     std::function<void(const std::string& line)> log;

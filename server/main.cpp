@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "server/backend_server.h"
+#include "server/validation.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr const char* kUsage = R"(usage: orbit-backend --db FILE|URL --listen HO
   --logins-per-id N          logins a minute for one id (default 20)
   --logins-per-address N     logins a minute from one address (default 120)
   --keep-alive SECONDS       how long an idle connection is kept open (default 2)
+  --web-title ID             the title whose leaderboard the web page at / shows
+                             (default orbit-sweep); /title/ID shows any other
   --help                     this text
 
 One line a request goes to standard error: method, path, status, duration.
@@ -94,6 +97,13 @@ int main(int argc, char** argv) {
         }
         if (name == "--db") {
             options.dbPath = std::string(value);
+        } else if (name == "--web-title") {
+            options.webTitleId = std::string(value);
+            try {
+                backend::CheckTitleId(options.webTitleId);
+            } catch (const std::exception& invalid) {
+                return BadOptions("--web-title: " + std::string(invalid.what()));
+            }
         } else if (name == "--listen") {
             if (!ParseListen(value, &options))
                 return BadOptions("--listen takes HOST:PORT, not " + std::string(value));

@@ -20,20 +20,26 @@ std::string Operations::ErrorBody(std::string_view code, std::string_view messag
     return Dump(Json{{"error", {{"code", code}, {"message", message}}}});
 }
 
-Reply Operations::Answer(const Call& call) {
+Reply AnswerOf(const std::function<std::string()>& operation) {
     try {
-        return {200, Dispatch(call), 0, {}};
+        return {200, operation(), 0, {}};
     } catch (const ApiError& refused) {
         return {refused.Status(),
-                ErrorBody(refused.Code(), refused.what()),
+                Operations::ErrorBody(refused.Code(), refused.what()),
                 refused.RetryAfterSeconds(),
                 {}};
     } catch (const std::exception& failure) {
         // The reason stays in the server's log (it names no secret); the caller learns only
         // that the fault is ours.
-        return {500, ErrorBody("InternalError", "the server could not answer; try again later"), 0,
-                failure.what()};
+        return {
+            500,
+            Operations::ErrorBody("InternalError", "the server could not answer; try again later"),
+            0, failure.what()};
     }
+}
+
+Reply Operations::Answer(const Call& call) {
+    return AnswerOf([&] { return Dispatch(call); });
 }
 
 Session Operations::Authenticate(std::string_view authorization) const {

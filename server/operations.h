@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ struct Reply {
     int retryAfterSeconds = 0;  // above 0: send a Retry-After header
     std::string fault;          // for the server's log: why a 500 came about
 };
+
+// Runs one operation into its reply: its result with 200, an ApiError as the error it names,
+// any other failure as a 500 whose reason goes to the log only. Never throws.
+Reply AnswerOf(const std::function<std::string()>& operation);
 
 // The operations of the protocol: each checks its call (ticket, title, fields) and acts on
 // the store only when every rule holds, so a refused call writes nothing.

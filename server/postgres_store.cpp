@@ -274,6 +274,12 @@ std::vector<LeaderboardRow> PostgresStore::GetLeaderboard(const std::string& tit
     return board;
 }
 
+bool PostgresStore::TitleHasAccounts(const std::string& titleId) {
+    Lease db(impl_->connections);
+    return db->Run("SELECT 1 FROM accounts WHERE title_id = $1 LIMIT 1", PgParams().Text(titleId))
+               .Count() > 0;
+}
+
 std::int64_t PostgresStore::CountLoginAttempt(const std::vector<AttemptLimit>& limits,
                                               std::int64_t windowMs, std::int64_t nowMs) {
     // Each key's attempts are counted under a lock of its own, taken in one order by every

@@ -38,6 +38,7 @@ class PostgresStore final : public Store {
                                                int count) override;
     std::int64_t CountLoginAttempt(const std::vector<AttemptLimit>& limits, std::int64_t windowMs,
                                    std::int64_t nowMs) override;
+    bool TitleHasAccounts(const std::string& titleId) override;
 
   private:
     struct Impl;

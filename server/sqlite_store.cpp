@@ -323,4 +323,12 @@ std::vector<LeaderboardRow> SqliteStore::GetLeaderboard(const std::string& title
     return rows;
 }
 
+bool SqliteStore::TitleHasAccounts(const std::string& titleId) {
+    Reader reader(impl_->readers);
+    // The accounts' unique (title, origination, login) index answers it without a scan.
+    Query any = (*reader).Prepare("SELECT 1 FROM accounts WHERE title_id = ?1 LIMIT 1");
+    any.Text(1, titleId);
+    return any.Step();
+}
+
 }  // namespace backend

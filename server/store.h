@@ -98,6 +98,8 @@ class Store {
     virtual std::vector<LeaderboardRow> GetLeaderboard(const std::string& titleId,
                                                        const std::string& statistic,
                                                        std::int64_t start, int count) = 0;
+    // Whether any account has logged in to the title: a title exists once it is used.
+    virtual bool TitleHasAccounts(const std::string& titleId) = 0;
 };
 
 }  // namespace backend

@@ -126,6 +126,20 @@ Answer BackendProcess::PostRaw(const std::string& path, const std::string& body,
     return answer;
 }
 
+Fetched BackendProcess::Get(const std::string& path) const {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    const httplib::Result result = client.Get(path);
+    Fetched fetched;
+    if (!result) return fetched;
+    fetched.status = result->status;
+    fetched.contentType = result->get_header_value("Content-Type");
+    fetched.contentSecurityPolicy = result->get_header_value("Content-Security-Policy");
+    fetched.body = result->body;
+    return fetched;
+}
+
 Answer BackendProcess::Post(const std::string& path, const Json& body,
                             const std::string& ticket) const {
     return PostRaw(path, body.dump(), ticket.empty() ? "" : "Bearer " + ticket);

@@ -21,6 +21,14 @@ struct Answer {
     std::string Code() const;  // the error code, empty for a success
 };
 
+// What a GET answered, for the web page and its files.
+struct Fetched {
+    int status = 0;  // 0: no answer came
+    std::string contentType;
+    std::string contentSecurityPolicy;
+    std::string body;
+};
+
 // A real orbit-backend process on loopback over `db`, started on a free port; its standard
 // error (the request log) goes to a file of its own in the database's directory.
 class BackendProcess {
@@ -44,6 +52,7 @@ class BackendProcess {
     // POSTs a raw body with raw headers, for what a JSON body cannot say.
     Answer PostRaw(const std::string& path, const std::string& body,
                    const std::string& authorization = {}) const;
+    Fetched Get(const std::string& path) const;
 
   private:
     pid_t pid_ = -1;

@@ -179,6 +179,7 @@ TEST_P(Lifecycle, OptionsAreCheckedBeforeAnythingStarts) {
         {{"--db", file, "--listen", "127.0.0.1:70000"}, 2, "HOST:PORT"},
         {{"--db", file, "--listen", "127.0.0.1:0", "--workers", "0"}, 2, "--workers"},
         {{"--db", file, "--listen", "127.0.0.1:0", "--frobnicate", "1"}, 2, "--frobnicate"},
+        {{"--db", file, "--listen", "127.0.0.1:0", "--web-title", "short"}, 2, "--web-title"},
     };
     for (const Case& option : cases) {
         const ProgramRun run = RunBackend(option.arguments);
