@@ -210,7 +210,7 @@ void StealthPlaces(GameObject& root) {
     const Vector3 patrol[] = {{11, 0, 18}, {11, 0, -4}, {-11, 0, -4}, {-11, 0, 18}};
     for (size_t i = 0; i < std::size(patrol); ++i)
         house::Place(places, "PatrolPoint" + std::to_string(i + 1), patrol[i]);
-    house::Place(places, "DirectionMarkerTarget", {-4, 1, 17.6f});
+    house::Place(places, "DirectionMarkerTarget", {-5.8f, 0, 12.5f});
 }
 
 }  // namespace
