@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,14 @@ class FootScreenshots : public ScreenshotTest {
         player->SetEulerAngles({0, yaw, 0});
         player->Child(0)->SetLocalEulerAngles({pitch, 0, 0});
         Run(0.3);
+    }
+
+    // Stands the player `metres` south of the creature, facing it, until `caught` holds.
+    void WalkUpToBeCaught(GameObject& creature, float metres, const std::function<bool()>& caught) {
+        Vector3 at = creature.Position();
+        Stand({at.x, 0.02f, at.z - metres}, 0, 0);
+        for (int frame = 0; !caught() && frame < 300; ++frame) Run(kFrame);
+        ASSERT_TRUE(caught()) << creature.Name() << " never caught the player";
     }
 
     // The crosshair is red on what it rests on, with the button that fits.
@@ -92,11 +101,9 @@ TEST_P(FootScreenshots, TheHouseShowsAimMarkerInventoryAndTheGhostsEndCamera) {
                 {"FootHud/InventoryPannel/Lamp1", Shows::Face, content::ui::palette::kButton}});
 
     GameObject& ghost = *ground->FindChild("Ghost");
-    Vector3 at = ghost.Position();
-    Stand({at.x, 0.02f, at.z - 4}, 0, 0);
     auto* catcher = ghost.GetComponent<content::PatrolCatch>();
-    for (int frame = 0; !catcher->Caught && frame < 300; ++frame) Run(kFrame);
-    ASSERT_TRUE(catcher->Caught);
+    WalkUpToBeCaught(ghost, 4, [catcher] { return catcher->Caught; });
+    if (HasFatalFailure()) return;
     Run(0.3);
     CheckEndCamera(Shoot("house_caught"), ghost, "Figure/EyeLeft", {0.7f, 1.0f, 0.3f, 1});
 }
@@ -110,11 +117,9 @@ TEST_P(FootScreenshots, TheHuntShowsTheTrapAimedAndTheClownsEndCamera) {
     CheckAimedRed(Shoot("hunt_trap"), "InteractableButon");
 
     GameObject& clown = *ground->FindChild("Clown");
-    Vector3 at = clown.Position();
-    Stand({at.x, 0.02f, at.z - 6}, 0, 0);
     auto* hunter = clown.GetComponent<game::EnemyScript>();
-    for (int frame = 0; !hunter->PlayerCaptured && frame < 300; ++frame) Run(kFrame);
-    ASSERT_TRUE(hunter->PlayerCaptured);
+    WalkUpToBeCaught(clown, 6, [hunter] { return hunter->PlayerCaptured; });
+    if (HasFatalFailure()) return;
     Run(0.4);
     CheckEndCamera(Shoot("hunt_caught"), clown, "Figure/Nose", {1, 0.05f, 0.05f, 1});
 }
