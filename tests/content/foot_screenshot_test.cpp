@@ -48,7 +48,7 @@ class FootScreenshots : public ScreenshotTest {
     }
 
     // Stands the player `metres` south of the creature, facing it, until `caught` holds.
-    void WalkUpToBeCaught(GameObject& creature, float metres, const std::function<bool()>& caught) {
+    void StandToBeCaught(GameObject& creature, float metres, const std::function<bool()>& caught) {
         Vector3 at = creature.Position();
         Stand({at.x, 0.02f, at.z - metres}, 0, 0);
         for (int frame = 0; !caught() && frame < 300; ++frame) Run(kFrame);
@@ -102,7 +102,7 @@ TEST_P(FootScreenshots, TheHouseShowsAimMarkerInventoryAndTheGhostsEndCamera) {
 
     GameObject& ghost = *ground->FindChild("Ghost");
     auto* catcher = ghost.GetComponent<content::PatrolCatch>();
-    WalkUpToBeCaught(ghost, 4, [catcher] { return catcher->Caught; });
+    StandToBeCaught(ghost, 4, [catcher] { return catcher->Caught; });
     if (HasFatalFailure()) return;
     Run(0.3);
     CheckEndCamera(Shoot("house_caught"), ghost, "Figure/EyeLeft", {0.7f, 1.0f, 0.3f, 1});
@@ -118,7 +118,7 @@ TEST_P(FootScreenshots, TheHuntShowsTheTrapAimedAndTheClownsEndCamera) {
 
     GameObject& clown = *ground->FindChild("Clown");
     auto* hunter = clown.GetComponent<game::EnemyScript>();
-    WalkUpToBeCaught(clown, 6, [hunter] { return hunter->PlayerCaptured; });
+    StandToBeCaught(clown, 6, [hunter] { return hunter->PlayerCaptured; });
     if (HasFatalFailure()) return;
     Run(0.4);
     CheckEndCamera(Shoot("hunt_caught"), clown, "Figure/Nose", {1, 0.05f, 0.05f, 1});
