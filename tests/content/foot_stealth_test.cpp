@@ -123,25 +123,38 @@ TEST(FootStealth, TheMarkerLeadsToTheLeverThenTheBabyThenGoes) {
     }
 }
 
-// The ghost only marks its target captured; in the house that catch ends the level: the
-// HUD, the player's controls and the marker go, the ghost's end camera comes on, and the
-// level fails 2 game seconds later.
-TEST(FootStealth, TheGhostsCatchShowsItsEndCameraAndFailsTheHouseTwoSecondsLater) {
-    FootLevel s(1, 4);
-    GameObject& ghost = *s.ground->FindChild("Ghost");
-    Vector3 at = ghost.Position();
-    s.Stand({at.x, 0.02f, at.z - 5}, 0, 0);
-    auto* catcher = ghost.GetComponent<content::PatrolCatch>();
-    for (int frame = 0; !catcher->Caught && frame < 600; ++frame) s.Frames(1);
-    ASSERT_TRUE(catcher->Caught) << "the ghost never caught the player";
-    EXPECT_TRUE(ghost.FindChild("DeadCamera")->ActiveSelf());
-    EXPECT_FALSE(s.Shown("FootHud"));
-    EXPECT_FALSE(Active(s.engine, "Mode1Level4Planet/WorldPointCanvas"));
-    EXPECT_FALSE(Active(s.engine, "HUD/vUi1"));
-    const double caught = s.engine.GetClock().GameTime();
-    for (int frame = 0; !Active(s.engine, "HUD/LevelFailedPannel") && frame < 600; ++frame)
-        s.Frames(1);
-    EXPECT_NEAR(s.engine.GetClock().GameTime() - caught, 2, 2 * kFrame);
+// The ghost only marks its target captured; in the house that catch, or touching the ghost,
+// ends the level: the HUD, the player's controls and the marker go, the ghost's end camera
+// comes on, and the level fails 2 game seconds later.
+TEST(FootStealth, TheGhostsCatchOrTouchShowsItsEndCameraAndFailsTheHouseTwoSecondsLater) {
+    struct Case {
+        const char* way;
+        bool ghostMoves;  // a still ghost never captures: only its body's touch is left
+        float standOff;   // metres south of the ghost where the player stands, out of reach
+        float steps;      // then where the player steps to
+    } cases[] = {{"caught", true, 5, 5}, {"touched", false, 2, 0.6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        FootLevel s(1, 4);
+        GameObject& ghost = *s.ground->FindChild("Ghost");
+        ghost.GetComponent<game::EnemeyMovement>()->isalive = c.ghostMoves;
+        Vector3 at = ghost.Position();
+        s.Stand({at.x, 0.02f, at.z - c.standOff}, 0, 0);
+        auto* catcher = ghost.GetComponent<content::PatrolCatch>();
+        ASSERT_FALSE(catcher->Caught);
+        s.player->SetPosition({at.x, 0.02f, at.z - c.steps});
+        for (int frame = 0; !catcher->Caught && frame < 600; ++frame) s.Frames(1);
+        ASSERT_TRUE(catcher->Caught) << "the ghost never caught the player";
+        EXPECT_EQ(ghost.GetComponent<game::EnemeyMovement>()->PlayerCapture, c.ghostMoves);
+        EXPECT_TRUE(ghost.FindChild("DeadCamera")->ActiveSelf());
+        EXPECT_FALSE(s.Shown("FootHud"));
+        EXPECT_FALSE(Active(s.engine, "Mode1Level4Planet/WorldPointCanvas"));
+        EXPECT_FALSE(Active(s.engine, "HUD/vUi1"));
+        const double caught = s.engine.GetClock().GameTime();
+        for (int frame = 0; !Active(s.engine, "HUD/LevelFailedPannel") && frame < 600; ++frame)
+            s.Frames(1);
+        EXPECT_NEAR(s.engine.GetClock().GameTime() - caught, 2, 2 * kFrame);
+    }
 }
 
 // The trap wins the hunt in either mode, but only with the crosshair on it: the interact
