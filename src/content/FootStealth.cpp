@@ -89,7 +89,6 @@ void PlaceHouseStealth(GameObject& root, GameObject& player) {
     ghost.LookRadius = kGhostLookRadius;
     GameObject& endCamera = *ghost.Owner().FindChild("DeadCamera");
     HideOverEndView(endCamera, root, player);
-    HideOverEndView(*player.Child(1), root, player);
     auto& catcher = ghost.Owner().AddComponent<PatrolCatch>();
     catcher.Ghost = Ref<game::EnemeyMovement>(ghost);
     catcher.EndCamera = Ref<GameObject>(endCamera);
@@ -101,6 +100,7 @@ void PlaceHuntStealth(GameObject& root, GameObject& player) {
         PlaceChasingCreature(root, Ref<GameObject>(player), start.LocalPosition(),
                              Numbered(root, "WayPlace"), start.LocalEulerAngles().y);
     HideOverEndView(*clown.DeadCamera, root, player);
+    // The view the clown's touch switches to.
     HideOverEndView(*player.Child(1), root, player);
     PlaceSweepingCamera(root, "Camera1Place", kYardViewLength);
     PlaceSweepingCamera(root, "Camera2Place", kYardViewLength);
