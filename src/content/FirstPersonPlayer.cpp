@@ -108,7 +108,7 @@ GameObject* BuildFirstPersonPlayer(engine::Engine& engine) {
     View(caught, 60);
     caught.SetActive(false);
 
-    GameObject& hud = ui::Canvas(engine, "FootHud");
+    GameObject& hud = ui::Canvas(engine, kFootHudName);
     hud.SetParent(&player, false);
     engine::Image& cross =
         ui::Image(hud, "cross", At(0.5f, 0.5f, 54, 54), "crosshair", engine::Color::White());

@@ -12,6 +12,8 @@ inline constexpr const char* kFirstPersonPlayerTemplate = "FirstPersonPlayer";
 // Its second child: the view from behind and above that a creature's contact switches on in
 // place of the first, the player's own view.
 inline constexpr const char* kCaughtViewName = "CaughtView";
+// Its third child: the canvas of its crosshair, buttons, stick and inventory panel.
+inline constexpr const char* kFootHudName = "FootHud";
 
 // Registers the on-foot player: the object "FirstPersonPlayer" tagged "Player" with a capsule
 // body that walls stop, its reach volume (PlayerManager), the crosshair (ChangeDot) and the

@@ -7,6 +7,7 @@
 #include "content/BuilderKit.h"
 #include "content/FirstPersonPlayer.h"
 #include "content/FootLevels.h"
+#include "content/FootStealth.h"
 #include "content/LaserLevelBuilder.h"
 #include "content/RocketLevelBuilder.h"
 #include "content/SceneCommon.h"
@@ -210,6 +211,10 @@ LevelRig BuildFootLevel(engine::Engine& engine, int mode, int level) {
     GameObject& eye = *player.Child(0);
     GameObject& weapon = mode == 1 ? ArmWithLaser(player, eye) : ArmWithLauncher(eye);
     FitOutPlayer(player, weapon, ground);
+    if (level == 8)
+        PlaceHuntStealth(root, player);
+    else
+        PlaceHouseStealth(root, player);
     return {Ref<GameObject>(root), Ref<GameObject>(player)};
 }
 

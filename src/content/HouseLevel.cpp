@@ -200,17 +200,17 @@ void Rooms(GameObject& root, const house::Style& style, FootGround& ground) {
 }
 
 void StealthPlaces(GameObject& root) {
-    // Stealth pieces (src/content/StealthPieces.h) go here: the two sweeping cameras high in
-    // the living room's and the nursery's corners, the patrolling creature walking the
-    // yard's corners, and the direction marker pointing to the baby.
+    // Where the stealth pieces stand (FootStealth.cpp): the two sweeping cameras high in the
+    // living room's and the nursery's corners, each facing into its room, the patrolling
+    // creature walking the yard's corners, and the direction marker's goals.
     GameObject& places = root.GetEngine().CreateObject("StealthPieces", &root);
-    house::Place(places, "SweepCamera1Place", {5.7f, 2.7f, 9.3f}, -135);
-    house::Place(places, "SweepCamera2Place", {-5.7f, 2.7f, 18.7f}, 45);
+    house::Place(places, "SweepCamera1Place", {5.2f, 2.7f, 9.8f}, -45);
+    house::Place(places, "SweepCamera2Place", {-5.2f, 2.7f, 18.2f}, 125);
     house::Place(places, "PatrolEnemyPlace", {11, 0, 18});
     const Vector3 patrol[] = {{11, 0, 18}, {11, 0, -4}, {-11, 0, -4}, {-11, 0, 18}};
     for (size_t i = 0; i < std::size(patrol); ++i)
         house::Place(places, "PatrolPoint" + std::to_string(i + 1), patrol[i]);
-    house::Place(places, "DirectionMarkerTarget", {-4, 1, 17.6f});
+    house::Place(places, "DirectionMarkerTarget", {-5.8f, 0, 12.5f});
 }
 
 }  // namespace

@@ -42,16 +42,16 @@ void Shed(GameObject& root, const house::Style& style) {
 }
 
 void StealthPlaces(GameObject& root) {
-    // Stealth pieces (src/content/StealthPieces.h) go here: the chasing creature starting
-    // behind the shed and walking the "Way" points round the yard, its end camera over the
-    // spawn, a camera on each front corner of the shed, and the trap on the path to it.
+    // Where the stealth pieces stand (FootStealth.cpp): the chasing creature starting behind
+    // the shed and walking its "Way" points there, more than its chase radius (20) from the
+    // yard's south half and from where the trap is sprung, in sight at the shed's sides; a
+    // camera on each front corner of the shed; and the trap on the path to it.
     GameObject& places = root.GetEngine().CreateObject("StealthPieces", &root);
-    house::Place(places, "ChaseEnemyPlace", {0, 0, 30});
-    const Vector3 ways[] = {{0, 0, 30},    {18, 0, 28}, {20, 0, 6},  {12, 0, -10},
-                            {-12, 0, -10}, {-20, 0, 8}, {-18, 0, 28}};
+    house::Place(places, "ChaseEnemyPlace", {0, 0, 30}, 90);
+    const Vector3 ways[] = {{0, 0, 30},  {18, 0, 32},  {21, 0, 27}, {8, 0, 29},
+                            {-8, 0, 29}, {-21, 0, 27}, {-18, 0, 32}};
     for (size_t i = 0; i < std::size(ways); ++i)
         house::Place(places, "WayPlace" + std::to_string(i + 1), ways[i]);
-    house::Place(places, "EndCameraPlace", {0, 6, -6}, 0);
     house::Place(places, "Camera1Place", {-4.8f, 2.6f, 15.8f}, -150);
     house::Place(places, "Camera2Place", {4.8f, 2.6f, 15.8f}, 150);
     house::Place(places, "TrapPlace", {0, 0, 10});

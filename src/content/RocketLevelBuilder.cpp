@@ -47,6 +47,9 @@ namespace {
 
 // World units per second; the rocket's body is made long enough for one step at this speed.
 constexpr float kFastestRocket = 150;
+// Game seconds of flight after which a rocket that hit nothing is gone: 480 m at the hand
+// launcher's speed, far beyond every level's targets.
+constexpr float kMissedRocketSeconds = 8;
 
 RocketLevelLayout Checked(int level, RocketLevelLayout layout) {
     kit::LayoutCheck check("rocket", level);
@@ -133,6 +136,9 @@ GameObject* BuildRocket(engine::Engine& engine, const char* name, float reach) {
     auto& impact = rocket.AddComponent<game::RocketSystem>();
     impact.HitParticles = {kHitParticlesTemplate};
     impact.PlaneParticle = {kPlaneParticleTemplate};
+    // A rocket that meets nothing (over an open yard) would fly on for ever; it goes once it
+    // is far past anything it could hit.
+    engine.Destroy(rocket, kMissedRocketSeconds);
     return &rocket;
 }
 

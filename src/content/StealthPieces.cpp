@@ -134,9 +134,10 @@ void BuildGhostFigure(engine::Engine& e, GameObject& figure) {
           {0.08f, 0.06f, 0.05f});
 }
 
-// The end camera: in front of the clown's face, looking back at it, drawn over every view.
-GameObject& BuildDeadCamera(GameObject& clown) {
-    GameObject& view = Child(clown, "DeadCamera", {0, 1.75f, 1.6f});
+// The end camera: in front of a creature's face, `faceHeight` up, looking back at it, drawn
+// over every view.
+GameObject& BuildDeadCamera(GameObject& creature, float faceHeight) {
+    GameObject& view = Child(creature, "DeadCamera", {0, faceHeight, 1.6f});
     view.SetLocalEulerAngles({4, 180, 0});
     auto& camera = view.AddComponent<engine::Camera>();
     camera.fieldOfView = 55;
@@ -179,7 +180,7 @@ game::EnemyScript& PlaceChasingCreature(GameObject& parent, Ref<GameObject> play
     // The script before the agent: each frame it decides where it stands, then walks.
     auto& script = clown.AddComponent<game::EnemyScript>();
     script.objectToChase = player;
-    script.DeadCamera = Ref<GameObject>(BuildDeadCamera(clown));
+    script.DeadCamera = Ref<GameObject>(BuildDeadCamera(clown, 1.75f));
     AddAnimator(clown, figure,
                 {{"walk", "Walk"},
                  {"run", "Run"},
@@ -214,6 +215,7 @@ game::EnemeyMovement& PlacePatrollingCreature(GameObject& parent, Ref<GameObject
                  {"Idle", StateMotion::Kind::Bob, Vector3::Up(), 0.1f, 0.5f}});
     ghost.AddComponent<engine::AudioSource>().SetSpatialBlend(1);
     AddWalkingBody(ghost);
+    BuildDeadCamera(ghost, 1.6f);
     return script;
 }
 
@@ -250,6 +252,8 @@ game::CCTVCameraHandling& PlaceSurveillanceCamera(GameObject& parent, Vector3 po
         Shape(e, aim, "ViewCone", PrimitiveType::Cone,
               Paint("CameraView", {1, 0.2f, 0.15f, 0.22f}, false, engine::BlendMode::Additive),
               {0, 0, 0.3f + viewLength / 2}, {width, viewLength, width}, {-90, 0, 0});
+    // A view, not a thing: the crosshair, the laser and rockets pass through it.
+    cone.SetLayer(engine::LayerNames::kIgnoreRaycast);
     auto& volume = cone.AddComponent<engine::BoxCollider>();
     volume.SetSize({0.55f, 1, 0.55f});
     volume.SetTrigger(true);
@@ -298,7 +302,8 @@ game::EnemyDirection& PlaceDirectionMarker(GameObject& parent, GameObject& targe
     engine::Engine& e = parent.GetEngine();
     if (!e.GetTemplates().Has(kMarkerTemplate))
         e.GetTemplates().Register(kMarkerTemplate, BuildMarker);
-    if (!e.Find(kMarkerCanvas, true)) ui::Canvas(e, kMarkerCanvas).SetParent(&parent, false);
+    // The level's own canvas: a scene holds several levels, and only the shown one's is found.
+    if (!parent.FindChild(kMarkerCanvas)) ui::Canvas(e, kMarkerCanvas).SetParent(&parent, false);
     // The marker floats one unit above the object it is on.
     GameObject& point = Child(target, "DirectionMarker", {0, markerHeight - 1, 0});
     auto& direction = point.AddComponent<game::EnemyDirection>();

@@ -29,8 +29,10 @@ game::EnemyScript& PlaceChasingCreature(engine::GameObject& parent,
                                         const std::vector<engine::Vector3>& wayPoints,
                                         float facingDegrees = 0);
 
-// The patrolling creature (a hooded ghost, "Ghost"), with its agent, animator and death
-// sound; its patrol points go under "GhostPatrol" as "waypoints1"..., in the order given.
+// The patrolling creature (a hooded ghost, "Ghost"), with its agent, animator, death sound
+// and an inactive end camera "DeadCamera" before its face, as the clown's (the creature
+// itself never switches it on); its patrol points go under "GhostPatrol" as
+// "waypoints1"..., in the order given.
 game::EnemeyMovement& PlacePatrollingCreature(engine::GameObject& parent,
                                               engine::Ref<engine::GameObject> player,
                                               engine::Vector3 position,
@@ -60,7 +62,7 @@ StealthTrap& PlaceTrap(engine::GameObject& parent, engine::Vector3 position,
 // A marker `markerHeight` above `target` (an arrow and the distance in metres) as the
 // player's `camera` sees it, switched off within `maxDistance`; it sits on the target's new
 // child "DirectionMarker", which follows the target. The canvas "WorldPointCanvas" is made
-// under `parent` if the scene has none yet.
+// under `parent` if it has none yet.
 game::EnemyDirection& PlaceDirectionMarker(engine::GameObject& parent, engine::GameObject& target,
                                            engine::Ref<engine::GameObject> player,
                                            engine::Ref<engine::GameObject> camera,

@@ -21,6 +21,8 @@ import math
 import random
 import sys
 
+import stealth_plays
+import stealth_view
 from botkit import (Game, GameError, Widgets, bot_arguments, close_objective, countdown_seconds,
                     fresh_data_dir, length, normalized, outcome_checks, parse_level, run_bot,
                     sub)
@@ -83,6 +85,8 @@ class Scene(Widgets):
             raise GameError("the dump shows neither the laser nor the launcher")
         self.countdown = self.text("TimeHandler")
         self.fill = self.fill_named("healthBar")
+        self.feet = tuple(self.by_path[rig]["position"])
+        self.hunters, self.views = stealth_view.read(objects, root)
 
     def fill_named(self, name):
         return self.fill(name)
@@ -113,6 +117,7 @@ class Bot:
         self.turns = 0
         self.shots = 0
         self.walked = 0.0
+        self.closest = {}  # metres to spare that each creature left the player at its nearest
 
     def say(self, text):
         if self.verbose:
@@ -164,12 +169,61 @@ class Bot:
             raise GameError("the level was lost after %d presses, countdown %s"
                             % (self.presses, scene.countdown))
 
+    # --- the hunters ----------------------------------------------------------------------
+
+    def keep_clear(self, scene):
+        """Walks straight away from a creature that has come too near, as often as it takes;
+        returns the look after it."""
+        for _ in range(6):
+            near = [h for h in scene.hunters if h.room(scene.feet) < 0]
+            for h in scene.hunters:
+                room = h.room(scene.feet) + h.slack
+                self.closest[h.name] = min(self.closest.get(h.name, room), room)
+            if not near:
+                return scene
+            away = normalized(sub(stealth_view.flat(scene.feet),
+                                  stealth_view.flat(near[0].position)))
+            self.say("  away from the %s, %.1f m off" % (near[0].name.lower(),
+                                                          length(sub(scene.feet,
+                                                                     near[0].position))))
+            point = tuple(scene.eye[i] + 3 * away[i] for i in range(3))
+            self.turn_towards(scene, point)
+            self.walk_metres(self.look(), 2.5)
+            scene = self.look()
+        return scene
+
+    def safe_walk(self, scene, end, seconds):
+        """Neither a camera on the way nor a creature near the end, with room for it to walk
+        on meanwhile."""
+        return (stealth_view.walk_is_clear(scene.views, scene.feet, end)
+                and all(h.room(end) > seconds for h in scene.hunters))
+
+    def wait_until_safe(self, scene, end, seconds):
+        """Stands, keeping clear, until the walk to `end` is safe; returns the look then."""
+        for _ in range(40):
+            if self.safe_walk(scene, end, seconds):
+                return scene
+            self.say("  wait: the walk to %.1f %.1f is watched" % (end[0], end[2]))
+            self.game.send("frames 10")
+            scene = self.keep_clear(self.look())
+        raise GameError("no safe moment to walk to %.1f %.1f" % (end[0], end[2]))
+
+    def hunters_kept_off(self):
+        return ", ".join("%s kept %.1f m beyond its reach" % (name.lower(), room)
+                         for name, room in sorted(self.closest.items()))
+
     # --- mode 1 ---------------------------------------------------------------------------
 
     def walk_to_the_door(self, scene):
         """Up the path until the front door is within the crosshair's reach, facing it."""
-        door = scene.by_path["Mode1Level%dPlanet/FrontDoorHinge/FrontDoor" % self.level]
+        door = scene.by_path["Mode%dLevel%dPlanet/FrontDoorHinge/FrontDoor"
+                             % (self.mode, self.level)]
         target = tuple(door["position"])
+        distance = length(sub((target[0], scene.eye[1], target[2]), scene.eye))
+        seconds = max(0.0, (distance - DOOR_REACH) / WALK_SPEED)
+        along = normalized(sub((target[0], scene.eye[1], target[2]), scene.eye))
+        end = tuple(scene.feet[i] + along[i] * (distance - DOOR_REACH) for i in range(3))
+        scene = self.wait_until_safe(scene, end, seconds)
         self.turn_towards(scene, (target[0], scene.eye[1], target[2]))
         scene = self.look()
         distance = length(sub((target[0], scene.eye[1], target[2]), scene.eye))
@@ -198,6 +252,11 @@ class Bot:
         else:
             self.game.send("key w down", "frames %d" % frames, "key w up", "frames 6")
 
+    def walk_metres(self, scene, metres):
+        """Straight ahead for about `metres` at walking pace."""
+        self.walk(scene, max(1, math.ceil(metres / WALK_SPEED / (DT * scene.time_scale))))
+        self.walked += metres
+
     def indoors(self, shape):
         """Behind the house's walls (the house) or the shed's (the hunt)."""
         x, _, z = shape["position"]
@@ -207,6 +266,12 @@ class Bot:
         """Turns to the point and walks straight at it until `keep` metres short of it, at most
         four metres at a time."""
         flat = (point[0], scene.eye[1], point[2])
+        distance = min(length(sub(flat, scene.eye)) - keep, 4.0)
+        if distance <= 0.2:
+            return scene
+        along = normalized(sub(flat, scene.eye))
+        end = tuple(scene.feet[i] + along[i] * distance for i in range(3))
+        scene = self.wait_until_safe(scene, end, distance / WALK_SPEED)
         self.turn_towards(scene, flat)
         scene = self.look()
         distance = min(length(sub(flat, scene.eye)) - keep, 4.0)
@@ -225,6 +290,7 @@ class Bot:
         walks = {}
         for _ in range(MAX_LOOKS):
             self.check_not_lost(scene)
+            scene = self.keep_clear(scene)
             if len(scene.shapes) <= 1:
                 break
             # Those indoors show only through an open door; one that two presses did not burn
@@ -277,14 +343,15 @@ class Bot:
     def win_laser(self):
         scene = self.clear()
         used = (scene.frame - self.opened) * DT
-        self.game.send(*outcome_checks(True), 'expect-no-log "[error]"')
+        self.game.send(*outcome_checks(True), *stealth_plays.UNSEEN, 'expect-no-log "[error]"')
         end = self.look()
         status = self.game.finish()
         won = (status == 0 and self.game.seen("LEVEL COMPLETE") and end.fill < 1
                and countdown_seconds(end.countdown) > 0)
         return won, ("%d presses, %d turns, %.1f m walked in %.1f s of %d (countdown %s), "
-                     "damage %.1f" % (self.presses, self.turns, self.walked, used,
-                                      self.level_time, end.countdown, end.fill))
+                     "damage %.1f; %s" % (self.presses, self.turns, self.walked, used,
+                                          self.level_time, end.countdown, end.fill,
+                                          self.hunters_kept_off()))
 
     # --- mode 2 ---------------------------------------------------------------------------
 
@@ -309,6 +376,7 @@ class Bot:
             if self.kills() >= targets or self.game.seen("Level Complete"):
                 break
             self.check_not_lost(scene)
+            scene = self.keep_clear(scene)
             self.game.send("frames 4")
             later = self.look()
             velocity = {p: tuple((later.planes[p][i] - scene.planes[p][i]) / 4 for i in range(3))
@@ -348,29 +416,32 @@ class Bot:
         end = self.look()
         countdown = end.countdown
         used = (end.frame - self.opened) * DT * end.time_scale
-        self.game.send(*outcome_checks(True), 'expect-no-log "[error]"')
+        self.game.send(*outcome_checks(True), *stealth_plays.UNSEEN, 'expect-no-log "[error]"')
         status = self.game.finish()
         won = (status == 0 and self.game.seen("LEVEL COMPLETE")
                and countdown_seconds(countdown) > 0)
         return won, ("%d of %d planes down with %d rockets and %d turns in %.1f game s of %d "
-                     "(countdown %s)" % (self.kills(), targets, self.shots, self.turns, used,
-                                         self.level_time, countdown))
+                     "(countdown %s); %s" % (self.kills(), targets, self.shots, self.turns, used,
+                                             self.level_time, countdown,
+                                             self.hunters_kept_off()))
 
 
 def play(args):
     fresh_data_dir(args.data_dir)
     game = Game(args.game, args.mode, args.level, DT, args.data_dir, args.timeout,
-                quiet=("[info] Moving",))
+                quiet=("[info] Moving", "[info] Enemy aLIVE"))
     touch = args.device == "touch"
     bot = Bot(game, args.mode, args.level, args.mode * 10 + args.level + touch, args.verbose,
               touch)
 
     def outcome():
+        if args.play != "win":
+            return stealth_plays.PLAYS[args.play](bot)
         won, summary = bot.win_laser() if args.mode == 1 else bot.win_rockets()
         return won, "LEVEL COMPLETE" if won else "NOT WON", summary
 
-    return run_bot("on-foot level %d of mode %d (%s)" % (args.level, args.mode, args.device), game,
-                   outcome)
+    return run_bot("on-foot level %d of mode %d (%s, %s)" % (args.level, args.mode, args.device,
+                                                            args.play), game, outcome)
 
 
 def main():
@@ -379,6 +450,8 @@ def main():
     parser.add_argument("--device", choices=("mouse", "touch"), default="mouse",
                         help="presses with the mouse and walks with the keys, or presses with a "
                         "finger and walks with the on-screen stick (laser mode)")
+    parser.add_argument("--play", choices=("win",) + tuple(stealth_plays.PLAYS), default="win",
+                        help="win by the mode's goal; or " + stealth_plays.PLAYS_HELP)
     parser.add_argument("--verbose", action="store_true", help="print every look and press")
     return play(parse_level(parser))
 

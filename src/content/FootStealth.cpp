@@ -1,0 +1,118 @@
+#include "content/FootStealth.h"
+
+#include <string>
+#include <vector>
+
+#include "content/EndView.h"
+#include "content/FirstPersonPlayer.h"
+#include "content/GoalMarker.h"
+#include "content/PatrolCatch.h"
+#include "content/StealthPieces.h"
+#include "platform/animation/animator.h"
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "world/ChangeDot.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector3;
+
+namespace {
+
+// The cameras look down at the floor a few metres out and sweep this far each side of where
+// their place faces.
+constexpr float kCameraPitch = 40;
+constexpr float kSweepHalf = 25;
+// A room's cameras see across it and no further: their views stay inside its walls.
+constexpr float kRoomViewLength = 4.5f;
+constexpr float kYardViewLength = 7;
+// Within this the ghost runs at the player: the middle of the yard and the path stay clear
+// of its round.
+constexpr float kGhostLookRadius = 8;
+constexpr float kMarkerOffWithin = 2.5f;
+
+GameObject& PlaceOf(GameObject& root, const std::string& name) {
+    return *root.FindChild("StealthPieces/" + name);
+}
+
+// The marked places "<prefix>1", "<prefix>2"... in order.
+std::vector<Vector3> Numbered(GameObject& root, const std::string& prefix) {
+    std::vector<Vector3> points;
+    for (int i = 1;
+         GameObject* place = root.FindChild("StealthPieces/" + prefix + std::to_string(i)); ++i)
+        points.push_back(place->LocalPosition());
+    return points;
+}
+
+void PlaceSweepingCamera(GameObject& root, const std::string& place, float viewLength) {
+    GameObject& at = PlaceOf(root, place);
+    const float heading = at.LocalEulerAngles().y;
+    PlaceSurveillanceCamera(root, at.LocalPosition(), {kCameraPitch, heading - kSweepHalf},
+                            {kCameraPitch, heading + kSweepHalf}, viewLength);
+}
+
+// An end view hides what the player sees over their own view: the HUD on the rig and the
+// level's markers.
+void HideOverEndView(GameObject& view, GameObject& root, GameObject& player) {
+    auto& end = view.AddComponent<EndView>();
+    if (GameObject* hud = player.FindChild(kFootHudName)) end.Hidden.emplace_back(*hud);
+    if (GameObject* canvas = root.FindChild("WorldPointCanvas")) end.Hidden.emplace_back(*canvas);
+}
+
+void PlaceGoalMarker(GameObject& root, GameObject& player) {
+    GameObject& target = PlaceOf(root, "DirectionMarkerTarget");
+    auto& goals = target.AddComponent<GoalMarker>();
+    Ref<GameObject> lamp(root.FindChild("CoffageLight"));
+    Ref<engine::Animator> baby(root.FindChild("Baby")->GetComponent<engine::Animator>());
+    goals.Goals = {
+        {Ref<GameObject>(root.FindChild("Lever")), [lamp] { return lamp && lamp->ActiveSelf(); }},
+        {Ref<GameObject>(root.FindChild("Baby")),
+         [baby] { return baby && baby->CurrentState() == "Drink"; }},
+    };
+    goals.Marker = Ref<game::EnemyDirection>(
+        PlaceDirectionMarker(root, target, Ref<GameObject>(player),
+                             Ref<GameObject>(player.Child(0)), kMarkerOffWithin, 2.2f));
+}
+
+}  // namespace
+
+void PlaceHouseStealth(GameObject& root, GameObject& player) {
+    PlaceSweepingCamera(root, "SweepCamera1Place", kRoomViewLength);
+    PlaceSweepingCamera(root, "SweepCamera2Place", kRoomViewLength);
+    PlaceGoalMarker(root, player);
+
+    game::EnemeyMovement& ghost = PlacePatrollingCreature(
+        root, Ref<GameObject>(player), PlaceOf(root, "PatrolEnemyPlace").LocalPosition(),
+        Numbered(root, "PatrolPoint"));
+    ghost.LookRadius = kGhostLookRadius;
+    GameObject& endCamera = *ghost.Owner().FindChild("DeadCamera");
+    HideOverEndView(endCamera, root, player);
+    auto& catcher = ghost.Owner().AddComponent<PatrolCatch>();
+    catcher.Ghost = Ref<game::EnemeyMovement>(ghost);
+    catcher.EndCamera = Ref<GameObject>(endCamera);
+}
+
+void PlaceHuntStealth(GameObject& root, GameObject& player) {
+    GameObject& start = PlaceOf(root, "ChaseEnemyPlace");
+    game::EnemyScript& clown =
+        PlaceChasingCreature(root, Ref<GameObject>(player), start.LocalPosition(),
+                             Numbered(root, "WayPlace"), start.LocalEulerAngles().y);
+    HideOverEndView(*clown.DeadCamera, root, player);
+    // The view the clown's touch switches to.
+    HideOverEndView(*player.Child(1), root, player);
+    PlaceSweepingCamera(root, "Camera1Place", kYardViewLength);
+    PlaceSweepingCamera(root, "Camera2Place", kYardViewLength);
+
+    StealthTrap& trap = PlaceTrap(root, PlaceOf(root, "TrapPlace").LocalPosition(), clown);
+    Ref<StealthTrap> spring(trap);
+    Ref<game::ChangeDot> dot(player.GetComponent<game::ChangeDot>());
+    GameObject* use = player.FindChild(std::string(kFootHudName) + "/InteractableButon");
+    use->GetComponent<engine::Button>()->onClick.BindCallable([spring, dot] {
+        if (StealthTrap* t = spring.Get())
+            if (game::ChangeDot* aim = dot.Get()) t->SpringIfAimed(aim->InteractableObject.Get());
+    });
+}
+
+}  // namespace content
