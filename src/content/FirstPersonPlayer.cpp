@@ -48,6 +48,10 @@ GameObject& ActionButton(GameObject& hud, const std::string& name, const std::st
     return button.Owner();
 }
 
+// Layout units kept free at the bottom for the small banner (320 x 50 points of 1.5 pixels on
+// a 720-pixel-high phone, plus a margin).
+constexpr float kBannerStrip = 85;
+
 void InventoryPanel(GameObject& hud) {
     // The household items, with a tick as each one's artwork; the level shows them.
     static constexpr const char* kItems[] = {"Lamp1",  "Lamp2",       "Lamp3",    "mobile",
@@ -55,7 +59,9 @@ void InventoryPanel(GameObject& hud) {
                                              "Lcd",    "MicorWave"};
     static constexpr const char* kCaptions[] = {"LAMP", "LAMP",  "LAMP", "PHONE", "LAPTOP",
                                                 "RING", "CHEST", "CASH", "TV",    "OVEN"};
-    GameObject& panel = ui::Element(hud, "InventoryPannel", At(0.5f, 0, 10 * 66 + 12, 78, 0, 52));
+    // Above the strip at the screen's foot that the menu's banner keeps through the levels.
+    GameObject& panel =
+        ui::Element(hud, "InventoryPannel", At(0.5f, 0, 10 * 66 + 12, 78, 0, 52 + kBannerStrip));
     ui::AddImage(panel, "panel", palette::kShade).raycastTarget = false;
     auto& manager = panel.AddComponent<game::InventoryPannelManager>();
     Ref<GameObject>* slots[] = {&manager.Lamp1,    &manager.Lamp2,   &manager.Lamp3,
@@ -134,7 +140,8 @@ GameObject* BuildFirstPersonPlayer(engine::Engine& engine) {
     manager.GrabButton =
         Ref<GameObject>(ActionButton(reachRow, "GrabButton", "TAKE", 240, palette::kGood));
 
-    engine::Image& rim = ui::Image(hud, "MoveStick", At(0, 0, 230, 230, 175, 175), "circle",
+    // Clear of the banner's strip and, on a tall screen, of the inventory row above it.
+    engine::Image& rim = ui::Image(hud, "MoveStick", At(0, 0, 230, 230, 175, 300), "circle",
                                    engine::Color{1, 1, 1, 0.25f});
     auto& stick = rim.Owner().AddComponent<game::MoveStick>();
     engine::Image& knob =
