@@ -47,6 +47,8 @@ class BackendProcess {
     int Port() const { return port_; }
     // Sends SIGTERM and waits; the exit status, or -1 when a signal ended it.
     int Terminate();
+    // Sends SIGKILL and waits: the process ends where it stands, as in a crash.
+    void Kill();
     // Everything the process wrote to standard error so far.
     std::string Log() const;
 
@@ -57,6 +59,8 @@ class BackendProcess {
                    const std::string& authorization = {}) const;
 
   private:
+    int Stop(int signal);
+
     pid_t pid_ = -1;
     int port_ = 0;
     std::filesystem::path logFile_;

@@ -1,4 +1,4 @@
-// libFuzzer target for the JSON record reader. Built and run by scripts/fuzz-json, not by ctest.
+// Fuzz target: the JSON record reader and writer.
 //
 // Beyond "no crash, no hang, no leak" it checks two properties on every input:
 // - a failed read leaves the record exactly as it was;
