@@ -1,5 +1,7 @@
 // crash-point loop: starts orbit-save-loop over one preference store again and again, kills
-// it (SIGKILL) at a seeded moment while it saves, and after each kill checks the store:
+// it (SIGKILL) while it saves, and after each kill checks the store. Points alternate between
+// a kill after a seeded delay and one the saver sends itself before its seeded n-th file
+// write (ORBIT_KILL_AT_WRITE), which lands between two steps of a transaction. The checks:
 // - SQLite's integrity check passes and the store opens without moving the file aside;
 // - each key holds the value of the last save that finished or of the one under way, whole
 //   (the record is exactly the JSON of one save number, and parses);
@@ -10,6 +12,7 @@
 //
 // Exits 0 when every point held, 1 at the first that did not (its store is kept in DIR).
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +36,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Write points pick a write from 1 to this: the opening and about a dozen saves.
+constexpr long kWritesReached = 120;
+constexpr int kLongestWaitMs = 10'000;
 
 bool MovedAside(const fs::path& dir) {
     for (const fs::directory_entry& entry : fs::directory_iterator(dir))
@@ -68,7 +75,8 @@ struct Run {
     int acks;  // read end of the helper's standard output
 };
 
-Run StartHelper(const std::string& helper, const fs::path& dir, int32_t first) {
+// `killAtWrite` 0: the saver runs until killed from here.
+Run StartHelper(const std::string& helper, const fs::path& dir, int32_t first, long killAtWrite) {
     int report[2];
     if (pipe(report) != 0) std::exit(2);
     const pid_t pid = fork();
@@ -78,6 +86,7 @@ Run StartHelper(const std::string& helper, const fs::path& dir, int32_t first) {
         close(report[0]);
         close(report[1]);
         const std::string firstText = std::to_string(first);
+        if (killAtWrite > 0) setenv("ORBIT_KILL_AT_WRITE", std::to_string(killAtWrite).c_str(), 1);
         execl(helper.c_str(), helper.c_str(), dir.c_str(), firstText.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
@@ -110,18 +119,35 @@ int main(int argc, char** argv) {
         const int32_t first = (point + 1) * 10'000;
         // Some saves finish first (so most kills land mid-loop), then a pause of 0-4 ms: a
         // save takes a few syncs, so the kill lands anywhere in one.
+        // Delay points: some saves finish first (so most kills land mid-loop), then a pause
+        // of 0-4 ms; a save takes a few syncs, so the kill lands anywhere in one. Write
+        // points: the opening takes some writes, each save a few more.
+        const bool atWrite = point % 2 == 1;
         const int savesFirst = static_cast<int>(rng() % 4);
         const auto pause = std::chrono::microseconds(rng() % 4000);
+        const long killAtWrite = atWrite ? static_cast<long>(1 + rng() % kWritesReached) : 0;
 
-        Run run = StartHelper(helper, dir, first);
+        Run run = StartHelper(helper, dir, first, killAtWrite);
         std::optional<int32_t> last;
         int32_t n = 0;
-        for (int i = 0; i < savesFirst && read(run.acks, &n, sizeof n) == sizeof n; ++i) last = n;
-        std::this_thread::sleep_for(pause);
-        kill(run.pid, SIGKILL);
+        if (!atWrite) {
+            for (int i = 0; i < savesFirst && read(run.acks, &n, sizeof n) == sizeof n; ++i)
+                last = n;
+            std::this_thread::sleep_for(pause);
+            kill(run.pid, SIGKILL);
+        }
+        bool ended = true;
+        for (;;) {
+            pollfd ready{run.acks, POLLIN, 0};
+            if (poll(&ready, 1, kLongestWaitMs) <= 0) {
+                ended = false;
+                kill(run.pid, SIGKILL);
+            }
+            if (read(run.acks, &n, sizeof n) != sizeof n) break;
+            last = n;
+        }
         int status = 0;
         waitpid(run.pid, &status, 0);
-        while (read(run.acks, &n, sizeof n) == sizeof n) last = n;
         close(run.acks);
         const auto fail = [&](const std::string& what) {
             std::fprintf(
@@ -130,6 +156,7 @@ int main(int argc, char** argv) {
                 dir.c_str());
             return 1;
         };
+        if (!ended) return fail("the saver did not reach its write " + std::to_string(killAtWrite));
         if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
             return fail("the saver ended by itself, status " + std::to_string(status));
         if (last) finishedSaves += *last - first + 1;

@@ -1,7 +1,8 @@
 // orbit-save-loop DIR FIRST: saves number FIRST, FIRST + 1... into the preference store in
 // DIR, each through the game's own paths (the backend manager's SendGameData, then the
 // preference writes of the name), and writes each finished save's number to standard output
-// as 4 raw bytes. Runs until it is killed; the crash-point loop kills it.
+// as 4 raw bytes. Runs until it is killed; the crash-point loop kills it, or, with
+// ORBIT_KILL_AT_WRITE=N in the environment, it kills itself just before its N-th file write.
 
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "faults/kill_at_write.h"
 #include "faults/save_numbers.h"
 #include "online/PlayFabManager.h"
 #include "platform/backend/offline_backend_client.h"
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int32_t first = static_cast<int32_t>(std::atol(argv[2]));
+    if (const char* killAt = std::getenv("ORBIT_KILL_AT_WRITE"))
+        faults::KillAtWrite(std::atol(killAt));
     engine::Engine engine;
     auto& store =
         engine.SetService<engine::PrefsStore>(std::make_unique<engine::SqlitePrefsStore>(argv[1]));
