@@ -4,8 +4,8 @@
 // An input is "PATH\nAUTHORIZATION\nBODY"; an authorization of "@" stands for a valid ticket
 // of a player logged in at start, so the player operations are reached beyond the ticket.
 // Checks on every input: the answer is one of the protocol's statuses and never a 500 (the
-// store does not fail here, so a 500 is a fault of ours), and its body is a JSON object that
-// is an error exactly when the status is not 200.
+// store does not fail here, so a 500 is a fault of ours); its body is a JSON object that is
+// an error exactly when the status is not 200; and a refused call, or a read, writes nothing.
 
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -104,9 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (authorization == "@") authorization = server.ticket;
     const std::string body(rest);
 
+    const std::optional<std::uint64_t> before = server.store->DataVersion();
     const backend::Reply reply =
         server.operations->Answer({path, body, authorization, "127.0.0.1"});
     Check(KnownStatus(reply.status), reply);
+    const bool reads = path == "/v1/player/data/get" || path == "/v1/leaderboard/get";
+    if (reply.status != 200 || reads) Check(server.store->DataVersion() == before, reply);
     const Json answer = Json::parse(reply.body, nullptr, false);
     Check(answer.is_object(), reply);
     Check(answer.contains("error") == (reply.status != 200), reply);
