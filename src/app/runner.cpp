@@ -15,6 +15,7 @@
 #include "app/game_backend.h"
 #include "app/printable_text.h"
 #include "app/script_player.h"
+#include "app/script_reader.h"
 #include "app/stop_signals.h"
 #include "app/text_numbers.h"
 #include "content/Scenes.h"
@@ -39,8 +40,6 @@ namespace {
 
 constexpr const char* kLogFile = "game.log";
 constexpr const char* kPreviousLogFile = "game.previous.log";
-// Longer than this, a "line" is no script's: a binary file, or an endless run of zeros.
-constexpr size_t kLongestLine = 64 * 1024;
 
 // Registers a sink for the life of the guard.
 class SinkGuard {
@@ -138,46 +137,6 @@ class ScriptRun {
     std::string firstScene_;
 };
 
-// The lines of a script, numbered from 1, without their newlines: the first without the
-// byte-order mark an editor may have put there, and a line too long for any script refused.
-class ScriptLines {
-  public:
-    explicit ScriptLines(std::istream& in) : in_(*in.rdbuf()) {}
-
-    // The next line; false at the end of the input, or at a line too long (Error() says so).
-    bool Next(std::string& line) {
-        line.clear();
-        ++number_;
-        for (bool any = false;; any = true) {
-            int c = in_.sbumpc();
-            if (c == std::char_traits<char>::eof()) {
-                if (!any) return false;
-                break;
-            }
-            if (c == '\n') break;
-            if (line.size() == kLongestLine) {
-                error_ = ScriptPlayer::FailureText(
-                    number_, line,
-                    "longer than " + std::to_string(kLongestLine) + " bytes: this is no script");
-                return false;
-            }
-            line.push_back(static_cast<char>(c));
-        }
-        if (number_ == 1) line.erase(0, line.size() - WithoutByteOrderMark(line).size());
-        return true;
-    }
-    int Number() const { return number_; }
-    // The failure line of a line too long, or "".
-    const std::string& Error() const { return error_; }
-
-  private:
-    std::streambuf& in_;
-    int number_ = 0;
-    std::string error_;
-};
-
-// Reads the whole file and checks every line before any frame runs, so a typo late in a
-// long script fails at once. Returns false (after the error line) when it does not read.
 bool ReadScript(const std::string& file, std::vector<std::string>& lines) {
     std::error_code notThere;
     if (std::filesystem::is_directory(file, notThere)) {
@@ -191,27 +150,7 @@ bool ReadScript(const std::string& file, std::vector<std::string>& lines) {
                            "': " + std::strerror(errno));
         return false;
     }
-    ScriptLines source(in);
-    bool othersSeen = false;
-    for (std::string line; source.Next(line);) {
-        ParsedScriptLine parsed = ParseScriptLine(line);
-        std::string error = parsed.error;
-        if (error.empty() && parsed.command) {
-            bool early = ActsBeforeFirstFrame(parsed.command->kind);
-            if (early && othersSeen) error = ScriptPlayer::PrefsTooLate(parsed.command->kind);
-            othersSeen = othersSeen || !early;
-        }
-        if (!error.empty()) {
-            engine::Log::Error(ScriptPlayer::FailureText(source.Number(), line, error));
-            return false;
-        }
-        lines.push_back(std::move(line));
-    }
-    if (!source.Error().empty()) {
-        engine::Log::Error(source.Error());
-        return false;
-    }
-    return true;
+    return ReadScriptLines(in, lines);
 }
 
 int PlayScript(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSession& desktop,

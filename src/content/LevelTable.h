@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/LaserLevelBuilder.h"
@@ -41,8 +42,18 @@ struct LevelTable {
     }
 };
 
-// The table built into the game, read once; a table that does not parse is logged and the
-// game falls back to nine default rows, so it still starts.
+// The most levels a mode has (the selection screens offer this many).
+inline constexpr int32_t kLevelsPerMode = 9;
+// The longest countdown a row may set, in seconds: a day.
+inline constexpr float kLongestLevelTime = 24 * 60 * 60;
+
+// Reads a level table text: at most kLevelsPerMode rows, numbered 1, 2, 3... in order, with
+// times from 0 to kLongestLevelTime and from 1 to 64 enemies to kill (layouts are clamped
+// when a level is built). A table that does not parse or breaks one of these rules is logged
+// and read as empty; the rows missing up to kLevelsPerMode are filled with defaults.
+LevelTable ReadLevelTable(std::string_view text);
+
+// The table built into the game, read once with ReadLevelTable.
 const LevelTable& Levels();
 
 }  // namespace content

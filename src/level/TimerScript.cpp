@@ -37,7 +37,9 @@ const LevelSetting* SelectedLevelSetting() {
 }  // namespace
 
 std::string TimerScript::Format(float seconds) {
-    float shown = std::max(seconds, 0.0f);
+    // Past this the minutes would not fit an int; NaN shows as nothing left.
+    constexpr float kLongestShown = 1e8f;
+    float shown = seconds > 0 ? std::min(seconds, kLongestShown) : 0.0f;
     int minutes = static_cast<int>(std::floor(shown / 60));
     int rest = static_cast<int>(std::floor(std::fmod(shown, 60.0f)));
     char buffer[32];

@@ -37,4 +37,44 @@ TEST(LevelTable, EveryObjectiveReadsRightInBothModes) {
     }
 }
 
+TEST(LevelTable, ATableThatWouldMisleadTheLevelsIsRefusedForDefaultRows) {
+    // Each row below once passed the reader: a level number out of place made the hint arrow
+    // compute Level - 1 past the int range, a time of 1e30 overflowed the countdown's minutes.
+    struct Case {
+        const char* what;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"not json", "{"},
+        {"row out of place", R"({"Levels":[{"Level":2}]})"},
+        {"lowest level number", R"({"Levels":[{"Level":-2147483648}]})"},
+        {"time past a day", R"({"Levels":[{"Level":1,"LaserTime":1e30}]})"},
+        {"negative time", R"({"Levels":[{"Level":1,"RocketTime":-1}]})"},
+        {"no enemy to kill", R"({"Levels":[{"Level":1,"EnemiesToKill":0}]})"},
+        {"ten rows", R"({"Levels":[{"Level":1},{"Level":2},{"Level":3},{"Level":4},{"Level":5},)"
+                     R"({"Level":6},{"Level":7},{"Level":8},{"Level":9},{"Level":10}]})"},
+    };
+    const content::LevelRow defaults;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const content::LevelTable table = content::ReadLevelTable(c.text);
+        ASSERT_EQ(table.Levels.size(), 9u);
+        for (size_t i = 0; i < table.Levels.size(); ++i) {
+            EXPECT_EQ(table.Levels[i].Level, static_cast<int32_t>(i + 1));
+            EXPECT_EQ(table.Levels[i].LaserTime, defaults.LaserTime);
+            EXPECT_EQ(table.Levels[i].EnemiesToKill, defaults.EnemiesToKill);
+        }
+    }
+}
+
+TEST(LevelTable, AShortTableKeepsItsRowsAndIsFilledUpToNine) {
+    const content::LevelTable table = content::ReadLevelTable(
+        R"({"Levels":[{"Level":1,"LaserTime":30,"EnemiesToKill":2},{"Level":2,"RocketTime":86400}]})");
+    ASSERT_EQ(table.Levels.size(), 9u);
+    EXPECT_EQ(table.Levels[0].LaserTime, 30);
+    EXPECT_EQ(table.Levels[0].EnemiesToKill, 2);
+    EXPECT_EQ(table.Levels[1].RocketTime, 86400);
+    EXPECT_EQ(table.Levels[8].Level, 9);
+}
+
 }  // namespace

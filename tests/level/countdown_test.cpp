@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -135,4 +136,19 @@ TEST(Countdown, HiddenMidTickItCarriesOnWhereItStoppedOnceShownAgain) {
         s.Run(3);
         EXPECT_EQ(s.timesUp, 1);
     }
+}
+
+TEST(Countdown, TheTextOfAnyTimeIsDefinedEvenPastTheMinutesAnIntHolds) {
+    // A designer's 1e30 once overflowed the minutes' conversion.
+    struct Case {
+        float seconds;
+        const char* shown;
+    };
+    const Case cases[] = {{-5, "00:00"},
+                          {std::numeric_limits<float>::quiet_NaN(), "00:00"},
+                          {59.9f, "00:59"},
+                          {1e30f, "1666666:40"},
+                          {std::numeric_limits<float>::infinity(), "1666666:40"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(game::TimerScript::Format(c.seconds), c.shown) << c.seconds;
 }

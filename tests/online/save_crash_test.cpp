@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "faults/save_numbers.h"
+#include "faults/store_check.h"
 #include "online/PlayFabManager.h"
 #include "platform/backend/offline_backend_client.h"
 #include "platform/core/engine.h"
@@ -25,20 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The record of save number `n`: every counter moves, and the name's length changes so that
-// a half-written text could not pass for a whole one.
-GameData SaveNumber(int32_t n) {
-    GameData data;
-    data.LevelCompleted = n;
-    data.LevelMode2 = n / 2;
-    data.TotalScores = n * 10;
-    data.Coins = n % 7;
-    data.Cash = n * 25;
-    data.PlayerName = std::string(static_cast<size_t>(n % 300), 'a' + static_cast<char>(n % 26));
-    data.SetPlayerName = n % 2 == 1;
-    return data;
-}
-
 // Saves the records `first`, `first` + 1... through the backend manager, reporting each save
 // that has returned on `report`. Never returns.
 [[noreturn]] void SaveForever(const fs::path& dir, int32_t first, int report) {
@@ -48,25 +35,10 @@ GameData SaveNumber(int32_t n) {
     auto& backend = engine.CreateObject("PlayFabManager").AddComponent<PlayFabManager>();
     backend.Gdata = std::make_shared<GameData>();
     for (int32_t n = first;; ++n) {
-        *backend.Gdata = SaveNumber(n);
+        *backend.Gdata = faults::RecordNumber(n);
         backend.SendGameData();
         if (write(report, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(13);
     }
-}
-
-std::string IntegrityCheck(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
 }
 
 }  // namespace
@@ -115,8 +87,8 @@ TEST(SaveCrash, KilledSaverLeavesTheOldOrTheNewRecordWholeInASoundStore) {
         EXPECT_TRUE(stored.LevelCompleted == last || stored.LevelCompleted == underWay)
             << "last returned save " << last << ", stored " << text;
         kept = stored.LevelCompleted;
-        EXPECT_EQ(text, json::ToJson(SaveNumber(stored.LevelCompleted)));
-        EXPECT_EQ(IntegrityCheck(dir / SqlitePrefsStore::kFileName), "ok");
+        EXPECT_EQ(text, json::ToJson(faults::RecordNumber(stored.LevelCompleted)));
+        EXPECT_EQ(faults::IntegrityCheck(dir / SqlitePrefsStore::kFileName), "ok");
     }
     std::error_code ignored;
     fs::remove_all(dir, ignored);

@@ -90,17 +90,23 @@ BackendProcess::BackendProcess(const TestDatabase& db, std::vector<std::string> 
 }
 
 BackendProcess::~BackendProcess() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    WaitForExit(pid_);
+    Stop(SIGKILL);
 }
 
-int BackendProcess::Terminate() {
+int BackendProcess::Stop(int signal) {
     if (pid_ <= 0) return -1;
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     const int status = WaitForExit(pid_);
     pid_ = -1;
     return status;
+}
+
+int BackendProcess::Terminate() {
+    return Stop(SIGTERM);
+}
+
+void BackendProcess::Kill() {
+    Stop(SIGKILL);
 }
 
 std::string BackendProcess::Log() const {

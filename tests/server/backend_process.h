@@ -44,6 +44,8 @@ class BackendProcess {
     int Port() const { return port_; }
     // Sends SIGTERM and waits; the exit status, or -1 when a signal ended it.
     int Terminate();
+    // Sends SIGKILL and waits: the process ends where it stands, as in a crash.
+    void Kill();
     // Everything the process wrote to standard error so far.
     std::string Log() const;
 
@@ -55,6 +57,8 @@ class BackendProcess {
     Fetched Get(const std::string& path) const;
 
   private:
+    int Stop(int signal);
+
     pid_t pid_ = -1;
     int port_ = 0;
     std::filesystem::path logFile_;

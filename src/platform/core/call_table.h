@@ -22,9 +22,12 @@ class CallTable {
     template <class T>
     static CallTable Of(std::initializer_list<std::pair<const char*, void (T::*)()>> entries) {
         CallTable table;
-        for (const auto& [name, method] : entries) {
-            table.entries_.push_back(
-                {name, [method](Component& target) { (static_cast<T&>(target).*method)(); }});
+        // Not a structured binding: clang before 16 cannot capture one.
+        for (const auto& entry : entries) {
+            const auto method = entry.second;
+            table.entries_.push_back({entry.first, [method](Component& target) {
+                                          (static_cast<T&>(target).*method)();
+                                      }});
         }
         return table;
     }
