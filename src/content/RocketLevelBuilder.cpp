@@ -47,10 +47,12 @@ namespace {
 
 // World units per second; the rocket's body is made long enough for one step at this speed.
 constexpr float kFastestRocket = 150;
+// Ten times the heaviest level's planes, with room to spare: the stress level flies them.
+constexpr int32_t kMostPlanes = 200;
 
 RocketLevelLayout Checked(int level, RocketLevelLayout layout) {
     kit::LayoutCheck check("rocket", level);
-    check.Clamp("PlaneCount", layout.PlaneCount, 1, 64);
+    check.Clamp("PlaneCount", layout.PlaneCount, 1, kMostPlanes);
     check.Clamp("PlanetRadius", layout.PlanetRadius, 1.0f, 50.0f);
     check.Clamp("MinHeight", layout.MinHeight, 1.0f, 50.0f);
     check.Clamp("MaxHeight", layout.MaxHeight, 1.0f, 50.0f);
