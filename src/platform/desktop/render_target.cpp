@@ -93,7 +93,7 @@ void RenderTarget::Resolve() const {
 
 void RenderTarget::StretchOnto(const RenderTarget& other) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.msaaFbo_ ? other.msaaFbo_ : other.resolvedFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.resolvedFbo_);
     bool same = width_ == other.width_ && height_ == other.height_;
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
