@@ -69,7 +69,7 @@ struct StealthLevel : OnFootScene<content::StealthTestLevel> {
         : OnFootScene([&](Engine& e) { return content::BuildStealthTestLevel(e, playerAt); }) {}
 };
 
-// Frames timed after `beforeFrame`, with the log's sinks when range(0) says so; the lines
+// Frames timed after `beforeFrame`, with the log's sinks when `sinks` is set; the lines
 // a frame writes are counted first.
 void Measure(benchmark::State& state, Engine& engine, bool sinks, auto&& beforeFrame) {
     constexpr int kCounted = 60;

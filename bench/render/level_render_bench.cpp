@@ -6,6 +6,9 @@
 //
 // On a software renderer, as a player's two-core machine has it:
 //   LP_NUM_THREADS=2 taskset -c 2,3 build/<dir>/bench/render/bench_level_render
+// "Time" is the wall-clock time of a frame (what fps counts); "CPU" the processor time the
+// whole process spent on it, its renderer's threads included: on a machine that others share,
+// two cores free for the game would draw at most 2 / CPU frames a second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -118,14 +121,13 @@ void Levels(benchmark::internal::Benchmark* b) {
         for (int full : {0, 1}) b->Args({full, level});
 }
 
-BENCHMARK(BM_LaserLevelFrame)->Apply(Levels)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RocketLevelFrame)->Apply(Levels)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OnFootRoomFrame)
-    ->ArgName("full")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+void Timing(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+
+BENCHMARK(BM_LaserLevelFrame)->Apply(Levels)->Apply(Timing);
+BENCHMARK(BM_RocketLevelFrame)->Apply(Levels)->Apply(Timing);
+BENCHMARK(BM_OnFootRoomFrame)->ArgName("full")->Arg(0)->Arg(1)->Apply(Timing);
 
 }  // namespace
 
