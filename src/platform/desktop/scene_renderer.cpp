@@ -221,10 +221,11 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, float pixelScale
 
 void SceneRenderer::DrawCamera(Engine& engine, const Camera& camera, const std::vector<Item>& all,
                                const Lights& lights, float pixelScale) {
+    // Edges rounded, not sizes: a view that reaches the frame's edge still does once scaled.
     const float s = pixelScale;
     float vx = std::round(camera.PixelX() * s), vy = std::round(camera.PixelY() * s);
-    float vw = std::max(1.f, std::round(camera.PixelWidth() * s));
-    float vh = std::max(1.f, std::round(camera.PixelHeight() * s));
+    float vw = std::max(1.f, std::round((camera.PixelX() + camera.PixelWidth()) * s) - vx);
+    float vh = std::max(1.f, std::round((camera.PixelY() + camera.PixelHeight()) * s) - vy);
     glViewport(GLint(vx), GLint(vy), GLsizei(vw), GLsizei(vh));
     glScissor(GLint(vx), GLint(vy), GLsizei(vw), GLsizei(vh));
     glDepthMask(GL_TRUE);
