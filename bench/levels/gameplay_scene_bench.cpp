@@ -5,25 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 
-#include "audio/SoundManager.h"
-#include "content/Scenes.h"
-#include "level/GamePlayHandler.h"
 #include "log_sinks.h"
-#include "platform/audio/null_mixer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/input/input_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/world_internals.h"
-#include "platform/prefs/memory_prefs_store.h"
-#include "platform/ui/ui_event_system.h"
-#include "state/Singleton.h"
+#include "started_level.h"
 
 namespace {
 
@@ -31,29 +20,8 @@ using namespace engine;
 
 constexpr double kFrame = 1.0 / 60;
 
-struct GamePlay {
-    Engine engine;
-
-    // Started straight into the level, past the opening eye and the objective panel.
-    GamePlay(int mode, int level) {
-        game::Singleton<game::SoundManager>::ResetForNewRun();
-        engine.System<InputSystem>();
-        engine.System<UIEventSystem>();
-        engine.SetService<PrefsStore>(std::make_unique<MemoryPrefsStore>());
-        engine.SetService<Mixer>(std::make_unique<NullMixer>(engine));
-        content::RegisterScenes(engine.GetScenes(), {mode, level});
-        engine.GetScenes().LoadNow(content::kGamePlayScene);
-        // The countdown must not end the level while it is timed.
-        auto* controller = engine.FindComponent<game::GamePlayHandler>();
-        controller->GameModes[static_cast<size_t>(mode - 1)]
-            .GameLevel[static_cast<size_t>(level - 1)]
-            .Time = 1e6f;
-        GameObject* eye = engine.Find("HUD/EyeOpener", true);
-        for (int frame = 0; eye && eye->ActiveSelf() && frame < 12 * 60; ++frame)
-            engine.Frame(kFrame);
-        engine.Find("HUD")->SendMessage("ObjectPannelOKBtnClick");
-        for (int frame = 0; frame < 60; ++frame) engine.Frame(kFrame);
-    }
+struct GamePlay : bench::StartedLevel {
+    using StartedLevel::StartedLevel;
 
     PhysicsWorld& Physics() { return engine.System<PhysicsWorld>(); }
 

@@ -1,6 +1,7 @@
 // One frame of the heaviest laser level, headless: physics, the game's components, sequences
 // and tweens, no renderer. The beam sweeps the bare rim of the planet, so it hits something
-// every frame and the level neither ends by its shapes nor runs out of them.
+// every frame and the level neither ends by its shapes nor runs out of them. range(0) scales
+// the level's shapes (1, 2, 5, 10 times as many): a frame should cost no more than in step.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
 #include "content/LaserLevelBuilder.h"
+#include "content/StressLayouts.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
 #include "platform/audio/null_mixer.h"
@@ -28,7 +30,7 @@ namespace {
 using namespace engine;
 using namespace game;
 
-constexpr int kHeaviestLevel = 9;
+constexpr int kHeaviestLevel = content::kHeaviestPlanetLevel;
 constexpr double kFrame = 1.0 / 60;
 
 struct LaserLevel {
@@ -38,7 +40,7 @@ struct LaserLevel {
     float rimRadius = 0;  // pixels from the planet's centre to the bare band round its rim
     Vector2 centre;
 
-    LaserLevel() {
+    explicit LaserLevel(int factor) {
         Singleton<SoundManager>::ResetForNewRun();
         engine.SetService<PrefsStore>(std::make_unique<MemoryPrefsStore>());
         engine.SetService<Mixer>(std::make_unique<NullMixer>(engine));
@@ -55,7 +57,7 @@ struct LaserLevel {
         GameObject& hudRoot = engine.CreateObject("Mode1Hud");
         hudRoot.SetActive(false);
 
-        content::LaserLevelLayout layout = content::DefaultLaserLevelLayout(kHeaviestLevel);
+        content::LaserLevelLayout layout = content::StressedLaserLayout(factor);
         content::LevelRig rig = content::BuildLaserLevel(engine, kHeaviestLevel, layout);
         auto& controller = engine.CreateObject("GamePlayHandler").AddComponent<GamePlayHandler>();
         controller.GameModes.resize(2);
@@ -87,7 +89,7 @@ struct LaserLevel {
 };
 
 void BM_HeaviestLaserLevelFrameWhileFiring(benchmark::State& state) {
-    LaserLevel level;
+    LaserLevel level(static_cast<int>(state.range(0)));
     double angle = 0;
     for (auto _ : state) {
         angle += 0.05;
@@ -98,16 +100,16 @@ void BM_HeaviestLaserLevelFrameWhileFiring(benchmark::State& state) {
     SwitchLasersScript* trigger = SwitchLasersScript::Instance.Get();
     state.counters["firing"] = trigger && trigger->status ? 1 : 0;
 }
-BENCHMARK(BM_HeaviestLaserLevelFrameWhileFiring);
+BENCHMARK(BM_HeaviestLaserLevelFrameWhileFiring)->ArgName("x")->Arg(1)->Arg(2)->Arg(5)->Arg(10);
 
 // For scale: the same level with the pointer up, the planet still and the laser off.
 void BM_HeaviestLaserLevelFrameIdle(benchmark::State& state) {
-    LaserLevel level;
+    LaserLevel level(static_cast<int>(state.range(0)));
     level.input.Feed(InputEvent::PointerUp(level.PointOnRim(0)));
     for (int i = 0; i < 60; ++i) level.engine.Frame(kFrame);
     for (auto _ : state) level.engine.Frame(kFrame);
 }
-BENCHMARK(BM_HeaviestLaserLevelFrameIdle);
+BENCHMARK(BM_HeaviestLaserLevelFrameIdle)->ArgName("x")->Arg(1)->Arg(2)->Arg(5)->Arg(10);
 
 }  // namespace
 

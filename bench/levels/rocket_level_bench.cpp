@@ -2,7 +2,8 @@
 // calls and tweens, no renderer. The fire button is pressed every frame (the launcher fires
 // whenever its cooldown allows) while the planet turns under the line of fire, so rockets,
 // trails, impact effects and explosions are always in flight. When half the planes are down
-// the level is built afresh outside the timing.
+// the level is built afresh outside the timing. range(0) scales the level's planes (1, 2, 5,
+// 10 times as many): a frame should cost no more than in step.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
 #include "content/RocketLevelBuilder.h"
+#include "content/StressLayouts.h"
 #include "level/GamePlayHandler.h"
 #include "platform/audio/null_mixer.h"
 #include "platform/core/engine.h"
@@ -26,7 +28,7 @@ namespace {
 using namespace engine;
 using namespace game;
 
-constexpr int kHeaviestLevel = 9;
+constexpr int kHeaviestLevel = content::kHeaviestPlanetLevel;
 constexpr double kFrame = 1.0 / 60;
 
 struct RocketLevel {
@@ -35,7 +37,7 @@ struct RocketLevel {
     RocketLauncher* launcher = nullptr;
     size_t planes = 0;
 
-    RocketLevel() {
+    explicit RocketLevel(int factor) {
         Singleton<SoundManager>::ResetForNewRun();
         engine.SetService<PrefsStore>(std::make_unique<MemoryPrefsStore>());
         engine.SetService<Mixer>(std::make_unique<NullMixer>(engine));
@@ -47,8 +49,8 @@ struct RocketLevel {
             AudioClip::Create("RoccketLauncher", 22050, 1, std::vector<float>(11025));
         clips.Blast = AudioClip::Create("Blast", 22050, 1, std::vector<float>(11025));
 
-        content::LevelRig rig = content::BuildRocketLevel(
-            engine, kHeaviestLevel, content::DefaultRocketLevelLayout(kHeaviestLevel));
+        content::LevelRig rig = content::BuildRocketLevel(engine, kHeaviestLevel,
+                                                          content::StressedRocketLayout(factor));
         auto& controller = engine.CreateObject("GamePlayHandler").AddComponent<GamePlayHandler>();
         controller.GameModes.resize(2);
         controller.GameModes[1].GameLevel.resize(9);
@@ -70,7 +72,8 @@ struct RocketLevel {
 };
 
 void BM_HeaviestRocketLevelFrameWhileFiring(benchmark::State& state) {
-    auto level = std::make_unique<RocketLevel>();
+    const int factor = static_cast<int>(state.range(0));
+    auto level = std::make_unique<RocketLevel>(factor);
     int64_t rebuilds = 0;
     for (auto _ : state) {
         level->launcher->Attack();
@@ -78,7 +81,7 @@ void BM_HeaviestRocketLevelFrameWhileFiring(benchmark::State& state) {
         if (level->HalfThePlanesAreDown()) {
             state.PauseTiming();
             level.reset();
-            level = std::make_unique<RocketLevel>();
+            level = std::make_unique<RocketLevel>(factor);
             ++rebuilds;
             state.ResumeTiming();
         }
@@ -87,15 +90,15 @@ void BM_HeaviestRocketLevelFrameWhileFiring(benchmark::State& state) {
     state.counters["planes"] = static_cast<double>(level->engine.ActiveWithTag("Plane").size());
     state.counters["objects"] = static_cast<double>(level->engine.ObjectCount());
 }
-BENCHMARK(BM_HeaviestRocketLevelFrameWhileFiring);
+BENCHMARK(BM_HeaviestRocketLevelFrameWhileFiring)->ArgName("x")->Arg(1)->Arg(2)->Arg(5)->Arg(10);
 
 // For scale: the same level with nobody at the controls.
 void BM_HeaviestRocketLevelFrameIdle(benchmark::State& state) {
-    RocketLevel level;
+    RocketLevel level(static_cast<int>(state.range(0)));
     level.input.SetAxis("Mouse X", 0);
     for (auto _ : state) level.engine.Frame(kFrame);
 }
-BENCHMARK(BM_HeaviestRocketLevelFrameIdle);
+BENCHMARK(BM_HeaviestRocketLevelFrameIdle)->ArgName("x")->Arg(1)->Arg(2)->Arg(5)->Arg(10);
 
 }  // namespace
 

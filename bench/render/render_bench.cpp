@@ -20,6 +20,7 @@ void DemoFrame(benchmark::State& state, bool readBack) {
     engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
     content::BuildRenderDemo(engine);
     engine::OffscreenRenderer::Options options;
+    options.quality = engine::QualityChoice::High;
     options.samples = int(state.range(0));
     std::string why;
     auto renderer = engine::OffscreenRenderer::Create(engine, options, why);

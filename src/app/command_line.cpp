@@ -52,6 +52,13 @@ const std::vector<Option>& Options() {
              o.portrait = true;
              return std::string();
          }},
+        {"--quality", true,
+         [](LaunchOptions& o, const std::string& v) {
+             std::optional<engine::QualityChoice> choice = engine::ParseQualityChoice(v);
+             if (!choice) return "--quality needs low, high or auto, got " + Quoted(v);
+             o.quality = *choice;
+             return std::string();
+         }},
         {"--dt", true,
          [](LaunchOptions& o, const std::string& v) {
              std::optional<double> dt = ParseNumber(v);
@@ -236,6 +243,11 @@ Options:
   --script FILE       play a control script; - reads it from standard input, command by command
   --mode M --level L  start straight into level L (1 to 9) of mode M (1 laser, 2 rockets)
   --portrait          a tall screen (720x1280) instead of a wide one (1280x720)
+  --quality low|high|auto
+                      how the window and screenshots draw: low, the light settings (no
+                      multisampling, the 3D view drawn at 2/3 size and stretched, the HUD sharp);
+                      high, full quality; auto (the default), low on a software renderer
+                      (llvmpipe, softpipe) and high on a GPU
   --screenshot FILE [--at-frame N]
                       write frame N (default: the last) to FILE as a PNG; without a window it
                       is drawn offscreen

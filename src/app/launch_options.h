@@ -6,6 +6,7 @@
 
 #include "platform/ads/ad_test_config.h"
 #include "platform/backend/backend_address.h"
+#include "platform/desktop/render_quality.h"
 
 namespace app {
 
@@ -32,6 +33,9 @@ struct LaunchOptions {
     std::optional<int> level;
     // A tall screen instead of a wide one.
     bool portrait = false;
+    // How the window and screenshots draw: auto picks the light settings on a software
+    // renderer.
+    engine::QualityChoice quality = engine::QualityChoice::Auto;
     // Write the frame at `screenshotFrame` (default: the last) to this file.
     std::string screenshot;
     std::optional<int64_t> screenshotFrame;

@@ -265,7 +265,7 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     std::string firstScene = FirstScene(engine.GetScenes(), o.scene);
     if (firstScene.empty()) return 1;
 
-    engine::DesktopSession desktop(engine, {o.headless, o.portrait, o.dt});
+    engine::DesktopSession desktop(engine, {o.headless, o.portrait, o.dt, o.quality});
     if (!unwritable.empty()) {
         std::string dir = Printable(dataDir.string(), 200);
         std::string problem =

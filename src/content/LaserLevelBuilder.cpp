@@ -44,6 +44,8 @@ namespace {
 
 constexpr float kGoldenAngle = 137.50776f;  // degrees: spreads points evenly over a disc
 constexpr float kFieldOfView = 60;
+// Ten times the heaviest level's shapes, with room to spare: the stress level holds them.
+constexpr int32_t kMostShapes = 500;
 
 std::string LevelName(int level, const char* part) {
     return kit::LevelName(1, level, part);
@@ -51,7 +53,7 @@ std::string LevelName(int level, const char* part) {
 
 LaserLevelLayout Checked(int level, LaserLevelLayout layout) {
     kit::LayoutCheck check("laser", level);
-    check.Clamp("ShapeCount", layout.ShapeCount, 2, 200);
+    check.Clamp("ShapeCount", layout.ShapeCount, 2, kMostShapes);
     check.Clamp("FarSideShare", layout.FarSideShare, 0.0f, 1.0f);
     check.Clamp("SpreadAngle", layout.SpreadAngle, 5.0f, 70.0f);
     check.Clamp("PlanetRadius", layout.PlanetRadius, 0.5f, 50.0f);

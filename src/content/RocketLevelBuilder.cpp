@@ -50,10 +50,12 @@ constexpr float kFastestRocket = 150;
 // Game seconds of flight after which a rocket that hit nothing is gone: 480 m at the hand
 // launcher's speed, far beyond every level's targets.
 constexpr float kMissedRocketSeconds = 8;
+// Ten times the heaviest level's planes, with room to spare: the stress level flies them.
+constexpr int32_t kMostPlanes = 200;
 
 RocketLevelLayout Checked(int level, RocketLevelLayout layout) {
     kit::LayoutCheck check("rocket", level);
-    check.Clamp("PlaneCount", layout.PlaneCount, 1, 64);
+    check.Clamp("PlaneCount", layout.PlaneCount, 1, kMostPlanes);
     check.Clamp("PlanetRadius", layout.PlanetRadius, 1.0f, 50.0f);
     check.Clamp("MinHeight", layout.MinHeight, 1.0f, 50.0f);
     check.Clamp("MaxHeight", layout.MaxHeight, 1.0f, 50.0f);

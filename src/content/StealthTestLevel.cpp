@@ -26,17 +26,37 @@ namespace {
 constexpr float kRoom = 40;
 constexpr float kWallHeight = 3;
 
-// A block that the navigation mesh walks around and the player bumps into.
-void PlaceWall(GameObject& room, const std::string& name, Vector3 centre, Vector3 size,
-               const std::shared_ptr<engine::Material>& paint) {
-    GameObject& wall =
-        kit::Shape(room.GetEngine(), room, name, PrimitiveType::Cube, paint, centre, size);
+}  // namespace
+
+void PlaceWall(GameObject& room, const std::string& name, Vector3 centre, Vector3 size) {
+    GameObject& wall = kit::Shape(room.GetEngine(), room, name, PrimitiveType::Cube,
+                                  kit::Paint("Wall", {0.62f, 0.58f, 0.52f, 1}), centre, size);
     auto& source = wall.AddComponent<engine::NavMeshSource>();
     source.walkable = false;
     wall.AddComponent<engine::BoxCollider>();
 }
 
-}  // namespace
+GameObject& BuildWalledRoom(engine::Engine& engine, const std::string& name, float size,
+                            float wallHeight) {
+    GameObject& room = engine.CreateObject(name);
+    GameObject& sun = engine.CreateObject("Moonlight", &room);
+    sun.SetEulerAngles({55, -35, 0});
+    auto& moon = sun.AddComponent<engine::Light>();
+    moon.color = {0.75f, 0.8f, 1, 1};
+    moon.intensity = 0.9f;
+    engine::RenderSettings::Of(engine).ambientLight = {0.3f, 0.3f, 0.38f, 1};
+
+    GameObject& floor = kit::Shape(engine, room, "Floor", PrimitiveType::Cube,
+                                   kit::Paint("Floor", {0.42f, 0.4f, 0.36f, 1}), {0, -0.05f, 0},
+                                   {size, 0.1f, size});
+    floor.AddComponent<engine::NavMeshSource>().SetBox({1, 0, 1}, {0, 0.5f, 0});
+    const float half = size / 2, up = wallHeight / 2;
+    PlaceWall(room, "WallNorth", {0, up, half}, {size, wallHeight, 0.4f});
+    PlaceWall(room, "WallSouth", {0, up, -half}, {size, wallHeight, 0.4f});
+    PlaceWall(room, "WallEast", {half, up, 0}, {0.4f, wallHeight, size});
+    PlaceWall(room, "WallWest", {-half, up, 0}, {0.4f, wallHeight, size});
+    return room;
+}
 
 GameObject& PlaceStandInPlayer(engine::Engine& e, GameObject* parent, Vector3 position) {
     GameObject& player = e.CreateObject("Player", parent);
@@ -63,26 +83,10 @@ GameObject& PlaceStandInPlayer(engine::Engine& e, GameObject* parent, Vector3 po
 
 StealthTestLevel BuildStealthTestLevel(engine::Engine& engine, Vector3 playerAt) {
     StealthTestLevel level;
-    GameObject& room = engine.CreateObject("StealthRoom");
+    GameObject& room = BuildWalledRoom(engine, "StealthRoom", kRoom, kWallHeight);
     level.room = &room;
-    GameObject& sun = engine.CreateObject("Moonlight", &room);
-    sun.SetEulerAngles({55, -35, 0});
-    auto& moon = sun.AddComponent<engine::Light>();
-    moon.color = {0.75f, 0.8f, 1, 1};
-    moon.intensity = 0.9f;
-    engine::RenderSettings::Of(engine).ambientLight = {0.3f, 0.3f, 0.38f, 1};
-
-    GameObject& floor = kit::Shape(engine, room, "Floor", PrimitiveType::Cube,
-                                   kit::Paint("Floor", {0.42f, 0.4f, 0.36f, 1}), {0, -0.05f, 0},
-                                   {kRoom, 0.1f, kRoom});
-    floor.AddComponent<engine::NavMeshSource>().SetBox({1, 0, 1}, {0, 0.5f, 0});
-    auto plaster = kit::Paint("Wall", {0.62f, 0.58f, 0.52f, 1});
     const float half = kRoom / 2;
-    PlaceWall(room, "WallNorth", {0, kWallHeight / 2, half}, {kRoom, kWallHeight, 0.4f}, plaster);
-    PlaceWall(room, "WallSouth", {0, kWallHeight / 2, -half}, {kRoom, kWallHeight, 0.4f}, plaster);
-    PlaceWall(room, "WallEast", {half, kWallHeight / 2, 0}, {0.4f, kWallHeight, kRoom}, plaster);
-    PlaceWall(room, "WallWest", {-half, kWallHeight / 2, 0}, {0.4f, kWallHeight, kRoom}, plaster);
-    PlaceWall(room, "Wall", {0, kWallHeight / 2, 3}, {12, kWallHeight, 0.4f}, plaster);
+    PlaceWall(room, "Wall", {0, kWallHeight / 2, 3}, {12, kWallHeight, 0.4f});
 
     level.player = &PlaceStandInPlayer(engine, &room, playerAt);
     Ref<GameObject> player(*level.player);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "content/StealthPieces.h"
 #include "platform/core/engine.h"
 #include "platform/math/vector.h"
@@ -26,6 +28,15 @@ struct StealthTestLevel {
 // The clown patrols between z = 8 and z = 14 behind the wall (z = 3); `playerAt` within 20
 // units of its loop is hunted at once.
 StealthTestLevel BuildStealthTestLevel(engine::Engine& engine, engine::Vector3 playerAt);
+
+// A square room `size` across under moonlight, walled `wallHeight` high: its floor is the
+// navigation mesh's source.
+engine::GameObject& BuildWalledRoom(engine::Engine& engine, const std::string& name, float size,
+                                    float wallHeight);
+
+// A block under `room` that the navigation mesh walks around and the player bumps into.
+void PlaceWall(engine::GameObject& room, const std::string& name, engine::Vector3 centre,
+               engine::Vector3 size);
 
 // The first-person player's shape: tagged "Player", a capsule body standing on its origin
 // (no gravity: the real one's controller holds it up), a trigger volume, the view camera

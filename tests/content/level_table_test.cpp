@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "content/LevelTable.h"
+#include "content/StressLayouts.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace {
 
@@ -78,3 +81,22 @@ TEST(LevelTable, AShortTableKeepsItsRowsAndIsFilledUpToNine) {
 }
 
 }  // namespace
+
+// The growth benches stand on these: ten times the heaviest levels' shapes and planes must
+// be built as asked, not cut back by the builders' range checks.
+TEST(StressLayouts, TenTimesTheHeaviestLevelsAreBuiltWithoutCorrection) {
+    engine::LogCapture log;
+    engine::Engine engine;
+    content::LaserLevelLayout laser = content::StressedLaserLayout(10);
+    content::RocketLevelLayout rocket = content::StressedRocketLayout(10);
+    EXPECT_EQ(laser.ShapeCount, 10 * content::DefaultLaserLevelLayout(9).ShapeCount);
+    EXPECT_EQ(rocket.PlaneCount, 10 * content::DefaultRocketLevelLayout(9).PlaneCount);
+    content::BuildLaserLevel(engine, content::kHeaviestPlanetLevel, laser);
+    content::BuildRocketLevel(engine, content::kHeaviestPlanetLevel, rocket);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, ""), 0);
+    EXPECT_TRUE(
+        engine.Find("Mode1Level9Planet/Earth/Shape" + std::to_string(laser.ShapeCount), true));
+    EXPECT_TRUE(engine.Find("Mode2Level9Planet/Earth/Loop" + std::to_string(rocket.PlaneCount) +
+                                "/Plane" + std::to_string(rocket.PlaneCount),
+                            true));
+}

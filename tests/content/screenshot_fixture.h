@@ -92,9 +92,11 @@ inline engine::AdTestConfig NoAds() {
 // store for SQLite's, ad networks as `ads` configures them) on a width × height screen, and an
 // offscreen renderer for it; none, with `why` saying what is missing, where this machine
 // cannot draw offscreen.
+// Full quality unless asked otherwise, so that a picture is the same wherever it is drawn.
 inline std::unique_ptr<engine::OffscreenRenderer> DrawOffscreen(
     engine::Engine& engine, int width, int height, std::string& why,
-    const engine::AdTestConfig& ads = NoAds()) {
+    const engine::AdTestConfig& ads = NoAds(),
+    engine::QualityChoice quality = engine::QualityChoice::High) {
     engine::Screen::Of(engine).SetSize(width, height);
     engine.SetService<engine::UnitAdNetwork>(
         std::make_unique<engine::SimulatedUnitNetwork>(engine, ads));
@@ -105,8 +107,10 @@ inline std::unique_ptr<engine::OffscreenRenderer> DrawOffscreen(
     engine.SetService<engine::PrefsStore>(std::make_unique<engine::MemoryPrefsStore>());
     engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
     std::string reason;
+    engine::OffscreenRenderer::Options options;
+    options.quality = quality;
     std::unique_ptr<engine::OffscreenRenderer> renderer =
-        engine::OffscreenRenderer::Create(engine, reason);
+        engine::OffscreenRenderer::Create(engine, options, reason);
     if (!renderer)
         why = "no offscreen OpenGL here, so nothing can be drawn (" + reason +
               "); Mesa's EGL and llvmpipe (libegl-mesa0, libgl1-mesa-dri) provide it";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/StealthCrowd.h"
 #include "content/StealthTestLevel.h"
 #include "platform/audio/audio_source.h"
 #include "world/stealth_scene.h"
@@ -103,4 +104,29 @@ TEST(StealthPiecesTest, TheMarkerOverTheClownShowsItsDistanceUntilThePlayerIsNea
     room.level.player->SetPosition(room.level.clown->Owner().Position() + Vector3{0, 0, -3});
     room.Frames(1);
     EXPECT_FALSE(marker->ActiveSelf());
+}
+
+// The crowd the growth bench times: every creature that sees the player in his locked cell
+// hunts him and none reaches him, however he walks in it; no camera sees him there.
+TEST(StealthCrowdTest, EveryClownHuntsThePlayerInTheCellAndNoneCatchesHim) {
+    StealthScene scene(false);
+    content::StealthCrowd crowd = content::BuildStealthCrowd(scene.engine, 10, 10);
+    ASSERT_EQ(crowd.clowns.size() + crowd.ghosts.size(), 10u);
+    ASSERT_EQ(crowd.cameras.size(), 10u);
+    double angle = 0;
+    for (int frame = 0; frame < 20 * 64; ++frame) {
+        angle += 2 * kFrame;
+        crowd.player->SetPosition(content::kCrowdCellCentre +
+                                  Vector3{content::kCrowdCellRoam * std::cos(float(angle)), 0,
+                                          content::kCrowdCellRoam * std::sin(float(angle))});
+        scene.Frames(1);
+    }
+    for (const EnemyScript* clown : crowd.clowns) {
+        EXPECT_EQ(clown->currentState, EnemyScript::EnemyStates::Chasing);
+        EXPECT_FALSE(clown->PlayerCaptured);
+        EXPECT_GT(Distance(clown->Owner().Position(), crowd.player->Position()), 3.5f);
+    }
+    for (const EnemeyMovement* ghost : crowd.ghosts) EXPECT_FALSE(ghost->PlayerCapture);
+    EXPECT_EQ(scene.log.Count("CaughtByCamera"), 0);
+    EXPECT_FALSE(scene.FailedOpen());
 }

@@ -209,7 +209,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(Engine& engine, const Opt
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         Log::Info("no vsync here: frames are paced by the frame-time cap alone");
     impl->drawer = std::make_unique<desktop::FrameDrawer>();
-    if (!impl->drawer->Init(&GlProc, options.samples, why)) {
+    if (!impl->drawer->Init(&GlProc, options.quality, why)) {
         why = "the window cannot draw: " + why;
         return nullptr;
     }
@@ -225,7 +225,8 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(Engine& engine, const Opt
     impl->draw = std::make_shared<std::function<void()>>([raw] { raw->DrawAndShow(); });
     engine.SetService<DesktopDrawHook>(std::make_unique<DesktopDrawHook>(impl->draw));
     Log::Info("window " + std::to_string(raw->drawableWidth) + "x" +
-              std::to_string(raw->drawableHeight) + " drawn by " + raw->drawer->RendererName());
+              std::to_string(raw->drawableHeight) + " drawn by " + raw->drawer->RendererName() +
+              " with " + Describe(raw->drawer->Quality()));
     return std::unique_ptr<DesktopFrontEnd>(new DesktopFrontEnd(std::move(impl)));
 }
 

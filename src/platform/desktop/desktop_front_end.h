@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/render_quality.h"
 #include "platform/render/rgba_image.h"
 
 namespace engine {
@@ -35,8 +36,8 @@ class DesktopFrontEnd {
         bool vsync = true;
         // The frame-time cap: frames never come faster than this, vsync or not.
         double maxFramesPerSecond = 240;
-        // Multisamples per pixel of the drawn frame; 0 or 1 for none.
-        int samples = 4;
+        // Auto: the light settings on a software renderer, full quality on a GPU.
+        QualityChoice quality = QualityChoice::Auto;
         // False leaves the engine's sound backend alone.
         bool audio = true;
         // SDL falls back to its offscreen video driver where there is no display; a window

@@ -14,6 +14,7 @@ DesktopSession::DesktopSession(Engine& engine, const Options& options)
     if (options.headless) return;
     DesktopFrontEnd::Options windowOptions;
     windowOptions.portrait = options.portrait;
+    windowOptions.quality = options.quality;
     std::string why;
     window_ = DesktopFrontEnd::Open(engine, windowOptions, why);
     if (!window_) Log::Info("no window (" + why + "): running headless");
@@ -42,7 +43,9 @@ void DesktopSession::ShowNotice(std::string text) {
 bool DesktopSession::Screenshot(const std::string& path) {
     if (window_) return window_->Screenshot(path);
     if (!offscreen_ && offscreenFailure_.empty()) {
-        offscreen_ = OffscreenRenderer::Create(engine_, offscreenFailure_);
+        OffscreenRenderer::Options drawing;
+        drawing.quality = options_.quality;
+        offscreen_ = OffscreenRenderer::Create(engine_, drawing, offscreenFailure_);
         if (offscreen_) {
             offscreenFailure_.clear();
             offscreen_->ShowNotice(notice_);

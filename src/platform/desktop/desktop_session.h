@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/render_quality.h"
+
 namespace engine {
 
 class DesktopFrontEnd;
@@ -22,6 +24,8 @@ class DesktopSession {
         bool portrait = false;
         // Real seconds per frame without a window.
         double fixedDelta = 1.0 / 60;
+        // How the window and the screenshots draw.
+        QualityChoice quality = QualityChoice::Auto;
     };
 
     DesktopSession(Engine& engine, const Options& options);

@@ -1,11 +1,14 @@
 #include "platform/desktop/frame_drawer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/render/screen.h"
 
 namespace engine::desktop {
 
-bool FrameDrawer::Init(GlProcLoader load, int samples, std::string& why) {
+bool FrameDrawer::Init(GlProcLoader load, QualityChoice choice, std::string& why) {
     if (std::string missing = LoadGl(load); !missing.empty()) {
         why = "the OpenGL context lacks " + missing;
         return false;
@@ -23,16 +26,31 @@ bool FrameDrawer::Init(GlProcLoader load, int samples, std::string& why) {
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     rendererName_ = text(GL_RENDERER) + " (OpenGL " + text(GL_VERSION) + ")";
-    samples_ = samples;
+    quality_ = ChooseQuality(choice, text(GL_RENDERER));
     return scene_.Init(why) && ui_.Init(why);
 }
 
 bool FrameDrawer::Draw(Engine& engine, std::string& why) {
     const Screen& screen = Screen::Of(engine);
-    if (!target_.Ensure(screen.Width(), screen.Height(), samples_, why)) return false;
-    target_.BindForDrawing();
-    scene_.Draw(engine, screen.Width(), screen.Height());
-    ui_.Draw(engine, screen.Width(), screen.Height());
+    const int width = screen.Width(), height = screen.Height();
+    const float scale = std::clamp(quality_.sceneScale, 0.1f, 1.0f);
+    const bool smaller = scale < 1;
+    // Multisampling goes with the 3D view: the UI's edges are smoothed by its own textures.
+    if (!target_.Ensure(width, height, smaller ? 0 : quality_.samples, why)) return false;
+    if (smaller) {
+        int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+        int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+        if (!sceneTarget_.Ensure(sceneWidth, sceneHeight, quality_.samples, why)) return false;
+        sceneTarget_.BindForDrawing();
+        scene_.Draw(engine, sceneWidth, sceneHeight, scale);
+        sceneTarget_.Resolve();
+        sceneTarget_.StretchOnto(target_);
+        target_.BindForDrawing();
+    } else {
+        target_.BindForDrawing();
+        scene_.Draw(engine, width, height, 1);
+    }
+    ui_.Draw(engine, width, height);
     target_.Resolve();
     drawn_ = true;
     return true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/desktop/render_quality.h"
 #include "platform/desktop/render_target.h"
 #include "platform/desktop/scene_renderer.h"
 #include "platform/desktop/ui_pass.h"
@@ -13,13 +14,18 @@ class Engine;
 
 namespace engine::desktop {
 
-// One frame of the game into an offscreen target at the Screen's size: the cameras' views,
-// then the UI over them. Shared by the window and the offscreen renderer; needs their GL
-// context current.
+// One frame of the game into an offscreen target at the Screen's size: the cameras' views
+// (drawn smaller and stretched over the frame when the quality says so), then the UI over
+// them at the frame's own size. Shared by the window and the offscreen renderer; needs their
+// GL context current.
 class FrameDrawer {
   public:
-    // Loads the GL entry points through `load` and builds the programs; false with `why`.
-    bool Init(GlProcLoader load, int samples, std::string& why);
+    // Loads the GL entry points through `load`, builds the programs and picks the settings
+    // `choice` gives where this renderer draws; false with `why`.
+    bool Init(GlProcLoader load, QualityChoice choice, std::string& why);
+    // Replaces the settings from the next frame on.
+    void SetQuality(const RenderQuality& quality) { quality_ = quality; }
+    const RenderQuality& Quality() const { return quality_; }
     // Draws `engine` as it stands now; false with `why` when the target cannot be made.
     bool Draw(Engine& engine, std::string& why);
     // A line over the bottom of every frame drawn from now on ("" for none); see UiPass.
@@ -39,7 +45,9 @@ class FrameDrawer {
     SceneRenderer scene_;
     UiPass ui_;
     RenderTarget target_;
-    int samples_ = 0;
+    // The 3D view when it is drawn smaller than the frame.
+    RenderTarget sceneTarget_;
+    RenderQuality quality_;
     bool drawn_ = false;
     std::string rendererName_;
 };

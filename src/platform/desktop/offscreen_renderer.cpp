@@ -28,9 +28,14 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(Engine& engine, con
         return nullptr;
     }
     made->drawer_ = std::make_unique<desktop::FrameDrawer>();
-    if (!made->drawer_->Init(&desktop::EglContext::ProcAddress, options.samples, why)) {
+    if (!made->drawer_->Init(&desktop::EglContext::ProcAddress, options.quality, why)) {
         why = "offscreen drawing cannot start: " + why;
         return nullptr;
+    }
+    if (options.samples) {
+        RenderQuality quality = made->drawer_->Quality();
+        quality.samples = *options.samples;
+        made->drawer_->SetQuality(quality);
     }
     return made;
 }
@@ -55,6 +60,10 @@ bool OffscreenRenderer::Render() {
 
 void OffscreenRenderer::Finish() {
     drawer_->Finish();
+}
+
+const RenderQuality& OffscreenRenderer::Quality() const {
+    return drawer_->Quality();
 }
 
 RgbaImage OffscreenRenderer::Capture() {

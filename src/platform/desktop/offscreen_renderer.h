@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/desktop/render_quality.h"
 #include "platform/render/rgba_image.h"
 
 namespace engine {
@@ -21,8 +23,11 @@ class FrameDrawer;
 class OffscreenRenderer {
   public:
     struct Options {
-        // Multisamples per pixel; 0 or 1 for none.
-        int samples = 4;
+        // Auto: the light settings on a software renderer, full quality on a GPU.
+        QualityChoice quality = QualityChoice::Auto;
+        // Replaces the chosen multisampling (0 or 1: none), for pictures whose edges must sit
+        // exactly where the geometry says.
+        std::optional<int> samples;
     };
 
     // Null when offscreen drawing is impossible here; `why` then says what is missing.
@@ -46,6 +51,8 @@ class OffscreenRenderer {
     void ShowNotice(std::string text);
     // What draws: the GL renderer's name and version.
     const std::string& RendererName() const;
+    // The settings frames are drawn with.
+    const RenderQuality& Quality() const;
 
   private:
     OffscreenRenderer(Engine& engine);

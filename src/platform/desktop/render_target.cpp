@@ -91,6 +91,14 @@ void RenderTarget::Resolve() const {
     glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo_);
 }
 
+void RenderTarget::StretchOnto(const RenderTarget& other) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.resolvedFbo_);
+    bool same = width_ == other.width_ && height_ == other.height_;
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+}
+
 RgbaImage RenderTarget::Read() const {
     RgbaImage image(width_, height_);
     if (image.Empty()) return image;

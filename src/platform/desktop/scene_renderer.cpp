@@ -158,7 +158,7 @@ void SceneRenderer::SetBlend(BlendMode blend) {
     }
 }
 
-void SceneRenderer::Draw(Engine& engine, int width, int height) {
+void SceneRenderer::Draw(Engine& engine, int width, int height, float pixelScale) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -208,7 +208,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDepthFunc(GL_LEQUAL);
-    for (Camera* camera : cameras) DrawCamera(engine, *camera, items, lights);
+    for (Camera* camera : cameras) DrawCamera(engine, *camera, items, lights, pixelScale);
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -220,10 +220,12 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
 }
 
 void SceneRenderer::DrawCamera(Engine& engine, const Camera& camera, const std::vector<Item>& all,
-                               const Lights& lights) {
-    float vx = std::round(camera.PixelX()), vy = std::round(camera.PixelY());
-    float vw = std::max(1.f, std::round(camera.PixelWidth()));
-    float vh = std::max(1.f, std::round(camera.PixelHeight()));
+                               const Lights& lights, float pixelScale) {
+    // Edges rounded, not sizes: a view that reaches the frame's edge still does once scaled.
+    const float s = pixelScale;
+    float vx = std::round(camera.PixelX() * s), vy = std::round(camera.PixelY() * s);
+    float vw = std::max(1.f, std::round((camera.PixelX() + camera.PixelWidth()) * s) - vx);
+    float vh = std::max(1.f, std::round((camera.PixelY() + camera.PixelHeight()) * s) - vy);
     glViewport(GLint(vx), GLint(vy), GLsizei(vw), GLsizei(vh));
     glScissor(GLint(vx), GLint(vy), GLsizei(vw), GLsizei(vh));
     glDepthMask(GL_TRUE);
@@ -234,11 +236,14 @@ void SceneRenderer::DrawCamera(Engine& engine, const Camera& camera, const std::
 
     const auto& sky = RenderSettings::Of(engine).skybox;
     Color background = camera.backgroundColor;
+    // The sky comes after the opaque shapes, only where none stands: shading it under them
+    // would be wasted, and a software renderer pays for every pixel it shades.
+    bool skyAfterOpaque = false;
     switch (camera.clearFlags) {
         case CameraClear::Skybox:
             if (sky) {
                 glClear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(engine, camera, projection, vx, vy, vw, vh);
+                skyAfterOpaque = true;
                 break;
             }
             [[fallthrough]];
@@ -288,6 +293,8 @@ void SceneRenderer::DrawCamera(Engine& engine, const Camera& camera, const std::
     };
     glDepthMask(GL_TRUE);
     for (const Item* item : opaque) draw(*item);
+    if (skyAfterOpaque) DrawSky(engine, camera, projection, vx, vy, vw, vh);
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     for (const auto& [depth, item] : sorted) draw(*item);
     glDepthMask(GL_TRUE);
@@ -307,7 +314,8 @@ void SceneRenderer::DrawSky(Engine& engine, const Camera& camera, const Matrix4&
     Matrix4 turnOnly = camera.ViewMatrix();
     turnOnly.m[12] = turnOnly.m[13] = turnOnly.m[14] = 0;
 
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, behind everything drawn so far.
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -32,8 +32,9 @@ class SceneRenderer {
 
     // Needs a current GL context; false with `why` when a program does not build.
     bool Init(std::string& why);
-    // The framebuffer must be `width` × `height`, the Screen's size, which the cameras use.
-    void Draw(Engine& engine, int width, int height);
+    // The framebuffer must be `width` × `height`: the Screen's size, which the cameras use,
+    // times `pixelScale` (below 1 for a view drawn smaller than the frame).
+    void Draw(Engine& engine, int width, int height, float pixelScale);
 
   private:
     struct GlowVertex {
@@ -49,7 +50,7 @@ class SceneRenderer {
     struct Lights;
 
     void DrawCamera(Engine& engine, const Camera& camera, const std::vector<Item>& items,
-                    const Lights& lights);
+                    const Lights& lights, float pixelScale);
     void DrawSky(Engine& engine, const Camera& camera, const Matrix4& projection, float viewportX,
                  float viewportY, float viewportWidth, float viewportHeight);
     void DrawMesh(const MeshRenderer& mesh, const Matrix4& viewProjection, Vector3 eye,

@@ -68,6 +68,10 @@ World::World(Engine& e) : engine(e) {
     dynamics.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders are many and rarely move: their bounds are refreshed when they do.
     dynamics.setForceUpdateAllAabbs(false);
+    // Pairs are looked for once a step, over the trees of what moved. By default each moved
+    // bound searches both trees at once, from their roots, so every pair of two moving
+    // colliders is found twice and a sky full of planes costs more per plane the fuller it is.
+    broadphase.m_deferedcollide = true;
 }
 
 World::~World() {

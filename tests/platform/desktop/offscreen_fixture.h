@@ -39,14 +39,16 @@ inline ::testing::AssertionResult Close(Rgb actual, Rgb expected, int tolerance)
            << tolerance << " of (" << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
-// An engine drawn by the offscreen renderer at a small size, without multisampling so edges
-// are where the geometry says. Skips (with the reason) where no offscreen OpenGL exists.
+// An engine drawn by the offscreen renderer at full quality and a small size, without
+// multisampling so edges are where the geometry says. Skips (with the reason) where no offscreen
+// OpenGL exists.
 class OffscreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Screen::Of(engine).SetSize(width, height);
         std::string why;
         OffscreenRenderer::Options options;
+        options.quality = QualityChoice::High;
         options.samples = samples;
         renderer = OffscreenRenderer::Create(engine, options, why);
         if (!renderer)

@@ -81,6 +81,28 @@ TEST_F(SceneRendererTest, CamerasDrawByDepthIntoTheirPartOfTheScreen) {
     }
 }
 
+// The light settings draw the 3D view smaller and stretch it: every camera must still fill
+// its own part of the whole frame, up to its far edges.
+TEST_F(SceneRendererTest, AtTheLightSettingsTheSmallerViewStillFillsTheFrame) {
+    OffscreenRenderer::Options options;
+    options.quality = QualityChoice::Low;
+    std::string why;
+    auto light = OffscreenRenderer::Create(engine, options, why);
+    ASSERT_TRUE(light) << why;
+    ASSERT_LT(light->Quality().sceneScale, 1);
+    AddCamera(Color::Red());
+    AddCamera(Color::Green()).rect = {0.5f, 0, 0.5f, 1};
+    AddShape(engine, PrimitiveType::Cube, {0, 0, 5}, 1, Color::White(), false);
+    RgbaImage image = light->Capture();
+    ASSERT_EQ(image.width, width);
+    ASSERT_EQ(image.height, height);
+    EXPECT_TRUE(Close(PixelAt(image, 1, 1), {255, 0, 0}, 1));
+    EXPECT_TRUE(Close(PixelAt(image, 1, height - 2), {255, 0, 0}, 1));
+    EXPECT_TRUE(Close(PixelAt(image, width - 2, height - 2), {0, 255, 0}, 1));
+    EXPECT_TRUE(Close(PixelAt(image, width * 3 / 4, height / 2), {255, 255, 255}, 1))
+        << "the half-screen camera sees the cube in its middle";
+}
+
 TEST_F(SceneRendererTest, DepthOnlyCameraDrawsOverWhatIsThere) {
     Camera& below = AddCamera({0, 0, 1, 1});
     below.cullingMask = 0;  // draws nothing but its clear
@@ -227,6 +249,22 @@ TEST_F(SkyTest, StarsFollowTheDensityAndTheRotation) {
 
     sky->SetFloat(RenderSettings::kExposure, 0);
     EXPECT_EQ(PixelAt(Draw(), width / 2, height / 2).Luma(), 0);
+}
+
+TEST_F(SkyTest, ShowsOnlyWhereNoOpaqueShapeStandsAndUnderSeeThroughOnes) {
+    sky->SetFloat(RenderSettings::kStarDensity, 0);
+    sky->SetColor(RenderSettings::kHorizonColor, Color::Green());
+    AddShape(engine, PrimitiveType::Cube, {0, 0, 5}, 2, Color::Red(), false);
+    AddShape(engine, PrimitiveType::Cube, {-3, 0, 4}, 1, {0, 0, 1, 0.5f}, false, BlendMode::Alpha);
+    RgbaImage image = Draw();
+    EXPECT_TRUE(Close(PixelAt(image, width / 2, height / 2), {255, 0, 0}, 1));
+    Rgb beside = PixelAt(image, width / 2 + 30, height / 2);
+    EXPECT_GT(beside.g, 200);
+    EXPECT_LT(beside.r, 40);
+    Vector3 glass = Camera::AllInDrawOrder(engine).front()->WorldToScreenPoint({-3, 0, 4});
+    Rgb through = PixelAt(image, int(glass.x), int(glass.y));
+    EXPECT_GT(through.b, 100) << "the see-through cube is over the sky";
+    EXPECT_GT(through.g, 80) << "and the sky under it";
 }
 
 TEST_F(SkyTest, NoSkyMaterialClearsToTheBackgroundColour) {
