@@ -13,19 +13,23 @@ data directory (an installation), through `--backend`:
    nothing;
 4. a second installation gets an account of its own: two leaderboard rows, and neither
    overwrites the other's cloud copy;
-5. with the server down, the login fails, a level is still won by play, the record is saved
-   locally and its push is refused with a line.
+5. with the server down, answering garbage, or too slow to wait for, the login fails, a level
+   is still won by play, the record is saved locally and its push is refused with a line;
+6. once the server is back, the next start carries the level won while it was away.
 
 Exit status 0 when every step held; 1 otherwise.
 """
 
 import argparse
+import http.server
 import json
 import os
 import sqlite3
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 import urllib.error
 import urllib.request
 
@@ -174,29 +178,72 @@ def second_installation(args, server, home, first_ticket, first_player):
         raise GameError("the second installation overwrote the first one's cloud copy")
 
 
-def server_down(args, home):
-    """A level won while no server answers: saved locally, the push refused with a line."""
-    fresh_data_dir(home)
-    # A port that nothing listens on any more.
+class BadBackend:
+    """A backend on loopback that misbehaves: answers garbage at once, or nothing for longer
+    than the game's client waits."""
+
+    def __init__(self, slow):
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                if slow:
+                    time.sleep(8)
+                body = b"<html>this is no answer of a game backend"
+                try:
+                    self.send_response(200)
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                except OSError:
+                    pass  # the game's client gave up waiting
+
+            def log_message(self, *_):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.url = "http://127.0.0.1:%d" % self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def closed_port(args):
+    """The address of a server that was there a moment ago: nothing listens on it now."""
     with tempfile.TemporaryDirectory() as scratch:
         probe = Server(args.server, os.path.join(scratch, "gone.db"))
         url = probe.url
         probe.stop()
+    return url
+
+
+def won_without_backend(args, home, url, login_error):
+    """A laser level won by play while the backend at `url` fails the login as `login_error`:
+    the game plays on, saves the level locally and logs the refused push."""
+    fresh_data_dir(home)
     game = Game(args.game, 1, 1, laser_bot.DT, home, TIMEOUT, options=["--backend", url])
     try:
         laser_bot.Bot(game, 1, laser_bot.Hand("mouse", 7), False).clear()
         game.send(*outcome_checks(True), "wait 1",
                   'expect-log "user data update refused: no login has succeeded"',
                   'expect-no-log "[error]"')
-        # A refused connection answers at once: the failed login came long before the win.
-        wait_for(game, ["Custom Login ErrorServiceUnavailable"], "a login to a server that is down")
+        wait_for(game, ["Custom Login Error" + login_error], "a login to a failing backend")
         if game.finish() != 0:
-            raise GameError("the level against a server that is down failed:\n"
+            raise GameError("the level against a failing backend failed:\n"
                             + "\n".join(game.log[-25:]))
     finally:
         game.kill()
     if (local_record(home) or {}).get("LevelCompleted") != 1:
         raise GameError("the level won offline was not saved locally: %r" % local_record(home))
+
+
+def back_online(args, server, home):
+    """The next start with the server back carries the progress made while it was away."""
+    menu_run(args, home, server.url, ["User Created First Time", "Game data sent to the server"])
+    ticket, _ = server.login(stored(home, "device_unique_id"))
+    if (server.cloud_copy(ticket) or {}).get("LevelCompleted") != 1:
+        raise GameError("the level won while the server was away did not reach it")
 
 
 def main():
@@ -207,14 +254,30 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.data_dir, exist_ok=True)
     steps = []
-    server = Server(args.server, os.path.join(args.data_dir, "server.db.%d" % os.getpid()))
+
+    def home(name):
+        return os.path.join(args.data_dir, name)
+
+    database = home("server.db.%d" % os.getpid())
+    server = Server(args.server, database)
     try:
-        ticket, player = first_and_second_run(args, server, os.path.join(args.data_dir, "a"))
+        ticket, player = first_and_second_run(args, server, home("a"))
         steps.append("first run pushed, second run pulled and merged")
-        account_without_cloud_copy(args, server, os.path.join(args.data_dir, "b"))
+        account_without_cloud_copy(args, server, home("b"))
         steps.append("no cloud copy: nothing merged")
-        second_installation(args, server, os.path.join(args.data_dir, "c"), ticket, player)
+        second_installation(args, server, home("c"), ticket, player)
         steps.append("two installations, two accounts")
+        won_without_backend(args, home("d"), closed_port(args), "ServiceUnavailable")
+        steps.append("server down: level saved locally, push refused")
+        for slow, code in ((False, "BadResponse"), (True, "ServiceUnavailable")):
+            bad = BadBackend(slow)
+            try:
+                won_without_backend(args, home("e" if slow else "f"), bad.url, code)
+            finally:
+                bad.stop()
+            steps.append("server %s: the same" % ("slow" if slow else "answering garbage"))
+        back_online(args, server, home("d"))
+        steps.append("server back: the next start carries the level")
     except GameError as error:
         print("FAILED after: %s\n%s" % ("; ".join(steps) or "nothing", error))
         return 1
@@ -222,15 +285,9 @@ def main():
         server.stop()
         for suffix in ("", "-wal", "-shm"):
             try:
-                os.remove(os.path.join(args.data_dir, "server.db.%d%s" % (os.getpid(), suffix)))
+                os.remove(database + suffix)
             except FileNotFoundError:
                 pass
-    try:
-        server_down(args, os.path.join(args.data_dir, "d"))
-        steps.append("server down: level saved locally, push refused")
-    except GameError as error:
-        print("FAILED after: %s\n%s" % ("; ".join(steps), error))
-        return 1
     print("held: " + "; ".join(steps))
     return 0
 
