@@ -37,6 +37,12 @@ struct LaunchOptions {
     // values that hold over whatever the file says.
     std::string adsConfig;
     engine::AdTestOverrides ads;
+    // Write the run's input to this replay file; empty: none.
+    std::string record;
+    // Play this replay file instead of any other input; empty: none.
+    std::string replay;
+    // Log the frame times and resident memory at every scene change.
+    bool frameStats = false;
 };
 
 }  // namespace app

@@ -76,10 +76,11 @@ class Game:
     in level `level` of mode `mode` at `dt` real seconds a frame, or, with mode None, at the
     game's first scene as a player starts it. Output lines in `quiet` are not kept."""
 
-    def __init__(self, binary, mode, level, dt, data_dir, timeout, quiet=()):
+    def __init__(self, binary, mode, level, dt, data_dir, timeout, quiet=(), extra=()):
         command = [binary, "--headless", "--data-dir", data_dir, "--dt", str(dt), "--script", "-"]
         if mode is not None:
             command += ["--scene", "GamePlay", "--mode", str(mode), "--level", str(level)]
+        command += list(extra)
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT, text=True, bufsize=1)
         self.lines = queue.Queue()
@@ -208,7 +209,14 @@ def bot_arguments(description, mode_name):
     parser.add_argument("--data-dir", required=True, help="the game's data directory")
     parser.add_argument("--timeout", type=float, default=120,
                         help="most seconds to wait for one answer from the game")
+    parser.add_argument("--record", metavar="FILE",
+                        help="the game records the play to this replay file")
     return parser
+
+
+def recording(args):
+    """The game's options for the bot's --record."""
+    return ["--record", args.record] if args.record else []
 
 
 def parse_level(parser):

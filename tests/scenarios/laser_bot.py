@@ -26,8 +26,8 @@ import random
 import sys
 
 from botkit import (Game, GameError, Widgets, bot_arguments, countdown_seconds, dot,
-                    fresh_data_dir, length, normalized, outcome_checks, parse_level, run_bot,
-                    sub, wrap_degrees, yaw)
+                    fresh_data_dir, length, normalized, outcome_checks, parse_level, recording,
+                    run_bot, sub, wrap_degrees, yaw)
 
 # Real seconds a frame: a press of 0.1 s is two frames, the shortest pause six.
 DT = 0.05
@@ -318,7 +318,7 @@ class Bot:
 def play(args):
     # Fresh progress and settings for every run.
     fresh_data_dir(args.data_dir)
-    game = Game(args.game, 1, args.level, DT, args.data_dir, args.timeout)
+    game = Game(args.game, 1, args.level, DT, args.data_dir, args.timeout, extra=recording(args))
     # Each level and device gets its own run of hold and pause lengths.
     hand = Hand(args.device, args.level * 2 + (args.device == "touch"))
     bot = Bot(game, args.level, hand, args.verbose)

@@ -26,7 +26,7 @@ import sys
 
 from botkit import (Game, GameError, Widgets, add, bot_arguments, countdown_seconds, cross, dot,
                     fresh_data_dir, length, mul, normalized, outcome_checks, parse_level,
-                    run_bot, sub, wrap_degrees, yaw)
+                    recording, run_bot, sub, wrap_degrees, yaw)
 
 # Real seconds a frame. The launcher sets the time scale to 0.5, so a frame is 0.02 game
 # seconds: exactly one physics step, which keeps the model's steps and the game's in lockstep.
@@ -644,7 +644,7 @@ def play(args):
     # Fresh progress and settings for every run.
     fresh_data_dir(args.data_dir)
     game = Game(args.game, 2, args.level, DT, args.data_dir, args.timeout,
-                quiet=("[info] Moving",))
+                quiet=("[info] Moving",), extra=recording(args))
 
     def outcome():
         won, summary = Bot(game, args.level, args.verbose, args.trace).play()

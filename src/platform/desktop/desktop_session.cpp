@@ -14,6 +14,7 @@ DesktopSession::DesktopSession(Engine& engine, const Options& options)
     if (options.headless) return;
     DesktopFrontEnd::Options windowOptions;
     windowOptions.portrait = options.portrait;
+    windowOptions.takeInput = options.windowInput;
     std::string why;
     window_ = DesktopFrontEnd::Open(engine, windowOptions, why);
     if (!window_) Log::Info("no window (" + why + "): running headless");

@@ -22,6 +22,8 @@ class DesktopSession {
         bool portrait = false;
         // Real seconds per frame without a window.
         double fixedDelta = 1.0 / 60;
+        // False: a window shows the game, but its input and size do not reach it.
+        bool windowInput = true;
     };
 
     DesktopSession(Engine& engine, const Options& options);
