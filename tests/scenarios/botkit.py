@@ -143,8 +143,9 @@ class Game:
             self.process.kill()
             self.process.wait()
 
-    def seen(self, text):
-        return any(text in line for line in self.log)
+    def seen(self, text, since=0):
+        """Whether a line kept from the `since`-th on holds `text`."""
+        return any(text in line for line in self.log[since:])
 
 
 # --- reading a dump -------------------------------------------------------------------------
