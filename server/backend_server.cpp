@@ -10,9 +10,10 @@
 #include <optional>
 #include <thread>
 
-#include "server/memory_login_limiter.h"
+#include "server/database_url.h"
+#include "server/login_limiter.h"
+#include "server/open_store.h"
 #include "server/operations.h"
-#include "server/sqlite_store.h"
 #include "server/validation.h"
 
 namespace backend {
@@ -170,14 +171,16 @@ bool BackendServer::Start(std::string* error) {
     };
     if (impl_->http) return fail("the server is already started");
     const ServerOptions& options = impl_->options;
-    if (options.dbPath.empty()) return fail("no database file given");
+    if (options.dbPath.empty()) return fail("no database given");
     try {
-        impl_->store = std::make_unique<SqliteStore>(options.dbPath);
+        impl_->store = OpenStore(options.dbPath);
     } catch (const std::exception& failure) {
-        return fail("cannot use the database " + options.dbPath + ": " + failure.what());
+        return fail("cannot use the database " + ShownLocation(options.dbPath) + ": " +
+                    failure.what());
     }
-    impl_->limiter = std::make_unique<MemoryLoginLimiter>(
-        options.loginsPerMinutePerAddress, options.loginsPerMinutePerId, std::chrono::minutes(1));
+    impl_->limiter =
+        std::make_unique<LoginLimiter>(*impl_->store, options.loginsPerMinutePerAddress,
+                                       options.loginsPerMinutePerId, std::chrono::minutes(1));
     impl_->operations = std::make_unique<Operations>(
         *impl_->store, *impl_->limiter, std::chrono::seconds(options.ticketLifetimeSeconds));
     impl_->http = std::make_unique<Listener>();

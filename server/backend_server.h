@@ -7,7 +7,10 @@
 namespace backend {
 
 struct ServerOptions {
-    // The SQLite file of accounts, sessions, user data and statistics; created when missing.
+    // Where accounts, sessions, user data, statistics and login counts live: a postgres:// or
+    // postgresql:// URL picks that PostgreSQL database (which several servers may share);
+    // anything else is a SQLite file, created when missing. Its schema is made or brought up
+    // to date at Start.
     std::string dbPath;
     std::string host = "127.0.0.1";
     // 0: a free port, which Port() tells once started.

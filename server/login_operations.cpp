@@ -33,11 +33,11 @@ std::string Operations::Login(const Json& body, std::string_view address,
     // The id is a login secret: the store and the limiter see only its hash.
     LoginIdentity identity{titleId, origination, Sha256(origination + '\n' + id)};
     const Digest limitKey = Sha256(titleId + '\n' + identity.idHash);
-    if (const int wait = limiter_.Admit(address, limitKey, LoginLimiter::Clock::now()); wait > 0)
+    const std::int64_t now = WallClockMs();
+    if (const int wait = limiter_.Admit(address, limitKey, now); wait > 0)
         throw ApiError(429, "TooManyRequests", "too many logins; try again later", wait);
 
     const std::string ticket = NewSessionTicket();
-    const std::int64_t now = WallClockMs();
     const NewSession session{Sha256(ticket), now,
                              now + std::chrono::milliseconds(ticketLifetime_).count()};
     const LoginOutcome outcome = store_.Login(identity, createAccount, NewPlayerId(), session);

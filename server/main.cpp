@@ -12,9 +12,14 @@
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: orbit-backend --db FILE --listen HOST:PORT [options]
+constexpr const char* kUsage = R"(usage: orbit-backend --db FILE|URL --listen HOST:PORT [options]
 
   --db FILE                  the SQLite database (created with its schema when missing)
+  --db postgres://USER@HOST:PORT/DATABASE
+                             a PostgreSQL database instead (postgresql:// too), which several
+                             servers may share; its schema is made or brought up to date. Give
+                             the password in PGPASSWORD or ~/.pgpass rather than in the URL,
+                             where every user of the machine can read it
   --listen HOST:PORT         the address to serve on; port 0 picks a free one. Once serving,
                              the program prints "listening on HOST:PORT" on standard output
   --workers N                threads answering requests (default 4); each kept-alive
@@ -103,7 +108,7 @@ int main(int argc, char** argv) {
                                   std::to_string(known->least) + ", not " + std::string(value));
         }
     }
-    if (options.dbPath.empty()) return BadOptions("--db FILE is required");
+    if (options.dbPath.empty()) return BadOptions("--db FILE or --db URL is required");
     if (!listenGiven) return BadOptions("--listen HOST:PORT is required");
 
     // Blocked before any thread starts, so only sigwait below ever sees them.

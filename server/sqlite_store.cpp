@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "server/connection_pool.h"
+#include "server/schema_migration.h"
 #include "server/sqlite_db.h"
 #include "server/sqlite_write_queue.h"
 
@@ -15,7 +17,7 @@ namespace {
 constexpr std::int64_t kApplicationId = 0x4F72426B;
 
 // Statistic raises are numbered in commit order: the leaderboard's "who reached it first".
-constexpr const char* kSchema = R"sql(
+constexpr const char* kSchemaVersion1 = R"sql(
 CREATE TABLE counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
 INSERT INTO counters(name, value) VALUES('statistic_raise', 0);
 CREATE TABLE accounts(
@@ -46,8 +48,21 @@ CREATE TABLE statistics(
 CREATE INDEX statistics_by_rank ON statistics(title_id, name, value DESC, raise_number, player_id);
 )sql";
 
+// Login attempts live in the file, so that the limits hold for every process that opens it.
+constexpr const char* kSchemaVersion2 = R"sql(
+CREATE TABLE login_attempts(limit_key BLOB NOT NULL, at_ms INTEGER NOT NULL);
+CREATE INDEX login_attempts_by_key ON login_attempts(limit_key, at_ms);
+CREATE INDEX login_attempts_by_time ON login_attempts(at_ms);
+)sql";
+
+constexpr SchemaMigration kMigrations[] = {
+    {1, kSchemaVersion1},
+    {2, kSchemaVersion2},
+};
+static_assert(kMigrations[std::size(kMigrations) - 1].version == SqliteStore::kSchemaVersion);
+
 // Expired sessions are swept a few at a time by each login, so no request pays for many.
-constexpr int kSessionsSweptPerLogin = 8;
+constexpr int kSweptPerLogin = 8;
 
 // Undoes an open transaction while another failure is already on its way up.
 void RollBackQuietly(SqliteConnection& db) {
@@ -65,16 +80,12 @@ void CreateOrCheckSchema(SqliteConnection& db) {
         const std::int64_t version = db.QueryInt("PRAGMA user_version");
         const std::int64_t objects = db.QueryInt("SELECT count(*) FROM sqlite_schema");
         if (applicationId == 0 && version == 0 && objects == 0) {
-            db.Exec(kSchema);
             db.Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
-            db.Exec(("PRAGMA user_version=" + std::to_string(SqliteStore::kSchemaVersion)).c_str());
         } else if (applicationId != kApplicationId) {
             throw StoreError("it is not a database of this server");
-        } else if (version != SqliteStore::kSchemaVersion) {
-            throw StoreError("it has schema version " + std::to_string(version) +
-                             "; this server knows version " +
-                             std::to_string(SqliteStore::kSchemaVersion));
         }
+        Migrate(kMigrations, static_cast<int>(version), [&](const char* sql) { db.Exec(sql); });
+        db.Exec(("PRAGMA user_version=" + std::to_string(SqliteStore::kSchemaVersion)).c_str());
         db.Exec("COMMIT");
     } catch (...) {
         RollBackQuietly(db);
@@ -90,41 +101,18 @@ struct SqliteStore::Impl {
     std::string path;
     int busyTimeoutMs;
     std::unique_ptr<SqliteWriteQueue> writes;
-    std::mutex readersMutex;
-    std::vector<std::unique_ptr<SqliteConnection>> idleReaders;
+    ConnectionPool<SqliteConnection> readers{[this] {
+        auto reader = std::make_unique<SqliteConnection>(path, false, busyTimeoutMs);
+        reader->Exec("PRAGMA query_only=ON");
+        return reader;
+    }};
     // SQLite's data version moves on commits of every other connection, so one connection
     // that never writes sees every commit: the writer's and other processes'.
     std::mutex watcherMutex;
     std::unique_ptr<SqliteConnection> watcher;
-
-    // A reader connection for one call, handed back to the pool when the call is done.
-    class Reader {
-      public:
-        explicit Reader(Impl& impl) : impl_(impl) {
-            {
-                std::lock_guard lock(impl_.readersMutex);
-                if (!impl_.idleReaders.empty()) {
-                    connection_ = std::move(impl_.idleReaders.back());
-                    impl_.idleReaders.pop_back();
-                }
-            }
-            if (!connection_) {
-                connection_ =
-                    std::make_unique<SqliteConnection>(impl_.path, false, impl_.busyTimeoutMs);
-                connection_->Exec("PRAGMA query_only=ON");
-            }
-        }
-        ~Reader() {
-            std::lock_guard lock(impl_.readersMutex);
-            impl_.idleReaders.push_back(std::move(connection_));
-        }
-        SqliteConnection& operator*() { return *connection_; }
-
-      private:
-        Impl& impl_;
-        std::unique_ptr<SqliteConnection> connection_;
-    };
 };
+
+using Reader = ConnectionPool<SqliteConnection>::Lease;
 
 SqliteStore::SqliteStore(const std::string& path, int busyTimeoutMs)
     : impl_(std::make_unique<Impl>()) {
@@ -139,7 +127,7 @@ SqliteStore::SqliteStore(const std::string& path, int busyTimeoutMs)
 
 SqliteStore::~SqliteStore() {
     impl_->writes.reset();
-    impl_->idleReaders.clear();
+    impl_->readers.Clear();
     impl_->watcher.reset();
 }
 
@@ -182,14 +170,14 @@ LoginOutcome SqliteStore::Login(const LoginIdentity& identity, bool createAccoun
               "DELETE FROM sessions WHERE rowid IN "
               "(SELECT rowid FROM sessions WHERE expires_at_ms <= ?1 LIMIT ?2)")
             .Int(1, session.nowMs)
-            .Int(2, kSessionsSweptPerLogin)
+            .Int(2, kSweptPerLogin)
             .Run();
     });
     return outcome;
 }
 
 std::optional<Session> SqliteStore::FindSession(const Digest& ticketHash, std::int64_t nowMs) {
-    Impl::Reader reader(*impl_);
+    Reader reader(impl_->readers);
     Query find = (*reader).Prepare(
         "SELECT ticket_hash, player_id, title_id, expires_at_ms FROM sessions "
         "WHERE ticket_hash = ?1");
@@ -226,7 +214,7 @@ void SqliteStore::UpdateUserData(const std::string& playerId, const KeyValues& e
 
 KeyValues SqliteStore::GetUserData(const std::string& playerId,
                                    const std::optional<std::vector<std::string>>& keys) {
-    Impl::Reader reader(*impl_);
+    Reader reader(impl_->readers);
     SqliteConnection& db = *reader;
     KeyValues entries;
     if (!keys) {
@@ -283,6 +271,36 @@ void SqliteStore::UpdateStatistics(const std::string& playerId, const std::strin
     });
 }
 
+std::int64_t SqliteStore::CountLoginAttempt(const std::vector<AttemptLimit>& limits,
+                                            std::int64_t windowMs, std::int64_t nowMs) {
+    std::int64_t wait = 0;
+    // The writer holds the file's write lock from the first look to the commit, so attempts
+    // from this process and from others are counted one after another.
+    impl_->writes->Run([&](SqliteConnection& db) {
+        wait = 0;
+        for (const AttemptLimit& limit : limits) {
+            Query full = db.Prepare(
+                "SELECT at_ms FROM login_attempts WHERE limit_key = ?1 AND at_ms > ?2 "
+                "ORDER BY at_ms DESC LIMIT 1 OFFSET ?3");
+            full.Blob(1, limit.key).Int(2, nowMs - windowMs).Int(3, std::max(limit.most - 1, 0));
+            if (full.Step()) wait = std::max(wait, full.ColumnInt(0) + windowMs - nowMs);
+        }
+        if (wait == 0)
+            for (const AttemptLimit& limit : limits)
+                db.Prepare("INSERT INTO login_attempts(limit_key, at_ms) VALUES(?1, ?2)")
+                    .Blob(1, limit.key)
+                    .Int(2, nowMs)
+                    .Run();
+        db.Prepare(
+              "DELETE FROM login_attempts WHERE rowid IN "
+              "(SELECT rowid FROM login_attempts WHERE at_ms <= ?1 LIMIT ?2)")
+            .Int(1, nowMs - windowMs)
+            .Int(2, kSweptPerLogin)
+            .Run();
+    });
+    return wait;
+}
+
 std::optional<std::uint64_t> SqliteStore::DataVersion() {
     std::lock_guard lock(impl_->watcherMutex);
     return static_cast<std::uint64_t>(impl_->watcher->QueryInt("PRAGMA data_version"));
@@ -291,7 +309,7 @@ std::optional<std::uint64_t> SqliteStore::DataVersion() {
 std::vector<LeaderboardRow> SqliteStore::GetLeaderboard(const std::string& titleId,
                                                         const std::string& statistic,
                                                         std::int64_t start, int count) {
-    Impl::Reader reader(*impl_);
+    Reader reader(impl_->readers);
     Query rank = (*reader).Prepare(
         "SELECT s.player_id, a.display_name, s.value, a.origination "
         "FROM statistics s JOIN accounts a ON a.player_id = s.player_id "

@@ -13,12 +13,13 @@ namespace backend {
 // the busy timeout for its lock).
 class SqliteStore final : public Store {
   public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr int kDefaultBusyTimeoutMs = 5000;
 
-    // Opens the file, creating it and its schema when it is new. Throws StoreError for a file
-    // that cannot be opened, is not this server's database, or has another schema version:
-    // a server's data is never moved aside or replaced.
+    // Opens the file, creating it and its schema when it is new and bringing an older schema
+    // of this server up to date. Throws StoreError for a file that cannot be opened, is not
+    // this server's database, or has a newer schema: a server's data is never moved aside or
+    // replaced.
     explicit SqliteStore(const std::string& path, int busyTimeoutMs = kDefaultBusyTimeoutMs);
     // Finishes the writes under way, then closes every connection.
     ~SqliteStore() override;
@@ -36,6 +37,8 @@ class SqliteStore final : public Store {
     std::vector<LeaderboardRow> GetLeaderboard(const std::string& titleId,
                                                const std::string& statistic, std::int64_t start,
                                                int count) override;
+    std::int64_t CountLoginAttempt(const std::vector<AttemptLimit>& limits, std::int64_t windowMs,
+                                   std::int64_t nowMs) override;
 
   private:
     struct Impl;

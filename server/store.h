@@ -49,6 +49,12 @@ struct StatisticValue {
     std::int32_t value = 0;
 };
 
+// At most `most` login attempts under `key` in any window.
+struct AttemptLimit {
+    std::string key;
+    int most = 0;
+};
+
 struct LeaderboardRow {
     std::string playerId;
     std::string displayName;
@@ -82,6 +88,12 @@ class Store {
     // A number that differs once any write to the store has committed, from this process or
     // another; none when the store cannot tell, and then nothing read may be cached.
     virtual std::optional<std::uint64_t> DataVersion() = 0;
+    // Counts one login attempt at `nowMs` under the key of every limit, unless one of them
+    // already holds its most attempts within the `windowMs` before: then it counts nothing and
+    // answers the milliseconds until that key has room. 0 when counted. The count is the
+    // store's, so it holds for every process that shares it.
+    virtual std::int64_t CountLoginAttempt(const std::vector<AttemptLimit>& limits,
+                                           std::int64_t windowMs, std::int64_t nowMs) = 0;
     // Highest value first, then who reached it first, then player id.
     virtual std::vector<LeaderboardRow> GetLeaderboard(const std::string& titleId,
                                                        const std::string& statistic,

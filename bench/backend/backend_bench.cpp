@@ -3,7 +3,9 @@
 // requests. Both sides hold the same 1000 scored players. Redis keeps everything in memory
 // with no persistence; the backend syncs every write to disk (full sync), so its submit
 // figures are mostly the disk's: run on the file system the server will use, chosen with
-// ORBIT_BENCH_DIR (default: the temp dir). Needs redis-server on PATH.
+// ORBIT_BENCH_DIR (default: the temp dir), or give ORBIT_BENCH_DB a postgres:// URL of an
+// empty database to measure the PostgreSQL store. A login, which also counts the attempt
+// in the store, is timed too. Needs redis-server on PATH.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <stdlib.h>
@@ -69,6 +71,11 @@ std::string ScoreBody(long long value) {
            "\",\"value\":" + std::to_string(value) + "}]}";
 }
 
+std::string LoginBody(int player) {
+    return std::string("{\"titleId\":\"") + kTitle + "\",\"customId\":\"bench-player-" +
+           std::to_string(player) + "\",\"createAccount\":true}";
+}
+
 const std::string kTop100Body = std::string("{\"titleId\":\"") + kTitle + "\",\"statistic\":\"" +
                                 kBoard + "\",\"startPosition\":0,\"maxResults\":100}";
 
@@ -89,10 +96,12 @@ struct Environment {
         dir = pattern;
 
         backend::ServerOptions options;
-        options.dbPath = (dir / "backend.db").string();
+        const char* database = std::getenv("ORBIT_BENCH_DB");
+        options.dbPath = database ? database : (dir / "backend.db").string();
         // One worker per kept-alive connection, and room for the filling threads.
         options.workers = 2 * kMaxThreads;
         options.loginsPerMinutePerAddress = 1'000'000;
+        options.loginsPerMinutePerId = 1'000'000;
         options.log = [](const std::string&) {};
         server = std::make_unique<backend::BackendServer>(options);
         if (!server->Start(&error)) return false;
@@ -114,9 +123,7 @@ struct Environment {
                 std::vector<std::string> reply;
                 for (int i = t; i < kPlayers; i += kMaxThreads) {
                     const std::string id = "bench-player-" + std::to_string(i);
-                    const std::string login = std::string("{\"titleId\":\"") + kTitle +
-                                              "\",\"customId\":\"" + id +
-                                              "\",\"createAccount\":true}";
+                    const std::string login = LoginBody(i);
                     httplib::Client client("127.0.0.1", server->Port());
                     const httplib::Result result =
                         client.Post("/v1/login/custom-id", login, "application/json");
@@ -202,6 +209,15 @@ void RedisScoreSubmit(benchmark::State& state) {
     });
 }
 
+void BackendLogin(benchmark::State& state) {
+    HttpClient http(env->server->Port());
+    int player = state.thread_index();
+    Run(state, [&] {
+        player = (player + kMaxThreads) % kPlayers;
+        return http.Post("/v1/login/custom-id", LoginBody(player), "");
+    });
+}
+
 // One client alone (its latency too), then the eight the goals speak of.
 void OneAndEightClients(benchmark::internal::Benchmark* bench) {
     bench->Threads(1)->Threads(kMaxThreads)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -211,6 +227,7 @@ BENCHMARK(BackendTop100)->Apply(OneAndEightClients);
 BENCHMARK(RedisTop100)->Apply(OneAndEightClients);
 BENCHMARK(BackendScoreSubmit)->Apply(OneAndEightClients);
 BENCHMARK(RedisScoreSubmit)->Apply(OneAndEightClients);
+BENCHMARK(BackendLogin)->Apply(OneAndEightClients);
 
 // The console's figures, and then each backend rate as a share of Redis's.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -10,29 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_dir.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class BenchDir {
-  public:
-    BenchDir() {
-        const char* base = std::getenv("ORBIT_BENCH_DIR");
-        std::string pattern =
-            ((base ? fs::path(base) : fs::temp_directory_path()) / "prefs-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 // A bare connection set up as the store sets up its own.
 class BareDatabase {
@@ -103,7 +86,7 @@ void FillNeighbours(Set set) {
 }
 
 void StoreSetString(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("prefs-bench");
     engine::SqlitePrefsStore store(dir.Path());
     if (!store.IsPersistent()) return state.SkipWithError("no store file");
     unsigned i = 0;
@@ -113,7 +96,7 @@ void StoreSetString(benchmark::State& state) {
 }
 
 void BareUpsert(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("prefs-bench");
     BareDatabase bare(dir.Path());
     if (!bare.Ok()) return state.SkipWithError("no database");
     unsigned i = 0;
@@ -123,7 +106,7 @@ void BareUpsert(benchmark::State& state) {
 }
 
 void StoreGetString(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("prefs-bench");
     engine::SqlitePrefsStore store(dir.Path());
     FillNeighbours([&](const std::string& k, const std::string& v) { store.SetString(k, v); });
     store.SetString(kReadKey, kReadValue);
@@ -135,7 +118,7 @@ void StoreGetString(benchmark::State& state) {
 }
 
 void BareSelect(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("prefs-bench");
     BareDatabase bare(dir.Path());
     if (!bare.Ok()) return state.SkipWithError("no database");
     FillNeighbours([&](const std::string& k, const std::string& v) { bare.Upsert(k, v); });

@@ -88,6 +88,16 @@ const std::vector<Option>& Options() {
              o.dataDir = v;
              return std::string();
          }},
+        {"--backend", true,
+         [](LaunchOptions& o, const std::string& v) {
+             o.backendOffline = v == "offline";
+             if (o.backendOffline) return std::string();
+             std::string why;
+             o.backend = engine::ParseBackendUrl(v, why);
+             if (!o.backend)
+                 return "--backend needs http://host:port, got " + Quoted(v) + " (" + why + ")";
+             return std::string();
+         }},
         {"--script", true,
          [](LaunchOptions& o, const std::string& v) {
              if (v.empty()) return std::string("--script needs a file, or - for standard input");
@@ -180,8 +190,9 @@ const std::vector<Option>& Options() {
 // would be silently overruled.
 std::string ReplayConflict(const std::vector<std::string_view>& given) {
     static constexpr std::string_view kShaping[] = {
-        "--scene",  "--mode",       "--level",    "--dt",          "--portrait",    "--script",
-        "--record", "--ads-config", "--ads-fill", "--ads-latency", "--ads-outcome", "--ads-seed"};
+        "--scene",       "--mode",     "--level",      "--dt",       "--portrait",
+        "--script",      "--record",   "--ads-config", "--ads-fill", "--ads-latency",
+        "--ads-outcome", "--ads-seed", "--backend"};
     if (std::find(given.begin(), given.end(), "--replay") == given.end()) return {};
     for (std::string_view name : given)
         if (std::find(std::begin(kShaping), std::end(kShaping), name) != std::end(kShaping))
@@ -259,6 +270,10 @@ Options:
   --seconds S         stop after S seconds (frames of --dt)
   --data-dir DIR      where the preference store and the log file live (default
                       $XDG_DATA_HOME/orbit-sweep, else ~/.local/share/orbit-sweep; created)
+  --backend URL       the game backend server at http://host:port (default: the text setting
+                      "backend_url", else a server the game runs itself over backend.db in
+                      the data directory; offline when that cannot be); --backend offline:
+                      none at all, so that a recording of the run replays line for line
   --script FILE       play a control script; - reads it from standard input, command by command
   --mode M --level L  start straight into level L (1 to 9) of mode M (1 laser, 2 rockets)
   --portrait          a tall screen (720x1280) instead of a wide one (1280x720)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ads/ad_test_config.h"
+#include "platform/backend/backend_address.h"
 
 namespace app {
 
@@ -22,6 +23,10 @@ struct LaunchOptions {
     std::optional<double> seconds;
     // The preference store and the log file; empty: the default data directory.
     std::string dataDir;
+    // A separate game-backend server; none: the "backend_url" setting, else a built-in one.
+    std::optional<engine::BackendAddress> backend;
+    // --backend offline: no backend at all; logins fail and the game plays offline.
+    bool backendOffline = false;
     // A control script: a file, or "-" for standard input; empty: none.
     std::string script;
     // Start straight into a level of a mode (read by the game's manager).

@@ -108,6 +108,7 @@ struct HeaderRecord {
     std::optional<int32_t> level;
     double dt = 1.0 / 60;
     bool portrait = false;
+    std::string backend;
     AdsRecord ads;
     std::vector<PrefRecord> prefs;
     template <class V>
@@ -120,6 +121,7 @@ struct HeaderRecord {
         v("level", level);
         v("dt", dt);
         v("portrait", portrait);
+        v("backend", backend);
         v("ads", ads);
         v("prefs", prefs);
     }
@@ -235,6 +237,7 @@ ReplayHeader HeaderFrom(const HeaderRecord& r) {
     if (!(r.dt >= 1e-4 && r.dt <= 1)) throw Refusal{"the header's dt is not 0.0001 to 1"};
     h.dt = r.dt;
     h.portrait = r.portrait;
+    h.backendOffline = r.backend == "offline";
     h.ads = FromRecord(r.ads);
     for (const PrefRecord& p : r.prefs) {
         if (p.text.has_value() == p.number.has_value())
@@ -303,6 +306,7 @@ std::string ReplayHeaderLine(const ReplayHeader& header) {
     r.level = header.level;
     r.dt = header.dt;
     r.portrait = header.portrait;
+    r.backend = header.backendOffline ? "offline" : "live";
     r.ads = ToRecord(header.ads);
     for (const engine::PrefsEntry& entry : header.prefs) {
         PrefRecord p{entry.key, std::nullopt, std::nullopt};

@@ -27,6 +27,8 @@ struct ReplayHeader {
     // The fixed step that script waits count in; each frame carries its own delta.
     double dt = 1.0 / 60;
     bool portrait = false;
+    // The run had no game backend (--backend offline); else its answers are not in the file.
+    bool backendOffline = false;
     // The test ads' settings as the run used them (file and options applied).
     engine::AdTestConfig ads;
     // The preference store as the first scene found it.

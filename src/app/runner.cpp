@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/data_dir.h"
 #include "app/frame_step.h"
+#include "app/game_backend.h"
 #include "app/printable_text.h"
 #include "app/replay_player.h"
 #include "app/script_player.h"
@@ -23,7 +24,6 @@
 #include "platform/ads/ad_settings_file.h"
 #include "platform/ads/simulated_placement_network.h"
 #include "platform/ads/simulated_unit_network.h"
-#include "platform/backend/offline_backend_client.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/desktop/desktop_session.h"
@@ -33,6 +33,7 @@
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/render/screen.h"
 #include "platform/ui/ui_event_system.h"
+#include "server/backend_server.h"
 
 namespace app {
 
@@ -358,16 +359,15 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     // A replay starts from the recorded preferences, and leaves the data directory's alone.
     if (replay) prefs = ReplayPrefs(replay->header);
 
+    // Declared before the engine: the engine's client still talks to it until the end.
+    EmbeddedBackend embeddedBackend;
     engine::Engine engine;
     engine.System<engine::InputSystem>();
     engine.System<engine::UIEventSystem>();
     if (o.portrait) engine::Screen::Of(engine).SetSize(720, 1280);
     engine.SetService<engine::PrefsStore>(std::move(prefs));
     engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
-    // No game backend is built in yet: logins fail and the game plays offline.
-    engine.SetService<engine::BackendClient>(
-        std::make_unique<engine::OfflineBackendClient>(engine));
-    // No live ad network either: test ads, as the settings and options say.
+    // No live ad network can be reached: test ads, as the settings and options say.
     engine::AdTestConfig ads =
         o.adsConfig.empty() ? engine::LoadAdSettings(dataDir / engine::kAdSettingsFile, false)
                             : engine::LoadAdSettings(o.adsConfig, true);
@@ -396,6 +396,15 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         if (!keepsProgress)
             desktop.ShowNotice("Progress will not be kept: " + dir + " cannot be written");
     }
+    if (replay && !replay->header.backendOffline)
+        engine::Log::Warning(
+            "the recorded run talked to a game backend, whose answers a replay "
+            "does not hold: it plays offline, and may part from the recording "
+            "where the game used them");
+    if (o.backendOffline || replay)
+        InstallOfflineBackend(engine);
+    else
+        embeddedBackend = InstallBackend(engine, o.backend, dataDir, keepsProgress);
     std::optional<int64_t> limit = o.frames;
     if (o.seconds) limit = ScriptPlayer::FramesFor(*o.seconds, o.dt);
 
@@ -409,7 +418,9 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         step.recorder = &*recorder;
     }
     auto beginRecording = [&] {
-        if (recorder) recorder->Begin({{}, o.scene, o.mode, o.level, o.dt, o.portrait, ads, {}});
+        if (recorder)
+            recorder->Begin(
+                {{}, o.scene, o.mode, o.level, o.dt, o.portrait, o.backendOffline, ads, {}});
     };
 
     if (!o.script.empty()) {

@@ -66,15 +66,18 @@ HintAim AimAt(const game::LevelSetting& laser) {
     HintAim aim;
     GameObject* planet = laser.Planet.Get();
     GameObject* camera = laser.Player ? laser.Player->Child(0) : nullptr;
-    GameObject* earth = planet ? planet->FindChild("Earth") : nullptr;
-    if (!camera || !earth) return aim;
+    if (!camera || !planet) return aim;
+    // The shapes stand on the planet, or, on foot, about the level's ground.
+    GameObject* earth = planet->FindChild("Earth");
+    GameObject* ground = earth ? earth : planet;
     // The level controller puts the rig at the environment's position.
     aim.eye = planet->Position() + camera->LocalPosition();
     aim.forward = camera->Forward();
     aim.target = aim.eye + aim.forward * 10;
-    float farSide = Dot(earth->Position() - aim.eye, aim.forward);
+    // On foot, a target beyond the arrow may stand behind a wall or a closed door.
+    float farSide = earth ? Dot(earth->Position() - aim.eye, aim.forward) : kArrowDepth;
     float nearest = std::numeric_limits<float>::infinity();
-    for (GameObject* shape : earth->Children()) {
+    for (GameObject* shape : ground->Children()) {
         auto* mesh = shape->GetComponent<engine::MeshRenderer>();
         Vector3 to = shape->Position() - aim.eye;
         float depth = Dot(to, aim.forward);

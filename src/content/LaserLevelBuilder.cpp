@@ -202,11 +202,12 @@ GameObject& BuildEnvironment(engine::Engine& engine, int level, const LaserLevel
     return root;
 }
 
-// The laser under the camera: a gun at the bottom of the view whose beam runs to the point
-// the player touches.
-GameObject& BuildLaser(GameObject& rig, GameObject& camera, const LaserLevelLayout& layout) {
-    GameObject& laser = Child(rig, "Lasers1", {0.0f, -0.95f, 2.4f});
-    laser.SetLocalEulerAngles({-8, 0, 0});
+}  // namespace
+
+GameObject& BuildLaserGun(GameObject& holder, GameObject& rig, GameObject& camera,
+                          const LaserGunMount& mount) {
+    GameObject& laser = Child(holder, "Lasers1", mount.position);
+    laser.SetLocalEulerAngles({mount.tilt, 0, 0});
     auto& script = laser.AddComponent<game::LaserScript>();
 
     GameObject& gun = Child(laser, "Gun", {0, 0, -0.1f});
@@ -231,7 +232,7 @@ GameObject& BuildLaser(GameObject& rig, GameObject& camera, const LaserLevelLayo
             Unlit("LaserStrand" + std::to_string(i + 1), strands[i].color));
         line.startWidth = 0.5f;
         line.endWidth = 1.5f;
-        line.widthMultiplier = strands[i].width;
+        line.widthMultiplier = strands[i].width * mount.widthScale;
         line.startColor = strands[i].color;
         line.endColor = strands[i].color;
         line.sortingOrder = static_cast<int>(i);
@@ -275,17 +276,22 @@ GameObject& BuildLaser(GameObject& rig, GameObject& camera, const LaserLevelLayo
     // The aiming camera sees what the view camera sees; it draws nothing itself.
     GameObject& endPoint = Child(camera, "endPoint");
     auto& aim = endPoint.AddComponent<engine::Camera>();
-    aim.fieldOfView = kFieldOfView;
+    aim.fieldOfView = mount.fieldOfView;
     aim.SetEnabled(false);
     script.endPoint = Ref<GameObject>(endPoint);
 
-    script.maximumLenght = layout.PlanetDistance + 10 * layout.PlanetRadius;
-    script.growWidth = 0.06f;
-    script.growSpeed = 0.015f;
-    script.shrinkSpeed = 0.012f;
-    script.disableDelay = layout.DisableDelay;
+    script.maximumLenght = mount.reach;
+    script.growWidth = 0.06f * mount.widthScale;
+    script.growSpeed = 0.015f * mount.widthScale;
+    script.shrinkSpeed = 0.012f * mount.widthScale;
+    script.disableDelay = mount.disableDelay;
+
+    auto& trigger = Child(rig, "LaserSwitch").AddComponent<game::SwitchLasersScript>();
+    trigger.Lasers = {Ref<GameObject>(laser)};
     return laser;
 }
+
+namespace {
 
 GameObject& BuildRig(engine::Engine& engine, int level, const LaserLevelLayout& layout) {
     GameObject& rig = engine.CreateObject(LevelName(level, "Player"));
@@ -296,9 +302,10 @@ GameObject& BuildRig(engine::Engine& engine, int level, const LaserLevelLayout& 
     view.fieldOfView = kFieldOfView;
     view.farClipPlane = std::max(200.0f, 4 * layout.PlanetDistance);
 
-    GameObject& laser = BuildLaser(rig, camera, layout);
-    auto& trigger = Child(rig, "LaserSwitch").AddComponent<game::SwitchLasersScript>();
-    trigger.Lasers = {Ref<GameObject>(laser)};
+    LaserGunMount mount;
+    mount.reach = layout.PlanetDistance + 10 * layout.PlanetRadius;
+    mount.disableDelay = layout.DisableDelay;
+    BuildLaserGun(rig, rig, camera, mount);
     return rig;
 }
 

@@ -4,6 +4,8 @@
 
 #include "content/LevelRig.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/math/vector.h"
 
 namespace content {
 
@@ -44,6 +46,22 @@ struct LaserLevelLayout {
 // levels rise, and from level 2 on some of them on the far side. Levels outside the table get
 // the nearest row's.
 LaserLevelLayout DefaultLaserLevelLayout(int level);
+
+// Where a laser gun sits under the view and how it feels.
+struct LaserGunMount {
+    engine::Vector3 position{0.0f, -0.95f, 2.4f};  // in the holder's space
+    float tilt = -8;                               // degrees about the holder's x axis
+    float reach = 100;                             // the beam's and the aiming ray's range
+    float disableDelay = 0.3f;                     // seconds the beam lingers after release
+    float widthScale = 1;                          // strands and their pulse, thinner up close
+    float fieldOfView = 60;                        // the view camera's, for the aiming camera
+};
+
+// The laser "Lasers1" under `holder` (its gun, fire point, strands and muzzle effect), its
+// impact and trail effects under `rig`, its aiming camera "endPoint" under `camera` (which
+// sees what the view sees), and its trigger "LaserSwitch" under `rig`.
+engine::GameObject& BuildLaserGun(engine::GameObject& holder, engine::GameObject& rig,
+                                  engine::GameObject& camera, const LaserGunMount& mount);
 
 // Mode 1's level `level`: the environment "Mode1Level<n>Planet" (the planet "Earth" tagged
 // "earth", turned by the look axes, carrying the shapes "Shape1".. tagged "shape"; moons,

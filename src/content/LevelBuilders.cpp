@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "content/FootLevels.h"
 #include "content/GamePlayScene.h"
 #include "content/LaserLevelBuilder.h"
 #include "content/LevelTable.h"
@@ -29,8 +30,9 @@ void ScoreEachTarget(const LevelRig& rig, int mode) {
 LevelRig BuildLevel(engine::Engine& engine, int mode, int level) {
     const std::vector<LevelRow>& rows = Levels().Levels;
     size_t index = static_cast<size_t>(std::clamp(level, 1, static_cast<int>(rows.size())) - 1);
-    LevelRig rig = mode == 1 ? BuildLaserLevel(engine, level, rows[index].Laser)
-                             : BuildRocketLevel(engine, level, rows[index].Rocket);
+    LevelRig rig = PlayedOnFoot(level) ? BuildFootLevel(engine, mode, level)
+                   : mode == 1         ? BuildLaserLevel(engine, level, rows[index].Laser)
+                                       : BuildRocketLevel(engine, level, rows[index].Rocket);
     ScoreEachTarget(rig, mode);
     return rig;
 }

@@ -99,8 +99,8 @@ ParticleSystem& Burst(GameObject& object, Color color, int count, float speed, f
     return burst;
 }
 
-GameObject* BuildRocket(engine::Engine& engine) {
-    GameObject& rocket = engine.CreateObject(kRocketTemplate);
+GameObject* BuildRocket(engine::Engine& engine, const char* name, float reach) {
+    GameObject& rocket = engine.CreateObject(name);
     // First child: the smoke trail, hidden on impact while the rocket shrinks away.
     GameObject& trail = engine.CreateObject("Trail", &rocket);
     trail.SetLocalPosition({0, 0, -0.5f});
@@ -128,7 +128,6 @@ GameObject* BuildRocket(engine::Engine& engine) {
     auto& hull = rocket.AddComponent<engine::CapsuleCollider>();
     hull.SetDirection(engine::CapsuleCollider::kZ);
     hull.SetRadius(0.3f);
-    float reach = kFastestRocket * engine::Clock::kPhysicsStep;
     hull.SetHeight(reach + 0.4f + 2 * 0.3f);
     hull.SetCenter({0, 0, 0.5f - (reach + 0.4f + 2 * 0.3f) / 2});
     auto& impact = rocket.AddComponent<game::RocketSystem>();
@@ -162,6 +161,8 @@ constexpr Color kPlaneColors[] = {
     {0.55f, 0.95f, 0.40f, 1}, {1.00f, 0.55f, 0.25f, 1}, {0.75f, 0.60f, 1.00f, 1},
 };
 
+}  // namespace
+
 GameObject& BuildPlane(engine::Engine& engine, GameObject& parent, int number) {
     GameObject& plane = engine.CreateObject("Plane" + std::to_string(number), &parent);
     plane.SetTag("Plane");
@@ -178,6 +179,31 @@ GameObject& BuildPlane(engine::Engine& engine, GameObject& parent, int number) {
     plane.AddComponent<engine::BoxCollider>().SetSize({2.1f, 0.9f, 1.8f});
     return plane;
 }
+
+game::PlaneFlying& FlyLoop(engine::Engine& engine, GameObject& loop, int number,
+                           const std::vector<Vector3>& places, bool bellyToCentre, float speed,
+                           int first) {
+    const int count = static_cast<int>(places.size());
+    auto& flight = BuildPlane(engine, loop, number).AddComponent<game::PlaneFlying>();
+    for (int k = 0; k < count; ++k) {
+        Vector3 here = places[static_cast<size_t>(k)];
+        Vector3 before = places[static_cast<size_t>((k + count - 1) % count)];
+        GameObject& point = engine.CreateObject("TargetPos" + std::to_string(k + 1), &loop);
+        point.SetLocalPosition(here);
+        point.SetLocalRotation(Quaternion::LookRotation(
+            here - before, bellyToCentre ? here.Normalized() : Vector3::Up()));
+        flight.TargetPos.push_back(Ref<GameObject>(point));
+    }
+    flight.Speed = speed;
+    flight.CurrentTar = first;
+    GameObject& plane = flight.Owner();
+    size_t previous = static_cast<size_t>((first + count - 1) % count);
+    plane.SetLocalPosition(places[previous]);
+    plane.SetRotation(flight.TargetPos[static_cast<size_t>(first)]->Rotation());
+    return flight;
+}
+
+namespace {
 
 // One loop of target points round the planet's centre, with its plane flying it.
 void BuildLoop(engine::Engine& engine, GameObject& earth, int number,
@@ -209,22 +235,9 @@ void BuildLoop(engine::Engine& engine, GameObject& earth, int number,
             start + turn * 2 * engine::kPi * static_cast<float>(k) / static_cast<float>(count);
         places.push_back({circle * std::cos(angle), lift, circle * std::sin(angle)});
     }
-    auto& flight = BuildPlane(engine, loop, number).AddComponent<game::PlaneFlying>();
-    for (int k = 0; k < count; ++k) {
-        Vector3 here = places[static_cast<size_t>(k)];
-        Vector3 before = places[static_cast<size_t>((k + count - 1) % count)];
-        GameObject& point = engine.CreateObject("TargetPos" + std::to_string(k + 1), &loop);
-        point.SetLocalPosition(here);
-        // A plane heading here flies nose first, belly to the planet.
-        point.SetLocalRotation(Quaternion::LookRotation(here - before, here.Normalized()));
-        flight.TargetPos.push_back(Ref<GameObject>(point));
-    }
-    flight.Speed = random.Between(layout.MinSpeed, layout.MaxSpeed);
-    flight.CurrentTar = random.Below(count);
-    GameObject& plane = flight.Owner();
-    size_t previous = static_cast<size_t>((flight.CurrentTar + count - 1) % count);
-    plane.SetLocalPosition(places[previous]);
-    plane.SetRotation(flight.TargetPos[static_cast<size_t>(flight.CurrentTar)]->Rotation());
+    // A plane heading for a point flies nose first, belly to the planet.
+    FlyLoop(engine, loop, number, places, true, random.Between(layout.MinSpeed, layout.MaxSpeed),
+            random.Below(count));
 }
 
 void BuildPlanet(engine::Engine& engine, GameObject& root, const RocketLevelLayout& layout,
@@ -351,7 +364,13 @@ RocketLevelLayout DefaultRocketLevelLayout(int level) {
 
 void RegisterRocketTemplates(engine::Engine& engine) {
     engine::Templates& templates = engine.GetTemplates();
-    templates.Register(kRocketTemplate, BuildRocket);
+    templates.Register(kRocketTemplate, [](engine::Engine& e) {
+        return BuildRocket(e, kRocketTemplate, kFastestRocket * engine::Clock::kPhysicsStep);
+    });
+    // Fired from the shoulder: the hull reaches back no further than the rocket itself, or it
+    // would start inside the one who fires it; the sweep of its body stops it at a plane.
+    templates.Register(kHandRocketTemplate,
+                       [](engine::Engine& e) { return BuildRocket(e, kHandRocketTemplate, 0); });
     templates.Register(kPlaneParticleTemplate, BuildPlaneExplosion);
     templates.Register(kHitParticlesTemplate, BuildImpact);
 }

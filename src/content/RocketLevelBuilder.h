@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "content/LevelRig.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/math/vector.h"
+#include "world/PlaneFlying.h"
 
 namespace content {
 
@@ -61,10 +65,25 @@ RocketLevelLayout DefaultRocketLevelLayout(int level);
 inline constexpr const char* kRocketTemplate = "Rocket";
 inline constexpr const char* kPlaneParticleTemplate = "PlaneParticle";
 inline constexpr const char* kHitParticlesTemplate = "HitParticles";
+// The rocket of a launcher held by a player on foot.
+inline constexpr const char* kHandRocketTemplate = "HandRocket";
 
-// Registers the rocket (rigid body, trail, body, impact rules) and its two effects with the
-// engine's templates; registering again replaces them with the same builders.
+// Registers the rockets (rigid body, trail, body, impact rules; the planet level's and the
+// hand-held one) and their two effects with the engine's templates; registering again
+// replaces them with the same builders.
 void RegisterRocketTemplates(engine::Engine& engine);
+
+// A plane "Plane<number>" tagged "Plane" under `parent`: its model and a collider a little
+// larger than it. Its flight is the caller's.
+engine::GameObject& BuildPlane(engine::Engine& engine, engine::GameObject& parent, int number);
+
+// The plane "Plane<number>" flying `loop` through `places` (in the loop's space, in flight order),
+// made the loop's points "TargetPos<k>", each turned along the flight with its up away from the
+// loop's centre (`bellyToCentre`) or the world's up; the plane starts at the point before
+// `first`, heading for it, at `speed` units a physics step.
+game::PlaneFlying& FlyLoop(engine::Engine& engine, engine::GameObject& loop, int number,
+                           const std::vector<engine::Vector3>& places, bool bellyToCentre,
+                           float speed, int first);
 
 // Mode 2's level `level`: the environment "Mode2Level<level>Planet" (the turning planet
 // "Earth" with its loops "Loop<n>" of points "TargetPos<k>" and planes "Plane<n>" tagged

@@ -68,7 +68,7 @@ TEST_F(ReplayTest, ReplayLogsWhatTheRecordedRunLoggedAndKeepsToItsOwnPreferences
     const std::string replay = Path("run.replay");
     engine::LogCapture recorded;
     ASSERT_EQ(Run({"--headless", "--data-dir", DataDir(), "--scene", "Demo", "--dt", "0.02",
-                   "--script", Script(kEveryInput), "--record", replay}),
+                   "--script", Script(kEveryInput), "--record", replay, "--backend", "offline"}),
               0);
     std::vector<std::string> want = GameLines(recorded);
     recorded.Clear();
@@ -79,6 +79,7 @@ TEST_F(ReplayTest, ReplayLogsWhatTheRecordedRunLoggedAndKeepsToItsOwnPreferences
     EXPECT_EQ(GameLines(replayed), want);
     EXPECT_TRUE(replayed.Contains("pointer down on")) << "the presses came through";
     EXPECT_TRUE(replayed.Contains("replay finished: "));
+    EXPECT_FALSE(replayed.Contains("[warning]"));
 
     // The preferences the run started from are in the file, not in the replay's data dir.
     ReplayReading reading = ReadReplayFile(replay);
@@ -105,6 +106,8 @@ TEST_F(ReplayTest, ARecordingCutShortByACrashReplaysTheFramesItHolds) {
     engine::LogCapture log;
     EXPECT_EQ(Run({"--headless", "--data-dir", DataDir(), "--replay", replay}), 0);
     EXPECT_TRUE(log.Contains("the replay stops without its end line"));
+    EXPECT_TRUE(log.Contains("the recorded run talked to a game backend"))
+        << "the built-in server's answers are not in the file";
     EXPECT_TRUE(log.Contains("replay finished: 10 frames of 10 played"));
 }
 

@@ -144,6 +144,24 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
          0,
          "none.json': no such file; test ads keep their defaults",
          ""},
+        {"a backend address that is none",
+         "",
+         {"--backend", "ftp://example.org"},
+         2,
+         "--backend needs http://host:port, got 'ftp://example.org'",
+         ""},
+        {"the built-in backend by default",
+         "frames 1\n",
+         {},
+         0,
+         "game backend: http://127.0.0.1:",
+         "playing offline"},
+        {"a separate backend that does not answer leaves the game running",
+         "frames 30\n",
+         {"--backend", "http://127.0.0.1:9"},
+         0,
+         "game backend: http://127.0.0.1:9 (--backend)",
+         "built-in"},
         {"a script that is not there",
          "",
          {"--script", "/nonexistent/x.script"},
@@ -293,6 +311,40 @@ TEST(CommandLineTest, HelpNamesEveryScriptCommand) {
                       help.find("| " + name + " ") != std::string::npos;
         EXPECT_TRUE(listed) << name;
     }
+}
+
+TEST_F(RunnerTest, TheBackendSettingPointsTheGameElsewhereAndTheOptionWins) {
+    struct Row {
+        const char* setting;
+        std::vector<std::string> extraArgs;
+        const char* line;
+    };
+    const std::vector<Row> table = {
+        {"http://127.0.0.1:9", {}, "game backend: http://127.0.0.1:9 (the backend_url setting)"},
+        {"http://127.0.0.1:9",
+         {"--backend", "http://localhost:10"},
+         "game backend: http://localhost:10 (--backend)"},
+        {"nonsense", {}, "game backend: the backend_url setting 'nonsense' is no address"},
+        {"nonsense", {}, "(the built-in server)"},
+    };
+    for (const Row& row : table) {
+        ASSERT_EQ(Run({"--headless", "--data-dir", DataDir(), "--script",
+                       Script(std::string("prefs-set backend_url ") + row.setting + "\n")}),
+                  0);
+        std::vector<std::string> args = {"--headless", "--data-dir", DataDir(), "--frames", "1"};
+        args.insert(args.end(), row.extraArgs.begin(), row.extraArgs.end());
+        engine::LogCapture log;
+        EXPECT_EQ(Run(args), 0) << row.line;
+        EXPECT_TRUE(log.Contains(row.line)) << row.line;
+    }
+}
+
+TEST_F(RunnerTest, ABuiltInBackendThatCannotStartLeavesTheGameOffline) {
+    fs::create_directories(fs::path(DataDir()) / "backend.db");
+    engine::LogCapture log;
+    EXPECT_EQ(Run({"--headless", "--data-dir", DataDir(), "--frames", "30"}), 0);
+    EXPECT_TRUE(log.Contains("game backend: the built-in server did not start ("));
+    EXPECT_TRUE(log.Contains("); playing offline"));
 }
 
 TEST_F(RunnerTest, DataDirHoldsTheLogAndThePreferences) {

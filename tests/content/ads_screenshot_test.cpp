@@ -40,6 +40,16 @@ class AdScreenshots : public ScreenshotTest {
         engine.GetScenes().LoadNow(scene);
     }
 
+    // Level 2 of the laser mode, past its opening eye and objective, with the pause button
+    // just pressed.
+    void PauseALevel() {
+        Open(content::kGamePlayScene, 1, 2);
+        Run(11);
+        Hud("ObjectPannelOKBtnClick");
+        Run(0.5);
+        Hud("OnGamePausePannelShow");
+    }
+
     void Hud(const char* operation) {
         engine::GameObject* hud = engine.Find("HUD");
         ASSERT_NE(hud, nullptr);
@@ -64,11 +74,7 @@ TEST_P(AdScreenshots, PausePanelKeepsItsButtonsBesideTheBigBanner) {
     // Nothing to show as an interstitial once the buttons are in: the picture is the panel.
     UseAds(AdsFilling(
         {"default", "orbit-interstitial-1", "orbit-interstitial-2", "orbit-interstitial-3"}));
-    Open(content::kGamePlayScene, 1, 2);
-    Run(11);
-    Hud("ObjectPannelOKBtnClick");
-    Run(0.5);
-    Hud("OnGamePausePannelShow");
+    PauseALevel();
     Run(1.6);
     RgbaImage image = Shoot("ads_pause_big_banner");
     std::optional<ScreenRect> banner = RectOf("AdOverlay/AdMediumRectangle");
@@ -84,11 +90,7 @@ TEST_P(AdScreenshots, PausePanelKeepsItsButtonsBesideTheBigBanner) {
 
 TEST_P(AdScreenshots, AnInterstitialCoversTheGameWithItsCloseButton) {
     UseAds(AdsFilling());
-    Open(content::kGamePlayScene, 1, 2);
-    Run(11);
-    Hud("ObjectPannelOKBtnClick");
-    Run(0.5);
-    Hud("OnGamePausePannelShow");
+    PauseALevel();
     Run(2);
     RgbaImage image = Shoot("ads_interstitial");
     std::optional<ScreenRect> close = RectOf("AdOverlay/AdInterstitial/CloseButton");

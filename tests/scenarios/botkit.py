@@ -74,13 +74,14 @@ def fresh_data_dir(path):
 class Game:
     """The game under a control script read from standard input, one command a line, started
     in level `level` of mode `mode` at `dt` real seconds a frame, or, with mode None, at the
-    game's first scene as a player starts it. Output lines in `quiet` are not kept."""
+    game's first scene as a player starts it. Output lines in `quiet` are not kept; `options`
+    are more of the runner's options."""
 
-    def __init__(self, binary, mode, level, dt, data_dir, timeout, quiet=(), extra=()):
+    def __init__(self, binary, mode, level, dt, data_dir, timeout, quiet=(), options=()):
         command = [binary, "--headless", "--data-dir", data_dir, "--dt", str(dt), "--script", "-"]
+        command += list(options)
         if mode is not None:
             command += ["--scene", "GamePlay", "--mode", str(mode), "--level", str(level)]
-        command += list(extra)
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT, text=True, bufsize=1)
         self.lines = queue.Queue()
@@ -192,6 +193,16 @@ def close_ad(game, video_seconds=6):
 # --- the run --------------------------------------------------------------------------------
 
 
+def close_objective(game, look):
+    """Closes the level's objective panel with its OK button; returns the look after it."""
+    # The panel's backdrop takes presses until it has closed.
+    game.send("wait 0.5", "click ObjectiveOkButton", "wait 0.5")
+    scene = look()
+    if scene.active("ObjectivePannel"):
+        raise GameError("the objective panel did not close")
+    return scene
+
+
 def outcome_checks(won):
     """The script lines that check a level's end once it is due: the line its panel logs, that
     panel up, and the other outcome never come."""
@@ -216,8 +227,9 @@ def bot_arguments(description, mode_name):
 
 
 def recording(args):
-    """The game's options for the bot's --record."""
-    return ["--record", args.record] if args.record else []
+    """The game's options for the bot's --record: offline, as a replay plays, so that the
+    replay can log what the play logged."""
+    return ["--record", args.record, "--backend", "offline"] if args.record else []
 
 
 def parse_level(parser):

@@ -25,9 +25,9 @@ import math
 import random
 import sys
 
-from botkit import (Game, GameError, Widgets, bot_arguments, countdown_seconds, dot,
-                    fresh_data_dir, length, normalized, outcome_checks, parse_level, recording,
-                    run_bot, sub, wrap_degrees, yaw)
+from botkit import (Game, GameError, Widgets, bot_arguments, close_objective, countdown_seconds,
+                    dot, fresh_data_dir, length, normalized, outcome_checks, parse_level,
+                    recording, run_bot, sub, wrap_degrees, yaw)
 
 # Real seconds a frame: a press of 0.1 s is two frames, the shortest pause six.
 DT = 0.05
@@ -221,11 +221,7 @@ class Bot:
 
     def open_level(self):
         """Closes the objective panel; returns the first look at the planet."""
-        # The panel's backdrop takes presses until it has closed.
-        self.game.send("wait 0.5", "click ObjectiveOkButton", "wait 0.5")
-        scene = self.look()
-        if scene.active("ObjectivePannel"):
-            raise GameError("the objective panel did not close")
+        scene = close_objective(self.game, self.look)
         self.opened = scene.frame
         self.level_time = countdown_seconds(scene.countdown)
         self.shapes_at_start = len(scene.shapes)
@@ -318,7 +314,7 @@ class Bot:
 def play(args):
     # Fresh progress and settings for every run.
     fresh_data_dir(args.data_dir)
-    game = Game(args.game, 1, args.level, DT, args.data_dir, args.timeout, extra=recording(args))
+    game = Game(args.game, 1, args.level, DT, args.data_dir, args.timeout, options=recording(args))
     # Each level and device gets its own run of hold and pause lengths.
     hand = Hand(args.device, args.level * 2 + (args.device == "touch"))
     bot = Bot(game, args.level, hand, args.verbose)

@@ -2,7 +2,7 @@
 """Records a bot's play of one level and replays it: the replay must log what the play logged,
 line for line, and end the same way.
 
-The bot (laser_bot.py or rocket_bot.py, with the arguments after --) plays with `--record`;
+The bot (laser_bot.py, rocket_bot.py or foot_bot.py, with the arguments after --) plays with `--record`;
 then `game --replay` plays the file on a data directory of its own. The two game.log files
 must hold the same lines, but for the last line each runner writes about its own input (the
 script's summary, the replay's), and the level's outcome line must be among them.
@@ -29,7 +29,7 @@ def game_lines(data_dir):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", required=True)
-    parser.add_argument("--bot", choices=("laser", "rocket"), required=True)
+    parser.add_argument("--bot", choices=("laser", "rocket", "foot"), required=True)
     parser.add_argument("--data-dir", required=True, help="a directory for this check's files")
     parser.add_argument("--outcome", default="LEVEL COMPLETE",
                         help="the line the level's end logs (default LEVEL COMPLETE)")

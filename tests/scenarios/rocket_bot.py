@@ -652,7 +652,7 @@ def play(args):
     # Fresh progress and settings for every run.
     fresh_data_dir(args.data_dir)
     game = Game(args.game, 2, args.level, DT, args.data_dir, args.timeout,
-                quiet=("[info] Moving",), extra=recording(args))
+                quiet=("[info] Moving",), options=recording(args))
 
     def outcome():
         won, summary = Bot(game, args.level, args.verbose, args.trace).play()

@@ -30,13 +30,12 @@ std::vector<Operation> PlayerOperations(const std::string& titleId) {
     };
 }
 
-class Access : public testing::Test {
+class Access : public StoreTest {
   protected:
-    TempDir dir;
-    BackendProcess server{dir.Path() / "backend.db"};
+    BackendProcess server{db};
 };
 
-TEST_F(Access, EveryOperationRefusesAMissingMalformedOrUnknownTicket) {
+TEST_P(Access, EveryOperationRefusesAMissingMalformedOrUnknownTicket) {
     ASSERT_TRUE(server.Started());
     const Player player = LogIn(server, "access-player");
     struct Case {
@@ -63,7 +62,7 @@ TEST_F(Access, EveryOperationRefusesAMissingMalformedOrUnknownTicket) {
     }
 }
 
-TEST_F(Access, EveryOperationRefusesATicketOfAnotherTitle) {
+TEST_P(Access, EveryOperationRefusesATicketOfAnotherTitle) {
     ASSERT_TRUE(server.Started());
     const Player elsewhere = LogIn(server, "access-player", "OtherTitle");
     for (const Operation& operation : PlayerOperations(kTitle)) {
@@ -73,7 +72,7 @@ TEST_F(Access, EveryOperationRefusesATicketOfAnotherTitle) {
     }
 }
 
-TEST_F(Access, AnotherPlayersIdInTheBodyIsIgnored) {
+TEST_P(Access, AnotherPlayersIdInTheBodyIsIgnored) {
     ASSERT_TRUE(server.Started());
     const Player owner = LogIn(server, "data-owner");
     const Player other = LogIn(server, "data-other");
@@ -95,9 +94,10 @@ TEST_F(Access, AnotherPlayersIdInTheBodyIsIgnored) {
     EXPECT_EQ(own.body["data"], Json::parse(R"([{"key":"GameData","value":"owner's"}])"));
 }
 
-TEST(AccessExpiry, EveryOperationRefusesAnExpiredTicket) {
-    TempDir dir;
-    BackendProcess server(dir.Path() / "backend.db", {"--ticket-lifetime", "1"});
+class AccessExpiry : public StoreTest {};
+
+TEST_P(AccessExpiry, EveryOperationRefusesAnExpiredTicket) {
+    BackendProcess server(db, {"--ticket-lifetime", "1"});
     ASSERT_TRUE(server.Started());
     const Player player = LogIn(server, "short-lived");
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
@@ -110,6 +110,9 @@ TEST(AccessExpiry, EveryOperationRefusesAnExpiredTicket) {
     const Player again = LogIn(server, "short-lived");
     EXPECT_EQ(server.Post("/v1/player/data/get", {{"titleId", kTitle}}, again.ticket).status, 200);
 }
+
+INSTANTIATE_FOR_EVERY_STORE(Access);
+INSTANTIATE_FOR_EVERY_STORE(AccessExpiry);
 
 }  // namespace
 }  // namespace servertest

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -69,24 +70,15 @@ int WaitForExit(pid_t pid) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    std::string pattern = (fs::path(testing::TempDir()) / "backend-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-}
-
 std::string Answer::Code() const {
     if (!body.is_object() || !body.contains("error")) return {};
     return body["error"].value("code", "");
 }
 
-BackendProcess::BackendProcess(const fs::path& db, std::vector<std::string> options)
-    : logFile_(fs::path(db).concat(".log")) {
-    std::vector<std::string> arguments = {"--db", db.string(), "--listen", "127.0.0.1:0"};
+BackendProcess::BackendProcess(const TestDatabase& db, std::vector<std::string> options) {
+    static std::atomic<int> started{0};
+    logFile_ = db.Dir() / ("backend-" + std::to_string(started++) + ".log");
+    std::vector<std::string> arguments = {"--db", db.Location(), "--listen", "127.0.0.1:0"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     int output = -1;
     pid_ = Spawn(arguments, logFile_, &output);

@@ -7,22 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "server/test_database.h"
+
 namespace servertest {
 
 using Json = nlohmann::json;
-
-// A fresh directory under the test's temp dir, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 struct Answer {
     int status = 0;  // 0: no answer came (the connection failed)
@@ -33,10 +22,10 @@ struct Answer {
 };
 
 // A real orbit-backend process on loopback over `db`, started on a free port; its standard
-// error (the request log) goes to a file beside the database.
+// error (the request log) goes to a file of its own in the database's directory.
 class BackendProcess {
   public:
-    explicit BackendProcess(const std::filesystem::path& db, std::vector<std::string> options = {});
+    explicit BackendProcess(const TestDatabase& db, std::vector<std::string> options = {});
     // Kills the process if it still runs.
     ~BackendProcess();
     BackendProcess(const BackendProcess&) = delete;

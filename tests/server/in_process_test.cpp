@@ -8,16 +8,18 @@
 namespace servertest {
 namespace {
 
-backend::ServerOptions Options(const TempDir& dir) {
-    backend::ServerOptions options;
-    options.dbPath = (dir.Path() / "backend.db").string();
-    options.log = [](const std::string&) {};
-    return options;
-}
+class InProcess : public StoreTest {
+  protected:
+    backend::ServerOptions Options() const {
+        backend::ServerOptions options;
+        options.dbPath = db.Location();
+        options.log = [](const std::string&) {};
+        return options;
+    }
+};
 
-TEST(InProcess, StartServesOnAFreePortAndStopEndsIt) {
-    TempDir dir;
-    backend::BackendServer server(Options(dir));
+TEST_P(InProcess, StartServesOnAFreePortAndStopEndsIt) {
+    backend::BackendServer server(Options());
     EXPECT_EQ(server.Port(), 0);
     std::string error;
     ASSERT_TRUE(server.Start(&error)) << error;
@@ -37,12 +39,11 @@ TEST(InProcess, StartServesOnAFreePortAndStopEndsIt) {
         httplib::Client("127.0.0.1", port).Post("/v1/login/custom-id", "{}", "application/json"));
 }
 
-TEST(InProcess, StartFailsWithAReasonForABusyPortOrAnUnusableFile) {
-    TempDir dir;
-    backend::BackendServer first(Options(dir));
+TEST_P(InProcess, StartFailsWithAReasonForABusyPortOrAnUnusableDatabase) {
+    backend::BackendServer first(Options());
     ASSERT_TRUE(first.Start(nullptr));
 
-    backend::ServerOptions samePort = Options(dir);
+    backend::ServerOptions samePort = Options();
     samePort.port = first.Port();
     backend::BackendServer second(samePort);
     std::string error;
@@ -50,12 +51,22 @@ TEST(InProcess, StartFailsWithAReasonForABusyPortOrAnUnusableFile) {
     EXPECT_NE(error.find(std::to_string(first.Port())), std::string::npos) << error;
     EXPECT_EQ(second.Port(), 0);
 
-    backend::ServerOptions underAFile = Options(dir);
-    underAFile.dbPath = (dir.Path() / "backend.db" / "inside.db").string();
-    backend::BackendServer third(underAFile);
+    // A file under a file; a database that does not exist, in a URL with a password.
+    backend::ServerOptions unusable = Options();
+    unusable.dbPath = db.Kind() == StoreKind::Sqlite
+                          ? (dir.Path() / "backend.db" / "inside.db").string()
+                          : db.Location() + "_missing";
+    backend::BackendServer third(unusable);
     EXPECT_FALSE(third.Start(&error));
-    EXPECT_NE(error.find("inside.db"), std::string::npos) << error;
+    EXPECT_NE(error.find(db.Kind() == StoreKind::Sqlite ? "inside.db" : "_missing"),
+              std::string::npos)
+        << error;
+    if (!db.Password().empty()) {
+        EXPECT_EQ(error.find(db.Password()), std::string::npos) << error;
+    }
 }
+
+INSTANTIATE_FOR_EVERY_STORE(InProcess);
 
 }  // namespace
 }  // namespace servertest

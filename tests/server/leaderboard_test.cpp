@@ -6,9 +6,12 @@
 namespace servertest {
 namespace {
 
-class Leaderboard : public testing::Test {
+class Leaderboard : public StoreTest {
   protected:
-    void SetUp() override { ASSERT_TRUE(server.Started()); }
+    void SetUp() override {
+        StoreTest::SetUp();
+        ASSERT_TRUE(server.Started());
+    }
 
     Answer Report(const Player& player, int value, const char* name = "TotalScore") {
         return server.Post(
@@ -44,11 +47,10 @@ class Leaderboard : public testing::Test {
         return player.playerId + ":" + std::to_string(value);
     }
 
-    TempDir dir;
-    BackendProcess server{dir.Path() / "backend.db"};
+    BackendProcess server{db};
 };
 
-TEST_F(Leaderboard, EqualValuesRankByWhoReachedThemFirst) {
+TEST_P(Leaderboard, EqualValuesRankByWhoReachedThemFirst) {
     const Player early = LogIn(server, "early-player");
     const Player late = LogIn(server, "late-player");
     const Player top = LogIn(server, "top-player");
@@ -70,7 +72,7 @@ TEST_F(Leaderboard, EqualValuesRankByWhoReachedThemFirst) {
     EXPECT_EQ(Board(early, 4, 10), Json::array());
 }
 
-TEST_F(Leaderboard, AStaleClientsLowerValueLeavesTheHighOne) {
+TEST_P(Leaderboard, AStaleClientsLowerValueLeavesTheHighOne) {
     const Player player = LogIn(server, "two-phones");
     const Player rival = LogIn(server, "rival-player");
     ASSERT_EQ(Report(player, 900).status, 200);
@@ -80,7 +82,7 @@ TEST_F(Leaderboard, AStaleClientsLowerValueLeavesTheHighOne) {
     EXPECT_EQ(Ranking(Board(rival)), (std::vector<std::string>{At(player, 900), At(rival, 500)}));
 }
 
-TEST_F(Leaderboard, EntriesCarryNameAndOriginationAndOnlyTheirStatistic) {
+TEST_P(Leaderboard, EntriesCarryNameAndOriginationAndOnlyTheirStatistic) {
     const Player named = LogIn(server, "named-player");
     const Player unnamed = LogIn(server, "unnamed-player");
     const Answer device = server.Post("/v1/login/device", {{"titleId", kTitle},
@@ -108,7 +110,7 @@ TEST_F(Leaderboard, EntriesCarryNameAndOriginationAndOnlyTheirStatistic) {
     EXPECT_EQ(Ranking(Board(named, 0, 100, "Coins")), (std::vector<std::string>{At(phone, 99)}));
 }
 
-TEST_F(Leaderboard, AReadAfterAScoreOrANameChangesSeesTheChange) {
+TEST_P(Leaderboard, AReadAfterAScoreOrANameChangesSeesTheChange) {
     const Player first = LogIn(server, "first-player");
     const Player second = LogIn(server, "second-player");
     ASSERT_EQ(Report(first, 20).status, 200);
@@ -124,8 +126,8 @@ TEST_F(Leaderboard, AReadAfterAScoreOrANameChangesSeesTheChange) {
     EXPECT_EQ(Board(first)[1]["displayName"], "Nova");
 }
 
-TEST_F(Leaderboard, AServerSeesTheScoresAnotherServerWritesToTheSameFile) {
-    BackendProcess other(dir.Path() / "backend.db");
+TEST_P(Leaderboard, AServerSeesTheScoresAnotherServerWritesToTheSameFile) {
+    BackendProcess other(db);
     ASSERT_TRUE(other.Started());
     const Player reader = LogIn(server, "reading-player");
     ASSERT_EQ(Report(reader, 5).status, 200);
@@ -141,6 +143,8 @@ TEST_F(Leaderboard, AServerSeesTheScoresAnotherServerWritesToTheSameFile) {
         200);
     EXPECT_EQ(Ranking(Board(reader)), (std::vector<std::string>{At(writer, 50), At(reader, 5)}));
 }
+
+INSTANTIATE_FOR_EVERY_STORE(Leaderboard);
 
 }  // namespace
 }  // namespace servertest

@@ -10,9 +10,10 @@
 namespace servertest {
 namespace {
 
-TEST(Login, ParallelFirstLoginsOfOneIdMakeOneAccount) {
-    TempDir dir;
-    BackendProcess server(dir.Path() / "backend.db", {"--logins-per-id", "100", "--workers", "8"});
+class Login : public StoreTest {};
+
+TEST_P(Login, ParallelFirstLoginsOfOneIdMakeOneAccount) {
+    BackendProcess server(db, {"--logins-per-id", "100", "--workers", "8"});
     ASSERT_TRUE(server.Started());
     constexpr int kLogins = 32;
     std::vector<Answer> answers(kLogins);
@@ -38,9 +39,8 @@ TEST(Login, ParallelFirstLoginsOfOneIdMakeOneAccount) {
     EXPECT_EQ(created, 1);
 }
 
-TEST(Login, TheSameIdOfAnotherKindOrTitleIsAnotherAccount) {
-    TempDir dir;
-    BackendProcess server(dir.Path() / "backend.db");
+TEST_P(Login, TheSameIdOfAnotherKindOrTitleIsAnotherAccount) {
+    BackendProcess server(db);
     ASSERT_TRUE(server.Started());
     const std::string id = "shared-id-42";
     const Json logins[][2] = {
@@ -92,9 +92,10 @@ void ExpectRateLimited(const Answer& refused) {
     EXPECT_LE(seconds, 60);
 }
 
-TEST(LoginLimits, TheTwentyFirstLoginOfAnIdInAMinuteWaits) {
-    TempDir dir;
-    BackendProcess server(dir.Path() / "backend.db");
+class LoginLimits : public StoreTest {};
+
+TEST_P(LoginLimits, TheTwentyFirstLoginOfAnIdInAMinuteWaits) {
+    BackendProcess server(db);
     ASSERT_TRUE(server.Started());
     EXPECT_EQ(LoginsUntilRefused(server, 20, [](int) { return "hammered-id"; }).status, 0);
     ExpectRateLimited(LoginsUntilRefused(server, 1, [](int) { return "hammered-id"; }));
@@ -102,14 +103,16 @@ TEST(LoginLimits, TheTwentyFirstLoginOfAnIdInAMinuteWaits) {
     EXPECT_EQ(LoginsUntilRefused(server, 1, [](int) { return "calm-id"; }).status, 0);
 }
 
-TEST(LoginLimits, TheHundredAndTwentyFirstLoginFromAnAddressInAMinuteWaits) {
-    TempDir dir;
-    BackendProcess server(dir.Path() / "backend.db");
+TEST_P(LoginLimits, TheHundredAndTwentyFirstLoginFromAnAddressInAMinuteWaits) {
+    BackendProcess server(db);
     ASSERT_TRUE(server.Started());
     auto distinct = [](int i) { return "guess-" + std::to_string(i); };
     EXPECT_EQ(LoginsUntilRefused(server, 120, distinct).status, 0);
     ExpectRateLimited(LoginsUntilRefused(server, 1, [](int) { return "one-more-guess"; }));
 }
+
+INSTANTIATE_FOR_EVERY_STORE(Login);
+INSTANTIATE_FOR_EVERY_STORE(LoginLimits);
 
 }  // namespace
 }  // namespace servertest

@@ -41,9 +41,10 @@ Json Range(Json start, Json count) {
     return {{"statistic", "TotalScore"}, {"startPosition", start}, {"maxResults", count}};
 }
 
-class Validation : public testing::Test {
+class Validation : public StoreTest {
   protected:
     void SetUp() override {
+        StoreTest::SetUp();
         ASSERT_TRUE(server.Started());
         player = LogIn(server, "validated-player");
         ASSERT_EQ(Call("/v1/player/display-name", {{"displayName", "Before"}}).status, 200);
@@ -62,13 +63,12 @@ class Validation : public testing::Test {
                 Call("/v1/leaderboard/get", Range(0, 100)).body};
     }
 
-    TempDir dir;
-    BackendProcess server{dir.Path() / "backend.db"};
+    BackendProcess server{db};
     Player player;
     Json before;
 };
 
-TEST_F(Validation, EachBrokenRuleIsRefusedByNameAndWritesNothing) {
+TEST_P(Validation, EachBrokenRuleIsRefusedByNameAndWritesNothing) {
     const std::string bigValue(32 * 1024 + 1, 'v');
     const Row rows[] = {
         {"not JSON", "/v1/player/data/update", "{\"data\":", 400, "MalformedRequest"},
@@ -161,7 +161,7 @@ TEST_F(Validation, EachBrokenRuleIsRefusedByNameAndWritesNothing) {
     }
 }
 
-TEST_F(Validation, EachLimitItselfIsAllowed) {
+TEST_P(Validation, EachLimitItselfIsAllowed) {
     const Row rows[] = {
         {"32 characters of two bytes", "/v1/player/display-name",
          WithTitle({{"displayName",
@@ -188,9 +188,30 @@ TEST_F(Validation, EachLimitItselfIsAllowed) {
     }
 }
 
-TEST(LoginValidation, EachBrokenRuleOfALoginIsRefusedByName) {
-    TempDir dir;
-    BackendProcess server(dir.Path() / "backend.db");
+TEST_P(Validation, StoredTextsComeBackByteForByteWhateverTheyHold) {
+    // Keys with what quoting must carry; values with a NUL, accents and an emoji.
+    const Json data = {{"a\"b", std::string("nul\0inside", 10)},
+                       {"c\\d", "\u00e9t\u00e9 \U0001F680"},
+                       {"e,f", "{\"Coins\":1}"},
+                       {"{g}", ""},
+                       {"NULL", "NULL"}};
+    ASSERT_EQ(Call("/v1/player/data/update", {{"data", data}}).status, 200);
+    // In byte order of the keys, which the object's own order is.
+    Json sent = Json::array();
+    Json keys = {"missing"};
+    for (const auto& [key, value] : data.items()) {
+        sent.push_back({{"key", key}, {"value", value}});
+        keys.push_back(key);
+    }
+    EXPECT_EQ(Call("/v1/player/data/get", {{"keys", keys}}).body["data"], sent);
+    sent.insert(sent.begin(), Json{{"key", "GameData"}, {"value", "old"}});
+    EXPECT_EQ(Call("/v1/player/data/get", Json::object()).body["data"], sent);
+}
+
+class LoginValidation : public StoreTest {};
+
+TEST_P(LoginValidation, EachBrokenRuleOfALoginIsRefusedByName) {
+    BackendProcess server(db);
     ASSERT_TRUE(server.Started());
     const Json good = {{"titleId", kTitle}, {"customId", "custom-1"}, {"createAccount", true}};
     auto with = [&](const char* field, Json value) {
@@ -240,6 +261,9 @@ TEST(LoginValidation, EachBrokenRuleOfALoginIsRefusedByName) {
     // None of them made the account.
     EXPECT_TRUE(LogIn(server, "custom-1").newlyCreated);
 }
+
+INSTANTIATE_FOR_EVERY_STORE(LoginValidation);
+INSTANTIATE_FOR_EVERY_STORE(Validation);
 
 }  // namespace
 }  // namespace servertest

@@ -13,6 +13,9 @@ using namespace laser_test;
 
 namespace {
 
+// Levels 4 and 8 are played on foot.
+constexpr int kPlanetLevels[] = {1, 2, 3, 5, 6, 7, 9};
+
 // A laser level as the gameplay scene sets it up: built by the level builder, started by
 // the level controller, with the HUD around it.
 struct PlayedLevel : LaserServices {
@@ -91,7 +94,7 @@ void PlayAsScripted(PlayedLevel& s) {
 }  // namespace
 
 TEST(LaserLevels, EveryLevelIsWonByClickingItsShapesAndTurningThePlanetWithinItsTime) {
-    for (int level = 1; level <= 9; ++level) {
+    for (int level : kPlanetLevels) {
         SCOPED_TRACE("level " + std::to_string(level));
         PlayedLevel s(level);
         ASSERT_NE(s.earth, nullptr);
@@ -112,7 +115,7 @@ TEST(LaserLevels, EveryLevelIsWonByClickingItsShapesAndTurningThePlanetWithinIts
 }
 
 TEST(LaserLevels, EveryLevelIsLostByHoldingTheBeamOnThePlanet) {
-    for (int level = 1; level <= 9; ++level) {
+    for (int level : kPlanetLevels) {
         SCOPED_TRACE("level " + std::to_string(level));
         PlayedLevel s(level);
         double start = s.Now();

@@ -17,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "state/GameManager.h"
 #include "state/Singleton.h"
+#include "world_services.h"
 
 namespace laser_test {
 
@@ -29,30 +30,11 @@ inline constexpr double kFrame = 1.0 / 64;
 // What the laser reaches around it in a level: the game manager (mode 1, vibration on), the
 // HUD with its empty damage bar and both outcome panels, the clip catalogue with "Lazer", a
 // silent mixer and the input.
-struct LaserServices {
-    LogCapture log;
-    Engine engine;
-    InputSystem& input = engine.System<InputSystem>();
-    NullMixer* mixer = nullptr;
-    GameManager* manager = nullptr;
-    UIManager* hud = nullptr;
+struct LaserServices : world_test::WorldServices {
     Image* bar = nullptr;
 
-    explicit LaserServices(int level = 1) {
-        Singleton<SoundManager>::ResetForNewRun();
-        engine.SetService<PrefsStore>(std::make_unique<MemoryPrefsStore>());
-        auto ownedMixer = std::make_unique<NullMixer>(engine);
-        mixer = ownedMixer.get();
-        engine.SetService<Mixer>(std::move(ownedMixer));
-
-        manager = &engine.CreateObject("GameManager").AddComponent<GameManager>();
-        manager->SelectedMode = 1;
-        manager->SelectedLevel = level;
-
-        auto& clips = engine.CreateObject("AudioClipsSource").AddComponent<AudioClipsSource>();
-        clips.Lazer = AudioClip::Create("Lazer", 100, 1, std::vector<float>(100));
-
-        hud = &engine.CreateObject("UIManager").AddComponent<UIManager>();
+    explicit LaserServices(int level = 1) : WorldServices(1, level) {
+        clips->Lazer = Clip("Lazer");
         hud->LevelCompletePannel = Ref<GameObject>(Panel("LevelCompletePannel"));
         hud->LevelFailedPannel = Ref<GameObject>(Panel("LevelFailedPannel"));
         GameObject& health = engine.CreateObject("healthBar");

@@ -260,6 +260,7 @@ TEST_P(RocketLevelPlay, AimingAndFiringWinsTheLevelWithinItsTime) {
                 controller->DeadEnemies, bot.shots, used, row.RocketTime);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, RocketLevelPlay, ::testing::Range(1, 10));
+// Levels 4 and 8 are played on foot.
+INSTANTIATE_TEST_SUITE_P(EveryPlanetLevel, RocketLevelPlay, ::testing::Values(1, 2, 3, 5, 6, 7, 9));
 
 }  // namespace

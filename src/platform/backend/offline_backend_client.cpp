@@ -16,12 +16,6 @@ void OfflineBackendClient::FailLogin(Component& owner, BackendFailure failed) {
     pending_.push_back({clock_.FrameCount() + 1, Ref<Component>(owner), std::move(failed)});
 }
 
-void OfflineBackendClient::Refuse(const char* operation) {
-    const std::string message = "no login has succeeded";
-    throw BackendRefused({kRefusedCode, message,
-                          std::string("game backend: ") + operation + " refused: " + message});
-}
-
 void OfflineBackendClient::LoginWithCustomId(Component& owner, const CustomIdLogin&,
                                              BackendSuccess<LoginResult>, BackendFailure failed) {
     FailLogin(owner, std::move(failed));
@@ -41,28 +35,28 @@ void OfflineBackendClient::LoginWithGameService(Component& owner, const GameServ
 
 void OfflineBackendClient::UpdateDisplayName(Component&, const std::string&,
                                              BackendSuccess<std::string>, BackendFailure) {
-    Refuse("display name update");
+    throw RefusedBeforeLogin("display name update");
 }
 
 void OfflineBackendClient::UpdateUserData(Component&, const UserData&, BackendDone,
                                           BackendFailure) {
-    Refuse("user data update");
+    throw RefusedBeforeLogin("user data update");
 }
 
 void OfflineBackendClient::GetUserData(Component&, const std::optional<std::string>&,
                                        BackendSuccess<UserData>, BackendFailure) {
-    Refuse("user data request");
+    throw RefusedBeforeLogin("user data request");
 }
 
 void OfflineBackendClient::UpdateStatistics(Component&, const std::vector<StatisticUpdate>&,
                                             BackendDone, BackendFailure) {
-    Refuse("statistics update");
+    throw RefusedBeforeLogin("statistics update");
 }
 
 void OfflineBackendClient::GetLeaderboard(Component&, const LeaderboardQuery&,
                                           BackendSuccess<std::vector<LeaderboardEntry>>,
                                           BackendFailure) {
-    Refuse("leaderboard request");
+    throw RefusedBeforeLogin("leaderboard request");
 }
 
 void OfflineBackendClient::SampleInput() {
@@ -73,9 +67,8 @@ void OfflineBackendClient::SampleInput() {
         due.push_back(std::move(p));
         return true;
     });
-    const BackendError error{kLoginCode, "this build has no game backend; playing offline",
-                             "game backend: login failed (ServiceUnavailable): this build has "
-                             "no game backend; playing offline"};
+    const BackendError error =
+        MakeBackendError("login", kLoginCode, "this build has no game backend; playing offline");
     // A callback may log in again; that answer comes in a later frame still.
     for (Pending& answer : due)
         if (answer.owner && answer.failed) answer.failed(error);

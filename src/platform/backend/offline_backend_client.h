@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/backend/backend_client.h"
+#include "platform/backend/backend_errors.h"
 #include "platform/core/handle.h"
 
 namespace engine {
@@ -17,8 +18,8 @@ class Engine;
 // game stays fully playable offline; only the cloud copy, statistics and leaderboard are off.
 class OfflineBackendClient final : public BackendClient {
   public:
-    static constexpr const char* kLoginCode = "ServiceUnavailable";
-    static constexpr const char* kRefusedCode = "NotLoggedIn";
+    static constexpr const char* kLoginCode = kServiceUnavailableCode;
+    static constexpr const char* kRefusedCode = kNotLoggedInCode;
 
     explicit OfflineBackendClient(Engine& engine);
 
@@ -51,7 +52,6 @@ class OfflineBackendClient final : public BackendClient {
         BackendFailure failed;
     };
     void FailLogin(Component& owner, BackendFailure failed);
-    [[noreturn]] static void Refuse(const char* operation);
 
     const Clock& clock_;
     std::vector<Pending> pending_;

@@ -1,0 +1,313 @@
+#include "platform/backend/backend_protocol.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "platform/json/json.h"
+
+namespace engine::protocol {
+
+namespace {
+
+struct CustomIdBody {
+    const CustomIdLogin& r;
+    template <class V>
+    void Members(V& v) {
+        v.WriteOnly("titleId", r.titleId);
+        v.WriteOnly("customId", r.customId);
+        v.WriteOnly("createAccount", r.createAccount);
+    }
+};
+
+struct DeviceBody {
+    const AndroidDeviceLogin& r;
+    template <class V>
+    void Members(V& v) {
+        v.WriteOnly("titleId", r.titleId);
+        v.WriteOnly("deviceId", r.androidDeviceId);
+        v.WriteOnly("deviceName", r.androidDevice);
+        v.WriteOnly("os", r.os);
+        v.WriteOnly("createAccount", r.createAccount);
+    }
+};
+
+struct GameServiceBody {
+    const GameServiceLogin& r;
+    template <class V>
+    void Members(V& v) {
+        v.WriteOnly("titleId", r.titleId);
+        v.WriteOnly("gameServiceId", r.playerId);
+        v.WriteOnly("service", r.service);
+        v.WriteOnly("createAccount", r.createAccount);
+    }
+};
+
+struct TitleOnlyBody {
+    const std::string& titleId;
+    template <class V>
+    void Members(V& v) {
+        v.WriteOnly("titleId", titleId);
+    }
+};
+
+struct DisplayNameRequestBody {
+    const std::string& titleId;
+    const std::string& displayName;
+    template <class V>
+    void Members(V& v) {
+        v.WriteOnly("titleId", titleId);
+        v.WriteOnly("displayName", displayName);
+    }
+};
+
+struct StatisticBody {
+    std::string name;
+    int32_t value = 0;
+    template <class V>
+    void Members(V& v) {
+        v("name", name);
+        v("value", value);
+    }
+};
+
+struct StatisticsRequestBody {
+    const std::string& titleId;
+    std::vector<StatisticBody> statistics;
+    template <class V>
+    void Members(V& v) {
+        v.WriteOnly("titleId", titleId);
+        v.WriteOnly("statistics", statistics);
+    }
+};
+
+struct LeaderboardRequestBody {
+    const std::string& titleId;
+    const LeaderboardQuery& q;
+    template <class V>
+    void Members(V& v) {
+        v.WriteOnly("titleId", titleId);
+        v.WriteOnly("statistic", q.statistic);
+        v.WriteOnly("startPosition", q.startPosition);
+        v.WriteOnly("maxResults", q.maxResults);
+    }
+};
+
+struct LoginAnswer {
+    std::optional<std::string> playerId;
+    std::optional<bool> newlyCreated;
+    std::optional<std::string> sessionTicket;
+    template <class V>
+    void Members(V& v) {
+        v("playerId", playerId);
+        v("newlyCreated", newlyCreated);
+        v("sessionTicket", sessionTicket);
+    }
+};
+
+struct DisplayNameAnswer {
+    std::optional<std::string> displayName;
+    template <class V>
+    void Members(V& v) {
+        v("displayName", displayName);
+    }
+};
+
+struct DataEntry {
+    std::optional<std::string> key;
+    std::optional<std::string> value;
+    template <class V>
+    void Members(V& v) {
+        v("key", key);
+        v("value", value);
+    }
+};
+
+struct UserDataAnswer {
+    std::optional<std::vector<DataEntry>> data;
+    template <class V>
+    void Members(V& v) {
+        v("data", data);
+    }
+};
+
+struct EntryAnswer {
+    std::optional<int32_t> position;
+    std::optional<int32_t> value;
+    std::optional<std::string> playerId;
+    std::string displayName;
+    std::string origination;
+    template <class V>
+    void Members(V& v) {
+        v("position", position);
+        v("value", value);
+        v("playerId", playerId);
+        v("displayName", displayName);
+        v("origination", origination);
+    }
+};
+
+struct LeaderboardAnswer {
+    std::optional<std::vector<EntryAnswer>> entries;
+    template <class V>
+    void Members(V& v) {
+        v("entries", entries);
+    }
+};
+
+struct NothingAnswer {
+    template <class V>
+    void Members(V&) {}
+};
+
+struct ErrorObject {
+    std::optional<std::string> code;
+    std::string message;
+    template <class V>
+    void Members(V& v) {
+        v("code", code);
+        v("message", message);
+    }
+};
+
+struct ErrorAnswer {
+    std::optional<ErrorObject> error;
+    template <class V>
+    void Members(V& v) {
+        v("error", error);
+    }
+};
+
+template <class T>
+T Required(std::optional<T>& member, const std::string& name) {
+    if (!member) throw json::JsonError(name, "missing");
+    return std::move(*member);
+}
+
+// A ticket goes back into a header line: printable ASCII only.
+bool UsableTicket(const std::string& ticket) {
+    return !ticket.empty() &&
+           std::all_of(ticket.begin(), ticket.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
+}  // namespace
+
+std::string LoginBody(const CustomIdLogin& request) {
+    return json::ToJson(CustomIdBody{request});
+}
+
+std::string LoginBody(const AndroidDeviceLogin& request) {
+    return json::ToJson(DeviceBody{request});
+}
+
+std::string LoginBody(const GameServiceLogin& request) {
+    return json::ToJson(GameServiceBody{request});
+}
+
+std::string DisplayNameBody(const std::string& titleId, const std::string& displayName) {
+    return json::ToJson(DisplayNameRequestBody{titleId, displayName});
+}
+
+std::string UserDataUpdateBody(const std::string& titleId, const UserData& data) {
+    // An object of key to value: the serializer's records have fixed member names.
+    std::string out;
+    json::Writer writer(out);
+    writer.BeginObject();
+    writer.Key("titleId");
+    writer.String(titleId);
+    writer.Key("data");
+    writer.BeginObject();
+    for (const auto& [key, value] : data) {
+        writer.Key(key);
+        writer.String(value);
+    }
+    writer.EndObject();
+    writer.EndObject();
+    return out;
+}
+
+std::string UserDataGetBody(const std::string& titleId) {
+    return json::ToJson(TitleOnlyBody{titleId});
+}
+
+std::string StatisticsBody(const std::string& titleId,
+                           const std::vector<StatisticUpdate>& updates) {
+    StatisticsRequestBody body{titleId, {}};
+    for (const StatisticUpdate& update : updates)
+        body.statistics.push_back({update.name, update.value});
+    return json::ToJson(body);
+}
+
+std::string LeaderboardBody(const std::string& titleId, const LeaderboardQuery& query) {
+    return json::ToJson(LeaderboardRequestBody{titleId, query});
+}
+
+Session ReadLogin(std::string_view body) {
+    LoginAnswer answer;
+    json::FromJson(body, answer);
+    Session session;
+    session.login.playerId = Required(answer.playerId, "playerId");
+    session.login.newlyCreated = Required(answer.newlyCreated, "newlyCreated");
+    session.ticket = Required(answer.sessionTicket, "sessionTicket");
+    if (!UsableTicket(session.ticket))
+        throw json::JsonError("sessionTicket", "not a session ticket");
+    return session;
+}
+
+std::string ReadDisplayName(std::string_view body) {
+    DisplayNameAnswer answer;
+    json::FromJson(body, answer);
+    return Required(answer.displayName, "displayName");
+}
+
+UserData ReadUserData(std::string_view body) {
+    UserDataAnswer answer;
+    json::FromJson(body, answer);
+    std::vector<DataEntry> entries = Required(answer.data, "data");
+    UserData data;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string at = "data[" + std::to_string(i) + "].";
+        std::string key = Required(entries[i].key, at + "key");
+        data.emplace_back(std::move(key), Required(entries[i].value, at + "value"));
+    }
+    return data;
+}
+
+std::vector<LeaderboardEntry> ReadLeaderboard(std::string_view body,
+                                              const LeaderboardQuery& query) {
+    LeaderboardAnswer answer;
+    json::FromJson(body, answer);
+    std::vector<EntryAnswer> entries = Required(answer.entries, "entries");
+    std::vector<LeaderboardEntry> rows;
+    rows.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EntryAnswer& e = entries[i];
+        const std::string at = "entries[" + std::to_string(i) + "].";
+        LeaderboardEntry row;
+        row.position = Required(e.position, at + "position");
+        row.value = Required(e.value, at + "value");
+        row.playerId = Required(e.playerId, at + "playerId");
+        if (query.showDisplayName) row.displayName = std::move(e.displayName);
+        if (query.showOrigination) row.origination = std::move(e.origination);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void ReadNothing(std::string_view body) {
+    NothingAnswer answer;
+    json::FromJson(body, answer);
+}
+
+std::optional<ServerError> ReadError(std::string_view body) {
+    ErrorAnswer answer;
+    try {
+        json::FromJson(body, answer);
+    } catch (const json::JsonError&) {
+        return std::nullopt;
+    }
+    if (!answer.error || !answer.error->code || answer.error->code->empty()) return std::nullopt;
+    return ServerError{std::move(*answer.error->code), std::move(answer.error->message)};
+}
+
+}  // namespace engine::protocol

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/handle.h"
+#include "platform/math/vector.h"
+#include "platform/ui/selectable.h"
+#include "state/GameNamespace.h"
+
+namespace game {
+
+// The on-screen walking stick: a drag that begins on it reads as a direction, up to the
+// stick's own radius from where the press began. It takes the press, so a drag on it neither
+// looks around nor fires.
+class MoveStick : public Selectable {
+  public:
+    Ref<GameObject> knob;  // follows the finger, within the stick's rim
+
+    // (-1..1, -1..1), within the unit circle: right and up are positive; zero while not held.
+    Vector2 Value() const { return value_; }
+
+  protected:
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerDrag(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event, bool click) override;
+    void OnDisable() override;
+
+  private:
+    void Follow(const PointerEvent& event);
+    void Centre();
+    void PlaceKnob();
+
+    Vector2 value_;
+};
+
+}  // namespace game

@@ -1,0 +1,396 @@
+#!/usr/bin/env python3
+"""Plays an on-foot level at a person's pace through the game's control-script input.
+
+The bot runs `game --headless --script -` and talks to it only through script commands: `dump`
+to see the scene (one line of JSON), the look axes (`axis "Mouse X"`, `axis "Mouse Y"`) to turn
+and tilt the view as a drag on the look pad would, keys (`key w down` / `key w up`) to walk,
+presses with the mouse (`down`/`up`, held 0.1 to 0.3 s) and `click` on the on-screen buttons.
+
+Mode 1 (the laser): it presses every shape it can see from where it stands, turning towards
+those it cannot and walking up to those that something hides; in the house, when only shapes
+inside are left, it walks up the path to the front door, opens it with the door button the
+crosshair offers, and presses the shape it then sees through the doorway. Mode 2 (the launcher): it watches the planes over the yard, turns the view
+to where the nearest one will be when a rocket reaches it, and presses FIRE, until the level's
+number of planes is down.
+
+Exit status 0 when the level is won within its time ("LEVEL COMPLETE" logged, the completion
+panel active, time left on the countdown, the damage bar below full in mode 1); 1 otherwise.
+"""
+
+import math
+import random
+import sys
+
+from botkit import (Game, GameError, Widgets, bot_arguments, close_objective, countdown_seconds,
+                    fresh_data_dir, length, normalized, outcome_checks, parse_level, recording,
+                    run_bot, sub)
+
+DT = 0.05  # real seconds a frame
+SCREEN = (1280, 720)
+LOOK_DEGREES = 2.0  # the player's turn per unit of a look axis
+MOST_AXIS = 1.5  # look-axis units a frame: a brisk drag
+HOLDS = (0.1, 0.15, 0.2, 0.25, 0.3)  # seconds a press is held
+PAUSE = (0.3, 0.5)  # seconds between two presses
+# Pixels kept clear: the HUD's top band, the inventory panel at the bottom, the edges.
+LEFT, RIGHT, BOTTOM, TOP = 60, SCREEN[0] - 60, 110, SCREEN[1] - 150
+WALK_SPEED = 3.5  # metres per second of game time
+DOOR_REACH = 3.7  # metres from the front door at which the crosshair offers its button
+ROCKET_SPEED = 60.0  # world units per second of game time
+MUZZLE = 1.6  # metres before the eye where a rocket starts
+MAX_LOOKS = 80
+
+
+def yaw_pitch(forward):
+    """Degrees: the turn from +z towards +x, and the tilt upwards."""
+    return (math.degrees(math.atan2(forward[0], forward[2])),
+            math.degrees(math.asin(max(-1.0, min(1.0, forward[1])))))
+
+
+def wrap(a):
+    return (a + 180.0) % 360.0 - 180.0
+
+
+class Scene(Widgets):
+    def __init__(self, dump, mode, level):
+        objects = dump["objects"]
+        super().__init__(objects)
+        self.frame = dump["frame"]
+        self.time_scale = dump["timeScale"]
+        self.by_path = {o["path"]: o for o in objects}
+        root = "Mode%dLevel%dPlanet/" % (mode, level)
+        rig = "Mode%dLevel%dPlayer" % (mode, level)
+        camera = self.by_path.get(rig + "/FirstPersonCamera")
+        if camera is None:
+            raise GameError("the dump has no " + rig + "/FirstPersonCamera")
+        self.eye = tuple(camera["position"])
+        self.rig = rig
+        self.shapes = [o for o in objects if o["path"].startswith(root) and o["tag"] == "shape"
+                       and o["active"]]
+        self.planes = {o["path"]: tuple(o["position"]) for o in objects
+                       if o["path"].startswith(root) and o["tag"] == "Plane" and o["active"]}
+        muzzle = self.by_path.get(rig + "/FirstPersonCamera/RocketLauncher/RocketPos")
+        fire = self.by_path.get(rig + "/FirstPersonCamera/Lasers1/firePoint")
+        if muzzle is not None:
+            # The launcher's muzzle lies on the view's axis.
+            self.forward = normalized(sub(tuple(muzzle["position"]), self.eye))
+        elif fire is not None:
+            # The laser's fire point sits right of and below the axis; the bot never tilts in
+            # the laser mode, so its way along the ground gives the turn.
+            d = sub(tuple(fire["position"]), self.eye)
+            turn = math.atan2(d[0], d[2]) - math.atan2(0.2, 0.5 + 0.3 * 0.4)
+            self.forward = (math.sin(turn), 0.0, math.cos(turn))
+        else:
+            raise GameError("the dump shows neither the laser nor the launcher")
+        self.countdown = self.text("TimeHandler")
+        self.fill = self.fill_named("healthBar")
+
+    def fill_named(self, name):
+        return self.fill(name)
+
+
+STICK_REACH = 115  # pixels from the walking stick's middle to its rim
+
+
+def on_screen(screen, touch=False):
+    """Inside the clear part of the screen; on a touch screen, off the walking stick too."""
+    if screen is None or screen[2] <= 0:
+        return False
+    x, y = screen[0], screen[1]
+    if touch and x < 60 + 2 * STICK_REACH + 20 and y < 60 + 2 * STICK_REACH + 20:
+        return False
+    return LEFT <= x <= RIGHT and BOTTOM <= y <= TOP
+
+
+class Bot:
+    def __init__(self, game, mode, level, seed, verbose, touch=False):
+        self.game = game
+        self.touch = touch
+        self.mode = mode
+        self.level = level
+        self.random = random.Random(seed)
+        self.verbose = verbose
+        self.presses = 0
+        self.turns = 0
+        self.shots = 0
+        self.walked = 0.0
+        # What this level logs starts here (a run may have played others before).
+        self.since = len(game.log)
+
+    def say(self, text):
+        if self.verbose:
+            print(text, flush=True)
+
+    def look(self):
+        return Scene(self.game.dump(), self.mode, self.level)
+
+    def pause(self):
+        return "frames %d" % math.ceil(self.random.uniform(*PAUSE) / DT - 1e-9)
+
+    def turn(self, degrees_right, degrees_up=0.0):
+        """Turns the view as a drag on the look pad does, a brisk drag's worth a frame."""
+        most = max(abs(degrees_right), abs(degrees_up)) / LOOK_DEGREES
+        if most < 1e-6:
+            return
+        frames = max(1, math.ceil(most / MOST_AXIS - 1e-9))
+        x = degrees_right / LOOK_DEGREES / frames
+        y = degrees_up / LOOK_DEGREES / frames
+        lines = []
+        if abs(x) > 0:
+            lines.append('axis "Mouse X" %.6f' % x)
+        if abs(y) > 0:
+            lines.append('axis "Mouse Y" %.6f' % y)
+        lines += ["frames %d" % frames, 'axis "Mouse X" 0', 'axis "Mouse Y" 0']
+        self.game.send(*lines)
+        self.turns += 1
+
+    def turn_towards(self, scene, point):
+        want_yaw, want_pitch = yaw_pitch(normalized(sub(point, scene.eye)))
+        yaw, pitch = yaw_pitch(scene.forward)
+        self.turn(wrap(want_yaw - yaw), want_pitch - pitch)
+
+    def press(self, x, y):
+        held = max(1, round(self.random.choice(HOLDS) / DT))
+        begin, end = ("touch-begin", "touch-end") if self.touch else ("down", "up")
+        self.game.send("%s %d %d" % (begin, x, y), "frames %d" % held, "%s %d %d" % (end, x, y),
+                       self.pause())
+        self.presses += 1
+
+    def open_level(self):
+        scene = close_objective(self.game, self.look)
+        self.opened = scene.frame
+        self.level_time = countdown_seconds(scene.countdown)
+        return scene
+
+    def check_not_lost(self, scene):
+        if scene.active("LevelFailedPannel"):
+            raise GameError("the level was lost after %d presses, countdown %s"
+                            % (self.presses, scene.countdown))
+
+    # --- mode 1 ---------------------------------------------------------------------------
+
+    def walk_to_the_door(self, scene):
+        """Up the path until the front door is within the crosshair's reach, facing it."""
+        door = scene.by_path["Mode1Level%dPlanet/FrontDoorHinge/FrontDoor" % self.level]
+        target = tuple(door["position"])
+        self.turn_towards(scene, (target[0], scene.eye[1], target[2]))
+        scene = self.look()
+        distance = length(sub((target[0], scene.eye[1], target[2]), scene.eye))
+        seconds = max(0.0, (distance - DOOR_REACH) / WALK_SPEED)
+        frames = max(1, math.ceil(seconds / (DT * scene.time_scale)))
+        self.say("  walk %.1f m to the front door (%d frames)" % (distance - DOOR_REACH, frames))
+        self.walk(scene, frames)
+        self.walked += distance - DOOR_REACH
+        scene = self.look()
+        if not scene.active("GeneralDoorButton"):
+            raise GameError("no door button in front of the door, at %s" % (scene.eye,))
+        self.game.send("click GeneralDoorButton", "wait 1")
+        self.say("  opened the front door")
+        return self.look()
+
+    def walk(self, scene, frames):
+        """Straight ahead for `frames` frames: "w" held, or the walking stick pushed all the way
+        up on a touch screen."""
+        stick = scene.by_path.get(scene.rig + "/FootHud/MoveStick")
+        if self.touch and stick is not None and stick["active"]:
+            x, y = round(stick["screen"][0]), round(stick["screen"][1])
+            self.say("  (on the stick at %d %d)" % (x, y))
+            self.game.send("touch-begin %d %d" % (x, y), "frames 1",
+                           "touch-move %d %d" % (x, y + STICK_REACH), "frames %d" % frames,
+                           "touch-end %d %d" % (x, y + STICK_REACH), "frames 6")
+        else:
+            self.game.send("key w down", "frames %d" % frames, "key w up", "frames 6")
+
+    def indoors(self, shape):
+        """Behind the house's walls (the house) or the shed's (the hunt)."""
+        x, _, z = shape["position"]
+        return z >= 9 if self.level == 4 else (abs(x) < 5 and 16 < z < 24)
+
+    def walk_towards(self, scene, point, keep):
+        """Turns to the point and walks straight at it until `keep` metres short of it, at most
+        four metres at a time."""
+        flat = (point[0], scene.eye[1], point[2])
+        self.turn_towards(scene, flat)
+        scene = self.look()
+        distance = min(length(sub(flat, scene.eye)) - keep, 4.0)
+        if distance <= 0.2:
+            return scene
+        frames = max(1, math.ceil(distance / WALK_SPEED / (DT * scene.time_scale)))
+        self.say("  walk %.1f m" % distance)
+        self.walk(scene, frames)
+        self.walked += distance
+        return self.look()
+
+    def clear(self):
+        scene = self.open_level()
+        door_open = False
+        tries = {}
+        walks = {}
+        for _ in range(MAX_LOOKS):
+            self.check_not_lost(scene)
+            if len(scene.shapes) <= 1:
+                break
+            # Those indoors show only through an open door; one that two presses did not burn
+            # stands behind something, until the bot has walked up to it.
+            seen = [s for s in scene.shapes if on_screen(s["screen"], self.touch)
+                    and (door_open or not self.indoors(s)) and tries.get(s["name"], 0) < 2]
+            if seen:
+                # The one nearest the middle of the view first.
+                shape = min(seen, key=lambda s: math.hypot(s["screen"][0] - SCREEN[0] / 2,
+                                                           s["screen"][1] - SCREEN[1] / 2))
+                self.say("  press %s at %d %d" % (shape["name"], shape["screen"][0],
+                                                  shape["screen"][1]))
+                self.press(round(shape["screen"][0]), round(shape["screen"][1]))
+                tries[shape["name"]] = tries.get(shape["name"], 0) + 1
+                scene = self.look()
+                continue
+            yaw = yaw_pitch(scene.forward)[0]
+
+            def bearing(s):
+                return abs(wrap(yaw_pitch(normalized(sub(tuple(s["position"]), scene.eye)))[0]
+                                - yaw))
+
+            outside = [s for s in scene.shapes if not self.indoors(s)]
+            unseen = [s for s in outside if tries.get(s["name"], 0) < 2]
+            hidden = [s for s in outside if tries.get(s["name"], 0) >= 2
+                      and walks.get(s["name"], 0) < 2]
+            if unseen:
+                shape = min(unseen, key=bearing)
+                point = tuple(shape["position"])
+                self.say("  turn towards %s" % shape["name"])
+                self.turn_towards(scene, (point[0], scene.eye[1], point[2]))
+            elif hidden:
+                shape = min(hidden, key=lambda s: length(sub(tuple(s["position"]), scene.eye)))
+                self.say("  walk up to %s" % shape["name"])
+                scene = self.walk_towards(scene, tuple(shape["position"]), 2.5)
+                walks[shape["name"]] = walks.get(shape["name"], 0) + 1
+                tries[shape["name"]] = 0
+                continue
+            elif self.level == 4 and not door_open:
+                scene = self.walk_to_the_door(scene)
+                door_open = True
+                continue
+            else:
+                raise GameError("no shape left in sight")
+            scene = self.look()
+        else:
+            raise GameError("shapes left after %d looks" % MAX_LOOKS)
+        return scene
+
+    def finish(self, finish):
+        """Ends the game's run (`finish`), or waits for the checks sent so far; the status."""
+        if finish:
+            return self.game.finish()
+        self.game.dump()
+        return 0
+
+    def win_laser(self, finish=True):
+        scene = self.clear()
+        used = (scene.frame - self.opened) * DT
+        self.game.send(*outcome_checks(True), 'expect-no-log "[error]"')
+        end = self.look()
+        status = self.finish(finish)
+        won = (status == 0 and self.game.seen("LEVEL COMPLETE", self.since) and end.fill < 1
+               and countdown_seconds(end.countdown) > 0)
+        return won, ("%d presses, %d turns, %.1f m walked in %.1f s of %d (countdown %s), "
+                     "damage %.1f" % (self.presses, self.turns, self.walked, used,
+                                      self.level_time, end.countdown, end.fill))
+
+    # --- mode 2 ---------------------------------------------------------------------------
+
+    def aim_point(self, scene, position, velocity, frames_to_fire):
+        """Where the plane will be when a rocket fired `frames_to_fire` frames from now meets
+        it, velocities in world units a frame."""
+        step = ROCKET_SPEED * DT * scene.time_scale
+        flight = 0.0
+        point = position
+        for _ in range(4):
+            point = tuple(position[i] + velocity[i] * (frames_to_fire + flight) for i in range(3))
+            flight = max(0.0, (length(sub(point, scene.eye)) - MUZZLE) / step)
+        return point
+
+    def kills(self):
+        return sum(1 for line in self.game.log[self.since:] if "Dead Enemies" in line)
+
+    def win_rockets(self, finish=True):
+        scene = self.open_level()
+        targets = int(scene.text("TargetEnemies"))
+        for _ in range(MAX_LOOKS):
+            if self.kills() >= targets or self.game.seen("Level Complete", self.since):
+                break
+            self.check_not_lost(scene)
+            self.game.send("frames 4")
+            later = self.look()
+            velocity = {p: tuple((later.planes[p][i] - scene.planes[p][i]) / 4 for i in range(3))
+                        for p in later.planes if p in scene.planes}
+            if not velocity:
+                raise GameError("no plane left to shoot at")
+            yaw, pitch = yaw_pitch(later.forward)
+
+            def offset(path):
+                want = yaw_pitch(normalized(sub(later.planes[path], later.eye)))
+                return math.hypot(wrap(want[0] - yaw), want[1] - pitch)
+
+            path = min(velocity, key=offset)
+            # Turn to where it will be, then once more, finely, from where the turn ended.
+            for fine in (False, True):
+                point = self.aim_point(later, later.planes[path], velocity[path],
+                                       2 if fine else 6)
+                self.turn_towards(later, point)
+                later = self.look()
+                if path not in later.planes:
+                    break
+            if path not in later.planes:
+                scene = later
+                continue
+            before = self.kills()
+            self.game.send("click FireButton")
+            self.shots += 1
+            flight = length(sub(later.planes[path], later.eye)) / (ROCKET_SPEED * DT *
+                                                                  later.time_scale)
+            self.game.send("frames %d" % (math.ceil(flight) + 4))
+            scene = self.look()
+            self.say("  fired at %s: %s" % (path.rsplit("/", 1)[1],
+                                            "down" if self.kills() > before else "missed"))
+        else:
+            raise GameError("planes left after %d looks" % MAX_LOOKS)
+        self.game.send("frames 4")
+        end = self.look()
+        countdown = end.countdown
+        used = (end.frame - self.opened) * DT * end.time_scale
+        self.game.send(*outcome_checks(True), 'expect-no-log "[error]"')
+        status = self.finish(finish)
+        won = (status == 0 and self.game.seen("LEVEL COMPLETE", self.since)
+               and countdown_seconds(countdown) > 0)
+        return won, ("%d of %d planes down with %d rockets and %d turns in %.1f game s of %d "
+                     "(countdown %s)" % (self.kills(), targets, self.shots, self.turns, used,
+                                         self.level_time, countdown))
+
+
+def play(args):
+    fresh_data_dir(args.data_dir)
+    game = Game(args.game, args.mode, args.level, DT, args.data_dir, args.timeout,
+                quiet=("[info] Moving",), options=recording(args))
+    touch = args.device == "touch"
+    bot = Bot(game, args.mode, args.level, args.mode * 10 + args.level + touch, args.verbose,
+              touch)
+
+    def outcome():
+        won, summary = bot.win_laser() if args.mode == 1 else bot.win_rockets()
+        return won, "LEVEL COMPLETE" if won else "NOT WON", summary
+
+    return run_bot("on-foot level %d of mode %d (%s)" % (args.level, args.mode, args.device), game,
+                   outcome)
+
+
+def main():
+    parser = bot_arguments(__doc__.splitlines()[0], "on-foot")
+    parser.add_argument("--mode", type=int, choices=(1, 2), required=True)
+    parser.add_argument("--device", choices=("mouse", "touch"), default="mouse",
+                        help="presses with the mouse and walks with the keys, or presses with a "
+                        "finger and walks with the on-screen stick (laser mode)")
+    parser.add_argument("--verbose", action="store_true", help="print every look and press")
+    return play(parse_level(parser))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
