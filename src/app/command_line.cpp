@@ -273,7 +273,7 @@ Options:
   --backend URL       the game backend server at http://host:port (default: the text setting
                       "backend_url", else a server the game runs itself over backend.db in
                       the data directory; offline when that cannot be); --backend offline:
-                      none at all, so that a recording of the run replays line for line
+                      none at all
   --script FILE       play a control script; - reads it from standard input, command by command
   --mode M --level L  start straight into level L (1 to 9) of mode M (1 laser, 2 rockets)
   --portrait          a tall screen (720x1280) instead of a wide one (1280x720)
@@ -288,7 +288,8 @@ Options:
                       how every test ad's show ends (default finished)
   --ads-seed N        the seed of the test ads' fill draws, 0 to 2147483647 (default 0)
   --record FILE       write the run's input to FILE, a replay: the options and preferences
-                      it started with, then every frame's input (window or script) and delta
+                      it started with, then every frame's input (window or script) and delta,
+                      and the game backend's answers
   --replay FILE       play a replay instead of any other input: the recorded run again, frame
                       for frame, to where it ended (--headless, --data-dir, --frames and
                       --screenshot may go with it; the options that shape the run come from

@@ -164,6 +164,64 @@ struct FrameRecord {
     }
 };
 
+struct ErrorRecord {
+    std::string code, message, report;
+    template <class V>
+    void Members(V& v) {
+        v("code", code);
+        v("message", message);
+        v("report", report);
+    }
+};
+
+struct PairRecord {
+    std::string key, value;
+    template <class V>
+    void Members(V& v) {
+        v("key", key);
+        v("value", value);
+    }
+};
+
+struct EntryRecord {
+    int32_t position = 0, value = 0;
+    std::string displayName, playerId, origination;
+    template <class V>
+    void Members(V& v) {
+        v("position", position);
+        v("value", value);
+        v("displayName", displayName);
+        v("playerId", playerId);
+        v("origination", origination);
+    }
+};
+
+struct AnswerRecord {
+    double answer = 0;
+    double frame = 0;
+    bool refused = false;
+    bool ok = false;
+    ErrorRecord error;
+    bool newlyCreated = false;
+    std::string playerId;
+    std::string text;
+    std::vector<PairRecord> data;
+    std::vector<EntryRecord> entries;
+    template <class V>
+    void Members(V& v) {
+        v("answer", answer);
+        v("frame", frame);
+        v("refused", refused);
+        v("ok", ok);
+        v("error", error);
+        v("newlyCreated", newlyCreated);
+        v("playerId", playerId);
+        v("text", text);
+        v("data", data);
+        v("entries", entries);
+    }
+};
+
 struct EndRecord {
     double end = 0;
     template <class V>
@@ -306,7 +364,7 @@ std::string ReplayHeaderLine(const ReplayHeader& header) {
     r.level = header.level;
     r.dt = header.dt;
     r.portrait = header.portrait;
-    r.backend = header.backendOffline ? "offline" : "live";
+    r.backend = header.backendOffline ? "offline" : "recorded";
     r.ads = ToRecord(header.ads);
     for (const engine::PrefsEntry& entry : header.prefs) {
         PrefRecord p{entry.key, std::nullopt, std::nullopt};
@@ -332,6 +390,22 @@ std::string ReplayFrameLine(const ReplayFrame& frame) {
         if (std::isfinite(e.duration)) event.duration = e.duration;
         r.events.push_back(std::move(event));
     }
+    return engine::json::ToJson(r);
+}
+
+std::string ReplayAnswerLine(int64_t call, const ReplayAnswer& a) {
+    AnswerRecord r;
+    r.answer = static_cast<double>(call);
+    r.frame = static_cast<double>(a.frame);
+    r.refused = a.refused;
+    r.ok = a.ok;
+    r.error = {a.error.code, a.error.message, a.error.report};
+    r.newlyCreated = a.login.newlyCreated;
+    r.playerId = a.login.playerId;
+    r.text = a.text;
+    for (const auto& [key, value] : a.data) r.data.push_back({key, value});
+    for (const engine::LeaderboardEntry& e : a.entries)
+        r.entries.push_back({e.position, e.value, e.displayName, e.playerId, e.origination});
     return engine::json::ToJson(r);
 }
 
@@ -374,6 +448,25 @@ ReplayReading ParseReplay(std::istream& in, const std::string& name) {
             ++lineNumber;
             if (replay.complete) throw Refusal{"there is more after the end line"};
             engine::json::Document document(line);
+            if (document.Root().Find("answer")) {
+                AnswerRecord r;
+                engine::json::FromJson(line, r);
+                if (!(r.answer >= 0) || r.answer != std::floor(r.answer) || !(r.frame >= 0))
+                    throw Refusal{"its backend answer is not numbered as a call"};
+                ReplayAnswer& a = replay.answers[static_cast<int64_t>(r.answer)];
+                a.frame = static_cast<int64_t>(r.frame);
+                a.order = static_cast<int64_t>(replay.answers.size());
+                a.refused = r.refused;
+                a.ok = r.ok;
+                a.error = {r.error.code, r.error.message, r.error.report};
+                a.login = {r.newlyCreated, r.playerId};
+                a.text = r.text;
+                for (const PairRecord& p : r.data) a.data.emplace_back(p.key, p.value);
+                for (const EntryRecord& e : r.entries)
+                    a.entries.push_back(
+                        {e.position, e.value, e.displayName, e.playerId, e.origination});
+                continue;
+            }
             if (document.Root().Find("end")) {
                 EndRecord end;
                 engine::json::FromJson(line, end);

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ads/ad_test_config.h"
+#include "platform/backend/backend_client.h"
 #include "platform/input/input_event.h"
 #include "platform/prefs/prefs_store.h"
 
@@ -27,7 +29,7 @@ struct ReplayHeader {
     // The fixed step that script waits count in; each frame carries its own delta.
     double dt = 1.0 / 60;
     bool portrait = false;
-    // The run had no game backend (--backend offline); else its answers are not in the file.
+    // The run had no game backend (--backend offline); else the file holds its answers.
     bool backendOffline = false;
     // The test ads' settings as the run used them (file and options applied).
     engine::AdTestConfig ads;
@@ -50,9 +52,30 @@ struct ReplayFrame {
     std::vector<engine::InputEvent> events;
 };
 
+// How the game backend answered one call of the recorded run (the calls are numbered from 0 in
+// the order the game made them): refused on the spot, or answered in a frame.
+struct ReplayAnswer {
+    // The engine's frame count in the frame the answer came in; unused when refused.
+    int64_t frame = 0;
+    // Answers of one frame came in the order of their lines in the file.
+    int64_t order = 0;
+    bool refused = false;
+    // Whether the call succeeded; else `error` says why (and why it was refused).
+    bool ok = false;
+    engine::BackendError error;
+    // The result of a call that succeeded, by the call's kind; a call without one leaves
+    // them empty.
+    engine::LoginResult login;
+    std::string text;
+    engine::UserData data;
+    std::vector<engine::LeaderboardEntry> entries;
+};
+
 struct Replay {
     ReplayHeader header;
     std::vector<ReplayFrame> frames;
+    // By call number; a call that never got its answer (its owner went first) has none.
+    std::map<int64_t, ReplayAnswer> answers;
     // False when the file stops without its end line: the recording run did not finish.
     bool complete = false;
 };
@@ -60,6 +83,7 @@ struct Replay {
 std::string ReplayHeaderLine(const ReplayHeader& header);
 std::string ReplayFrameLine(const ReplayFrame& frame);
 std::string ReplayEndLine(int64_t frames);
+std::string ReplayAnswerLine(int64_t call, const ReplayAnswer& answer);
 
 struct ReplayReading {
     std::optional<Replay> replay;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/backend_replay.h"
 #include "app/build_identity.h"
 #include "app/printable_text.h"
 #include "platform/core/engine.h"
@@ -23,6 +24,7 @@ ReplayRecorder::ReplayRecorder(engine::Engine& engine, const std::string& path)
 }
 
 ReplayRecorder::~ReplayRecorder() {
+    if (backendTap_) backendTap_->Detach();
     if (!file_) return;
     if (begun_) {
         engine_.System<engine::InputSystem>().SetFeedTap({});
@@ -53,6 +55,17 @@ void ReplayRecorder::Begin(ReplayHeader header) {
         [this](const engine::InputEvent& event) { pending_.events.push_back(event); });
     if (auto* ui = engine_.FindService<engine::UIEventSystem>())
         ui->SetTypeTap([this](const std::string& text) { pending_.typed.push_back(text); });
+}
+
+void ReplayRecorder::TapBackend() {
+    std::unique_ptr<engine::BackendClient> inner = engine_.TakeService<engine::BackendClient>();
+    if (!inner) return;
+    auto tap = std::make_unique<RecordingBackendClient>(
+        engine_, std::move(inner), [this](int64_t call, const ReplayAnswer& answer) {
+            if (begun_) Write(ReplayAnswerLine(call, answer));
+        });
+    backendTap_ = tap.get();
+    engine_.SetService<engine::BackendClient>(std::move(tap));
 }
 
 void ReplayRecorder::BeforeFrame(double realDelta) {

@@ -12,6 +12,8 @@ class Engine;
 
 namespace app {
 
+class RecordingBackendClient;
+
 // Writes what a run takes in to a replay file: the header when the first scene is about to be
 // built, then, before every frame, the input that came in since the frame before, the screen's
 // size and touch support when they changed, and the frame's real delta. Each frame's line is
@@ -31,6 +33,9 @@ class ReplayRecorder {
     void Begin(ReplayHeader header);
     // Call right before the engine runs a frame of `realDelta` seconds.
     void BeforeFrame(double realDelta);
+    // Puts itself between the game and the engine's backend client, so that the file holds
+    // every answer the backend gives. Call once the client is installed.
+    void TapBackend();
 
   private:
     void Write(const std::string& line);
@@ -44,6 +49,7 @@ class ReplayRecorder {
     ReplayFrame pending_;
     int width_ = 0, height_ = 0;
     std::optional<bool> touchSupported_;
+    RecordingBackendClient* backendTap_ = nullptr;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/backend_replay.h"
 #include "app/command_line.h"
 #include "app/data_dir.h"
 #include "app/frame_step.h"
@@ -396,27 +397,25 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         if (!keepsProgress)
             desktop.ShowNotice("Progress will not be kept: " + dir + " cannot be written");
     }
+    std::optional<ReplayRecorder> recorder;
+    if (!o.record.empty()) {
+        recorder.emplace(engine, o.record);
+        if (!recorder->IsOpen()) return 1;
+    }
     if (replay && !replay->header.backendOffline)
-        engine::Log::Warning(
-            "the recorded run talked to a game backend, whose answers a replay "
-            "does not hold: it plays offline, and may part from the recording "
-            "where the game used them");
-    if (o.backendOffline || replay)
+        InstallReplayBackend(engine, replay->answers);
+    else if (replay || o.backendOffline)
         InstallOfflineBackend(engine);
     else
         embeddedBackend = InstallBackend(engine, o.backend, dataDir, keepsProgress);
+    if (recorder && !o.backendOffline) recorder->TapBackend();
     std::optional<int64_t> limit = o.frames;
     if (o.seconds) limit = ScriptPlayer::FramesFor(*o.seconds, o.dt);
 
     FrameStep step{engine};
     if (o.frameStats) step.stats = &engine.SetService(std::make_unique<FrameStats>(engine));
     if (replay) return PlayReplay(o, *replay, engine, desktop, firstScene, limit, step);
-    std::optional<ReplayRecorder> recorder;
-    if (!o.record.empty()) {
-        recorder.emplace(engine, o.record);
-        if (!recorder->IsOpen()) return 1;
-        step.recorder = &*recorder;
-    }
+    if (recorder) step.recorder = &*recorder;
     auto beginRecording = [&] {
         if (recorder)
             recorder->Begin(

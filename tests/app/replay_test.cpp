@@ -106,8 +106,6 @@ TEST_F(ReplayTest, ARecordingCutShortByACrashReplaysTheFramesItHolds) {
     engine::LogCapture log;
     EXPECT_EQ(Run({"--headless", "--data-dir", DataDir(), "--replay", replay}), 0);
     EXPECT_TRUE(log.Contains("the replay stops without its end line"));
-    EXPECT_TRUE(log.Contains("the recorded run talked to a game backend"))
-        << "the built-in server's answers are not in the file";
     EXPECT_TRUE(log.Contains("replay finished: 10 frames of 10 played"));
 }
 
@@ -209,8 +207,18 @@ TEST(ReplayFile, EveryKindOfInputComesBackAsItWent) {
     ReplayFrame second;
     second.dt = 0.1;
 
+    ReplayAnswer board;
+    board.frame = 41;
+    board.ok = true;
+    board.data = {{"GameData", "{\"Coins\":3}"}, {"b", ""}};
+    board.entries = {{1, 900, "Ann", "P1", "CustomId"}, {2, 10, "Zoë", "P2", ""}};
+    ReplayAnswer refused;
+    refused.refused = true;
+    refused.error = {"NotLoggedIn", "log in first", "NotLoggedIn: log in first"};
+
     std::istringstream text(ReplayHeaderLine(header) + "\n" + ReplayFrameLine(first) + "\n" +
-                            ReplayFrameLine(second) + "\n" + ReplayEndLine(2) + "\n");
+                            ReplayAnswerLine(7, board) + "\n" + ReplayAnswerLine(3, refused) +
+                            "\n" + ReplayFrameLine(second) + "\n" + ReplayEndLine(2) + "\n");
     ReplayReading reading = ParseReplay(text, "round trip");
     ASSERT_TRUE(reading.replay) << reading.error;
     const Replay& replay = *reading.replay;
@@ -244,6 +252,17 @@ TEST(ReplayFile, EveryKindOfInputComesBackAsItWent) {
         EXPECT_EQ(a.name, b.name) << i;
     }
     EXPECT_FALSE(replay.frames[1].width) << "a size that did not change is not repeated";
+    ASSERT_EQ(replay.answers.size(), 2u);
+    const ReplayAnswer& gotBoard = replay.answers.at(7);
+    EXPECT_EQ(gotBoard.frame, 41);
+    EXPECT_TRUE(gotBoard.ok);
+    EXPECT_EQ(gotBoard.data, board.data);
+    ASSERT_EQ(gotBoard.entries.size(), 2u);
+    EXPECT_EQ(gotBoard.entries[1].displayName, "Zoë");
+    EXPECT_EQ(gotBoard.entries[0].origination, "CustomId");
+    EXPECT_LT(gotBoard.order, replay.answers.at(3).order) << "answers keep the order they came in";
+    EXPECT_TRUE(replay.answers.at(3).refused);
+    EXPECT_EQ(replay.answers.at(3).error.report, refused.error.report);
     EXPECT_TRUE(replay.frames[1].events.empty());
 }
 

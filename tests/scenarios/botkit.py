@@ -227,9 +227,8 @@ def bot_arguments(description, mode_name):
 
 
 def recording(args):
-    """The game's options for the bot's --record: offline, as a replay plays, so that the
-    replay can log what the play logged."""
-    return ["--record", args.record, "--backend", "offline"] if args.record else []
+    """The game's options for the bot's --record."""
+    return ["--record", args.record] if args.record else []
 
 
 def parse_level(parser):

@@ -4,8 +4,9 @@ line for line, and end the same way.
 
 The bot (laser_bot.py, rocket_bot.py or foot_bot.py, with the arguments after --) plays with `--record`;
 then `game --replay` plays the file on a data directory of its own. The two game.log files
-must hold the same lines, but for the last line each runner writes about its own input (the
-script's summary, the replay's), and the level's outcome line must be among them.
+must hold the same lines, but for those each run writes about its own input (the script's
+summary and the backend's address then, the replay's summary now), and the level's outcome line
+must be among them.
 
 Exit status 0 when the replay matched the play; 1 otherwise, with the first lines that differ.
 """
@@ -17,8 +18,9 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-# The lines that name the input itself, not the game.
-RUNNER_LINES = ("[info] script finished:", "[info] replay finished:")
+# The lines that name the input itself, not the game: the script's or the replay's summary, and
+# where the backend's answers come from (a server then, the file now).
+RUNNER_LINES = ("[info] script finished:", "[info] replay finished:", "[info] game backend:")
 
 
 def game_lines(data_dir):
