@@ -1,5 +1,6 @@
 #include "app/frame_stats.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,13 @@ namespace app {
 namespace {
 
 using WallClock = std::chrono::steady_clock;
+
+// Milliseconds of CPU this thread has used: what a frame costs, whatever else the machine runs.
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // The value at `share` (0 to 1) of sorted times, nearest rank.
 double Percentile(const std::vector<double>& sorted, double share) {
@@ -35,7 +43,9 @@ long long FrameStats::ResidentBytes() {
 
 void FrameStats::TimeFrame(double realDelta) {
     WallClock::time_point start = WallClock::now();
+    double cpuStart = ThreadCpuMilliseconds();
     engine_.Frame(realDelta);
+    cpuMilliseconds_.push_back(ThreadCpuMilliseconds() - cpuStart);
     milliseconds_.push_back(
         std::chrono::duration<double, std::milli>(WallClock::now() - start).count());
 }
@@ -50,14 +60,18 @@ void FrameStats::SceneLoaded() {
     } else {
         std::vector<double> sorted = milliseconds_;
         std::sort(sorted.begin(), sorted.end());
+        std::vector<double> cpu = cpuMilliseconds_;
+        std::sort(cpu.begin(), cpu.end());
         std::snprintf(text, sizeof text,
-                      "frame stats: '%s' ran %zu frames, p50 %.2f ms, p95 %.2f ms, max %.2f ms; "
-                      "'%s' starts at %.1f MB resident",
+                      "frame stats: '%s' ran %zu frames, p50 %.2f ms, p95 %.2f ms, max %.2f ms, "
+                      "cpu p95 %.2f ms; '%s' starts at %.1f MB resident",
                       scene_.c_str(), sorted.size(), Percentile(sorted, 0.5),
-                      Percentile(sorted, 0.95), sorted.back(), next.c_str(), resident);
+                      Percentile(sorted, 0.95), sorted.back(), Percentile(cpu, 0.95), next.c_str(),
+                      resident);
     }
     engine::Log::Info(text);
     milliseconds_.clear();
+    cpuMilliseconds_.clear();
     scene_ = next;
 }
 
