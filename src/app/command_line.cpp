@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -96,6 +97,8 @@ const std::vector<Option>& Options() {
          }},
         {"--backend", true,
          [](LaunchOptions& o, const std::string& v) {
+             o.backendOffline = v == "offline";
+             if (o.backendOffline) return std::string();
              std::string why;
              o.backend = engine::ParseBackendUrl(v, why);
              if (!o.backend)
@@ -162,6 +165,23 @@ const std::vector<Option>& Options() {
              o.ads.seed = static_cast<uint32_t>(*n);
              return std::string();
          }},
+        {"--record", true,
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--record needs a file");
+             o.record = v;
+             return std::string();
+         }},
+        {"--replay", true,
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--replay needs a replay file");
+             o.replay = v;
+             return std::string();
+         }},
+        {"--frame-stats", false,
+         [](LaunchOptions& o, const std::string&) {
+             o.frameStats = true;
+             return std::string();
+         }},
         {"--at-frame", true,
          [](LaunchOptions& o, const std::string& v) {
              std::optional<int64_t> n = ParseWhole(v);
@@ -173,10 +193,27 @@ const std::vector<Option>& Options() {
     return options;
 }
 
+// A replay brings the options that shape the run and all of its input: those given beside it
+// would be silently overruled.
+std::string ReplayConflict(const std::vector<std::string_view>& given) {
+    static constexpr std::string_view kShaping[] = {
+        "--scene",       "--mode",     "--level",      "--dt",       "--portrait",
+        "--script",      "--record",   "--ads-config", "--ads-fill", "--ads-latency",
+        "--ads-outcome", "--ads-seed", "--backend"};
+    if (std::find(given.begin(), given.end(), "--replay") == given.end()) return {};
+    for (std::string_view name : given)
+        if (std::find(std::begin(kShaping), std::end(kShaping), name) != std::end(kShaping))
+            return std::string(name) +
+                   " cannot go with --replay: the replay file holds the recorded run's options "
+                   "and input";
+    return {};
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
+    std::vector<std::string_view> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string name = arg;
@@ -194,6 +231,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.error += " (game --help lists the options)";
             return result;
         }
+        given.push_back(option->name);
         std::string value;
         if (option->takesValue) {
             if (inlineValue) {
@@ -220,6 +258,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--level needs --mode";
     else if (o.screenshotFrame && o.screenshot.empty())
         result.error = "--at-frame needs --screenshot";
+    else
+        result.error = ReplayConflict(given);
     return result;
 }
 
@@ -239,7 +279,8 @@ Options:
                       $XDG_DATA_HOME/orbit-sweep, else ~/.local/share/orbit-sweep; created)
   --backend URL       the game backend server at http://host:port (default: the text setting
                       "backend_url", else a server the game runs itself over backend.db in
-                      the data directory; offline when that cannot be)
+                      the data directory; offline when that cannot be); --backend offline:
+                      none at all
   --script FILE       play a control script; - reads it from standard input, command by command
   --mode M --level L  start straight into level L (1 to 9) of mode M (1 laser, 2 rockets)
   --portrait          a tall screen (720x1280) instead of a wide one (1280x720)
@@ -258,6 +299,15 @@ Options:
   --ads-outcome finished|skipped|failed
                       how every test ad's show ends (default finished)
   --ads-seed N        the seed of the test ads' fill draws, 0 to 2147483647 (default 0)
+  --record FILE       write the run's input to FILE, a replay: the options and preferences
+                      it started with, then every frame's input (window or script) and delta,
+                      and the game backend's answers
+  --replay FILE       play a replay instead of any other input: the recorded run again, frame
+                      for frame, to where it ended (--headless, --data-dir, --frames and
+                      --screenshot may go with it; the options that shape the run come from
+                      the file); a file that is no replay, or of another build, is refused
+  --frame-stats       at every scene change, log the frame times of the scene before and the
+                      resident memory
   --help              this text
 
 Every debug line goes to standard output as "[info] TEXT", "[warning] TEXT" or "[error] TEXT",
@@ -292,7 +342,8 @@ object with that name, else the first one.
 
 Exit status: 0 when the run did what was asked and every expectation held; 1 for a failed
 expectation or script line (its number, text and what was found instead), an unknown scene,
-or a data directory that a run without a window cannot write; 2 for options not understood;
+a replay that cannot be played or a file that --record cannot write, or a data directory
+that a run without a window cannot write; 2 for options not understood;
 130 or 143 when SIGINT (Ctrl-C) or SIGTERM stopped the run, after the line "[info] stopped".
 )";
 }

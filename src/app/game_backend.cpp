@@ -86,4 +86,10 @@ EmbeddedBackend InstallBackend(engine::Engine& engine,
     return StartEmbedded(engine, dataDir);
 }
 
+void InstallOfflineBackend(engine::Engine& engine) {
+    engine.SetService<engine::BackendClient>(
+        std::make_unique<engine::OfflineBackendClient>(engine));
+    engine::Log::Info("game backend: none (offline)");
+}
+
 }  // namespace app

@@ -32,4 +32,8 @@ EmbeddedBackend InstallBackend(engine::Engine& engine,
                                const std::optional<engine::BackendAddress>& address,
                                const std::filesystem::path& dataDir, bool dataDirWritable);
 
+// Installs the offline client, as --backend offline asks (and the replay of such a run): logins
+// fail and the game plays offline.
+void InstallOfflineBackend(engine::Engine& engine);
+
 }  // namespace app

@@ -26,6 +26,8 @@ struct LaunchOptions {
     std::string dataDir;
     // A separate game-backend server; none: the "backend_url" setting, else a built-in one.
     std::optional<engine::BackendAddress> backend;
+    // --backend offline: no backend at all; logins fail and the game plays offline.
+    bool backendOffline = false;
     // A control script: a file, or "-" for standard input; empty: none.
     std::string script;
     // Start straight into a level of a mode (read by the game's manager).
@@ -44,6 +46,12 @@ struct LaunchOptions {
     // values that hold over whatever the file says.
     std::string adsConfig;
     engine::AdTestOverrides ads;
+    // Write the run's input to this replay file; empty: none.
+    std::string record;
+    // Play this replay file instead of any other input; empty: none.
+    std::string replay;
+    // Log the frame times and resident memory at every scene change.
+    bool frameStats = false;
 };
 
 }  // namespace app

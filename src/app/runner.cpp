@@ -10,10 +10,13 @@
 #include <optional>
 #include <thread>
 
+#include "app/backend_replay.h"
 #include "app/command_line.h"
 #include "app/data_dir.h"
+#include "app/frame_step.h"
 #include "app/game_backend.h"
 #include "app/printable_text.h"
+#include "app/replay_player.h"
 #include "app/script_player.h"
 #include "app/script_reader.h"
 #include "app/stop_signals.h"
@@ -84,7 +87,7 @@ int Stopped() {
 // paced to real time until interrupted), or the game quits. With --screenshot, the frame
 // asked for (default: the last) is written: a limit before it is raised to it.
 int RunFrames(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSession& desktop,
-              std::optional<int64_t> limit) {
+              std::optional<int64_t> limit, const FrameStep& step) {
     std::optional<int64_t> shotAt;
     if (!o.screenshot.empty()) {
         shotAt = o.screenshotFrame.value_or(limit.value_or(1));
@@ -92,7 +95,7 @@ int RunFrames(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSes
     }
     const bool paced = !limit && !desktop.HasWindow();
     if (paced) engine::Log::Info("running until interrupted (Ctrl-C)");
-    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+    const auto pace = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(o.dt));
     auto next = std::chrono::steady_clock::now();
     bool shotTaken = false;
@@ -100,12 +103,12 @@ int RunFrames(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSes
         if (StopSignals::Received()) return Stopped();
         if (desktop.QuitRequested() || QuitRequested(engine)) break;
         desktop.Pump();
-        engine.Frame(desktop.NextDelta());
+        step(desktop.NextDelta());
         if (shotAt && n + 1 == *shotAt) {
             if (!desktop.Screenshot(o.screenshot)) return 1;
             shotTaken = true;
         }
-        if (paced) std::this_thread::sleep_until(next += step);
+        if (paced) std::this_thread::sleep_until(next += pace);
     }
     // A run that ended before the frame asked for leaves its last one.
     if (shotAt && !shotTaken && !desktop.Screenshot(o.screenshot)) return 1;
@@ -115,8 +118,12 @@ int RunFrames(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSes
 // Plays a control script, one line at a time as it comes; `start` builds the first scene.
 class ScriptRun {
   public:
-    ScriptRun(ScriptPlayer& player, engine::Engine& engine, std::string firstScene)
-        : player_(player), engine_(engine), firstScene_(std::move(firstScene)) {}
+    ScriptRun(ScriptPlayer& player, engine::Engine& engine, std::string firstScene,
+              std::function<void()> onStart)
+        : player_(player),
+          engine_(engine),
+          firstScene_(std::move(firstScene)),
+          onStart_(std::move(onStart)) {}
 
     // Continue, Quit or Failed, as the player says.
     ScriptPlayer::Result Line(int number, const std::string& text) {
@@ -127,6 +134,7 @@ class ScriptRun {
     // The preference lines are done: build the first scene.
     void Start() {
         if (player_.Started()) return;
+        if (onStart_) onStart_();
         engine_.GetScenes().LoadNow(firstScene_);
         player_.MarkStarted();
     }
@@ -135,6 +143,7 @@ class ScriptRun {
     ScriptPlayer& player_;
     engine::Engine& engine_;
     std::string firstScene_;
+    std::function<void()> onStart_;
 };
 
 bool ReadScript(const std::string& file, std::vector<std::string>& lines) {
@@ -155,7 +164,7 @@ bool ReadScript(const std::string& file, std::vector<std::string>& lines) {
 
 int PlayScript(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSession& desktop,
                const std::string& firstScene, std::optional<int64_t> limit,
-               std::istream& scriptInput) {
+               std::istream& scriptInput, const FrameStep& step, std::function<void()> onStart) {
     ScriptPlayer::Settings settings;
     settings.dt = o.dt;
     settings.frameLimit = limit;
@@ -168,8 +177,9 @@ int PlayScript(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSe
         ++framesRun;
         desktop.Pump();
     };
+    settings.runFrame = step;
     ScriptPlayer player(engine, settings);
-    ScriptRun run(player, engine, firstScene);
+    ScriptRun run(player, engine, firstScene, std::move(onStart));
     ScriptPlayer::Result result = ScriptPlayer::Result::Continue;
     if (o.script == "-") {
         // Line by line as they arrive; every command's output is flushed before the next read.
@@ -199,6 +209,38 @@ int PlayScript(const LaunchOptions& o, engine::Engine& engine, engine::DesktopSe
     return 0;
 }
 
+// Plays a replay into the engine, from its first scene to where the recording ended; with
+// --screenshot, the frame asked for (default: the last).
+int PlayReplay(const LaunchOptions& o, const Replay& replay, engine::Engine& engine,
+               engine::DesktopSession& desktop, const std::string& firstScene,
+               std::optional<int64_t> limit, const FrameStep& step) {
+    if (!replay.complete)
+        engine::Log::Warning(
+            "the replay stops without its end line (the run that recorded it "
+            "did not finish): playing the " +
+            std::to_string(replay.frames.size()) + " frames it holds");
+    engine.GetScenes().LoadNow(firstScene);
+    ReplayPlayer::Settings settings;
+    settings.runFrame = step;
+    settings.frameLimit = limit;
+    settings.stopRequested = [&desktop] {
+        return StopSignals::Received() != 0 || desktop.QuitRequested();
+    };
+    settings.beforeFrame = [&desktop, &o, framesRun = int64_t{0}]() mutable {
+        if (o.screenshotFrame && framesRun == *o.screenshotFrame && !o.screenshot.empty())
+            desktop.Screenshot(o.screenshot);
+        ++framesRun;
+        desktop.Pump();
+    };
+    ReplayPlayer player(engine, settings);
+    int64_t played = player.Play(replay);
+    if (StopSignals::Received()) return Stopped();
+    engine::Log::Info("replay finished: " + std::to_string(played) + " frames of " +
+                      std::to_string(replay.frames.size()) + " played");
+    if (!o.screenshot.empty() && !o.screenshotFrame && !desktop.Screenshot(o.screenshot)) return 1;
+    return 0;
+}
+
 }  // namespace
 
 int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
@@ -210,10 +252,20 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         engine::Log::Error(command.error);
         return 2;
     }
-    const LaunchOptions& o = command.options;
+    LaunchOptions o = command.options;
     if (o.help) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
+    }
+    std::optional<Replay> replay;
+    if (!o.replay.empty()) {
+        ReplayReading reading = ReadReplayFile(o.replay);
+        if (!reading.replay) {
+            engine::Log::Error("--replay: " + reading.error);
+            return 1;
+        }
+        replay = std::move(reading.replay);
+        ApplyReplayOptions(replay->header, o);
     }
     StopSignals stopSignals;
 
@@ -244,6 +296,9 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         prefs = std::make_unique<engine::MemoryPrefsStore>();
     }
 
+    // A replay starts from the recorded preferences, and leaves the data directory's alone.
+    if (replay) prefs = ReplayPrefs(replay->header);
+
     // Declared before the engine: the engine's client still talks to it until the end.
     EmbeddedBackend embeddedBackend;
     engine::Engine engine;
@@ -257,6 +312,7 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         o.adsConfig.empty() ? engine::LoadAdSettings(dataDir / engine::kAdSettingsFile, false)
                             : engine::LoadAdSettings(o.adsConfig, true);
     engine::ApplyOverrides(ads, o.ads);
+    if (replay) ads = replay->header.ads;
     engine.SetService<engine::UnitAdNetwork>(
         std::make_unique<engine::SimulatedUnitNetwork>(engine, ads));
     engine.SetService<engine::PlacementAdNetwork>(
@@ -265,7 +321,7 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     std::string firstScene = FirstScene(engine.GetScenes(), o.scene);
     if (firstScene.empty()) return 1;
 
-    engine::DesktopSession desktop(engine, {o.headless, o.portrait, o.dt, o.quality});
+    engine::DesktopSession desktop(engine, {o.headless, o.portrait, o.dt, o.quality, !replay});
     if (!unwritable.empty()) {
         std::string dir = Printable(dataDir.string(), 200);
         std::string problem =
@@ -280,19 +336,42 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         if (!keepsProgress)
             desktop.ShowNotice("Progress will not be kept: " + dir + " cannot be written");
     }
-    embeddedBackend = InstallBackend(engine, o.backend, dataDir, keepsProgress);
+    std::optional<ReplayRecorder> recorder;
+    if (!o.record.empty()) {
+        recorder.emplace(engine, o.record);
+        if (!recorder->IsOpen()) return 1;
+    }
+    if (replay && !replay->header.backendOffline)
+        InstallReplayBackend(engine, replay->answers);
+    else if (replay || o.backendOffline)
+        InstallOfflineBackend(engine);
+    else
+        embeddedBackend = InstallBackend(engine, o.backend, dataDir, keepsProgress);
+    if (recorder && !o.backendOffline) recorder->TapBackend();
     std::optional<int64_t> limit = o.frames;
     if (o.seconds) limit = ScriptPlayer::FramesFor(*o.seconds, o.dt);
 
+    FrameStep step{engine};
+    if (o.frameStats) step.stats = &engine.SetService(std::make_unique<FrameStats>(engine));
+    if (replay) return PlayReplay(o, *replay, engine, desktop, firstScene, limit, step);
+    if (recorder) step.recorder = &*recorder;
+    auto beginRecording = [&] {
+        if (recorder)
+            recorder->Begin(
+                {{}, o.scene, o.mode, o.level, o.dt, o.portrait, o.backendOffline, ads, {}});
+    };
+
     if (!o.script.empty()) {
-        int status = PlayScript(o, engine, desktop, firstScene, limit, scriptInput);
+        int status =
+            PlayScript(o, engine, desktop, firstScene, limit, scriptInput, step, beginRecording);
         if (!StopSignals::Received() && !o.screenshot.empty() && !o.screenshotFrame &&
             !desktop.Screenshot(o.screenshot))
             return 1;
         return status;
     }
+    beginRecording();
     engine.GetScenes().LoadNow(firstScene);
-    return RunFrames(o, engine, desktop, limit);
+    return RunFrames(o, engine, desktop, limit, step);
 }
 
 }  // namespace app

@@ -101,7 +101,10 @@ bool ScriptPlayer::RunFrames(int64_t count) {
             return false;
         }
         if (settings_.beforeFrame) settings_.beforeFrame();
-        engine_.Frame(settings_.dt);
+        if (settings_.runFrame)
+            settings_.runFrame(settings_.dt);
+        else
+            engine_.Frame(settings_.dt);
         ++framesRun_;
     }
     return true;

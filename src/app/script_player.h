@@ -37,6 +37,8 @@ class ScriptPlayer {
         std::function<bool(const std::string&)> screenshot;
         // Runs before every frame the script steps (the window takes its events).
         std::function<void()> beforeFrame;
+        // Runs one frame of the given real delta (default: the engine's Frame).
+        std::function<void(double)> runFrame;
         // Asked before every frame; true stops the script (Stopped) before that frame.
         std::function<bool()> stopRequested;
     };

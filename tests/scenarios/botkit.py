@@ -144,8 +144,9 @@ class Game:
             self.process.kill()
             self.process.wait()
 
-    def seen(self, text):
-        return any(text in line for line in self.log)
+    def seen(self, text, since=0):
+        """Whether a line kept from the `since`-th on holds `text`."""
+        return any(text in line for line in self.log[since:])
 
 
 # --- reading a dump -------------------------------------------------------------------------
@@ -220,7 +221,14 @@ def bot_arguments(description, mode_name):
     parser.add_argument("--data-dir", required=True, help="the game's data directory")
     parser.add_argument("--timeout", type=float, default=120,
                         help="most seconds to wait for one answer from the game")
+    parser.add_argument("--record", metavar="FILE",
+                        help="the game records the play to this replay file")
     return parser
+
+
+def recording(args):
+    """The game's options for the bot's --record."""
+    return ["--record", args.record] if args.record else []
 
 
 def parse_level(parser):

@@ -24,8 +24,8 @@ import sys
 import stealth_plays
 import stealth_view
 from botkit import (Game, GameError, Widgets, bot_arguments, close_objective, countdown_seconds,
-                    fresh_data_dir, length, normalized, outcome_checks, parse_level, run_bot,
-                    sub)
+                    fresh_data_dir, length, normalized, outcome_checks, parse_level, recording,
+                    run_bot, sub)
 
 DT = 0.05  # real seconds a frame
 SCREEN = (1280, 720)
@@ -118,6 +118,8 @@ class Bot:
         self.shots = 0
         self.walked = 0.0
         self.closest = {}  # metres to spare that each creature left the player at its nearest
+        # What this level logs starts here (a run may have played others before).
+        self.since = len(game.log)
 
     def say(self, text):
         if self.verbose:
@@ -340,13 +342,20 @@ class Bot:
             raise GameError("shapes left after %d looks" % MAX_LOOKS)
         return scene
 
-    def win_laser(self):
+    def finish(self, finish):
+        """Ends the game's run (`finish`), or waits for the checks sent so far; the status."""
+        if finish:
+            return self.game.finish()
+        self.game.dump()
+        return 0
+
+    def win_laser(self, finish=True):
         scene = self.clear()
         used = (scene.frame - self.opened) * DT
         self.game.send(*outcome_checks(True), *stealth_plays.UNSEEN, 'expect-no-log "[error]"')
         end = self.look()
-        status = self.game.finish()
-        won = (status == 0 and self.game.seen("LEVEL COMPLETE") and end.fill < 1
+        status = self.finish(finish)
+        won = (status == 0 and self.game.seen("LEVEL COMPLETE", self.since) and end.fill < 1
                and countdown_seconds(end.countdown) > 0)
         return won, ("%d presses, %d turns, %.1f m walked in %.1f s of %d (countdown %s), "
                      "damage %.1f; %s" % (self.presses, self.turns, self.walked, used,
@@ -367,13 +376,13 @@ class Bot:
         return point
 
     def kills(self):
-        return sum(1 for line in self.game.log if "Dead Enemies" in line)
+        return sum(1 for line in self.game.log[self.since:] if "Dead Enemies" in line)
 
-    def win_rockets(self):
+    def win_rockets(self, finish=True):
         scene = self.open_level()
         targets = int(scene.text("TargetEnemies"))
         for _ in range(MAX_LOOKS):
-            if self.kills() >= targets or self.game.seen("Level Complete"):
+            if self.kills() >= targets or self.game.seen("Level Complete", self.since):
                 break
             self.check_not_lost(scene)
             scene = self.keep_clear(scene)
@@ -417,8 +426,8 @@ class Bot:
         countdown = end.countdown
         used = (end.frame - self.opened) * DT * end.time_scale
         self.game.send(*outcome_checks(True), *stealth_plays.UNSEEN, 'expect-no-log "[error]"')
-        status = self.game.finish()
-        won = (status == 0 and self.game.seen("LEVEL COMPLETE")
+        status = self.finish(finish)
+        won = (status == 0 and self.game.seen("LEVEL COMPLETE", self.since)
                and countdown_seconds(countdown) > 0)
         return won, ("%d of %d planes down with %d rockets and %d turns in %.1f game s of %d "
                      "(countdown %s); %s" % (self.kills(), targets, self.shots, self.turns, used,
@@ -429,7 +438,7 @@ class Bot:
 def play(args):
     fresh_data_dir(args.data_dir)
     game = Game(args.game, args.mode, args.level, DT, args.data_dir, args.timeout,
-                quiet=("[info] Moving", "[info] Enemy aLIVE"))
+                quiet=("[info] Moving", "[info] Enemy aLIVE"), options=recording(args))
     touch = args.device == "touch"
     bot = Bot(game, args.mode, args.level, args.mode * 10 + args.level + touch, args.verbose,
               touch)

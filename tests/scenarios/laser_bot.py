@@ -27,7 +27,7 @@ import sys
 
 from botkit import (Game, GameError, Widgets, bot_arguments, close_objective, countdown_seconds,
                     dot, fresh_data_dir, length, normalized, outcome_checks, parse_level,
-                    run_bot, sub, wrap_degrees, yaw)
+                    recording, run_bot, sub, wrap_degrees, yaw)
 
 # Real seconds a frame: a press of 0.1 s is two frames, the shortest pause six.
 DT = 0.05
@@ -314,7 +314,7 @@ class Bot:
 def play(args):
     # Fresh progress and settings for every run.
     fresh_data_dir(args.data_dir)
-    game = Game(args.game, 1, args.level, DT, args.data_dir, args.timeout)
+    game = Game(args.game, 1, args.level, DT, args.data_dir, args.timeout, options=recording(args))
     # Each level and device gets its own run of hold and pause lengths.
     hand = Hand(args.device, args.level * 2 + (args.device == "touch"))
     bot = Bot(game, args.level, hand, args.verbose)

@@ -26,7 +26,7 @@ import sys
 
 from botkit import (Game, GameError, Widgets, add, bot_arguments, countdown_seconds, cross, dot,
                     fresh_data_dir, length, mul, normalized, outcome_checks, parse_level,
-                    run_bot, sub, wrap_degrees, yaw)
+                    recording, run_bot, sub, wrap_degrees, yaw)
 
 # Real seconds a frame. The launcher sets the time scale to 0.5, so a frame is 0.02 game
 # seconds: exactly one physics step, which keeps the model's steps and the game's in lockstep.
@@ -473,6 +473,8 @@ class Bot:
     def open_level(self):
         """Closes the objective panel and reads the level; returns the first scene."""
         # The panel's backdrop takes presses until it has closed.
+        # What this level logs starts here (a run may have played others before).
+        self.since = len(self.game.log)
         self.game.send("wait 0.5", "click ObjectiveOkButton", "wait 0.5")
         scene = self.look()
         if scene.active("ObjectivePannel"):
@@ -552,7 +554,7 @@ class Bot:
         scene = self.look()
         if played and scene.frame != end:
             raise GameError("at frame %d, expected %d" % (scene.frame, end))
-        self.kills = sum(1 for line in self.game.log if "Dead Enemies" in line)
+        self.kills = sum(1 for line in self.game.log[self.since:] if "Dead Enemies" in line)
         self.turn = fit_turn(self.sky, self.reference, scene)
         if abs(wrap_degrees(self.turn - predicted)) > 0.05:
             print("warning: the planet is turned %.3f deg, expected %.3f"
@@ -612,10 +614,11 @@ class Bot:
         return alive
 
     def won(self):
-        return self.kills >= self.targets or self.game.seen("Level Complete")
+        return self.kills >= self.targets or self.game.seen("Level Complete", self.since)
 
-    def play(self):
-        """Returns (won, text for the summary line)."""
+    def play(self, finish=True):
+        """Returns (won, text for the summary line); with `finish` the game's run ends here,
+        else it goes on with the completion panel up."""
         scene, alive, doomed = self.sight(self.open_level())
         for _ in range(12):
             scene = self.play_round(scene, alive, doomed)
@@ -628,12 +631,17 @@ class Bot:
         countdown = scene.text("TimeHandler")
         used = (scene.frame - self.opened) * STEP
         self.game.send(*outcome_checks(True))
-        status = self.game.finish()
+        if finish:
+            status = self.game.finish()
+        else:
+            self.game.dump()  # the checks ran: their lines are in
+            status = 0
         if self.kills > self.targets:
             print("warning: the game counted %d planes down for %d targets (the count ran past "
                   "zero)" % (self.kills, self.targets), flush=True)
-        won = (status == 0 and self.game.seen("LEVEL COMPLETE")
-               and not self.game.seen("LEVEL Failked") and countdown_seconds(countdown) > 0
+        won = (status == 0 and self.game.seen("LEVEL COMPLETE", self.since)
+               and not self.game.seen("LEVEL Failked", self.since)
+               and countdown_seconds(countdown) > 0
                and used < self.level_time)
         return won, ("%d of %d planes down with %d rockets in %.1f game s of %d (countdown %s)"
                      % (self.kills, self.targets, self.shots_fired, used, self.level_time,
@@ -644,7 +652,7 @@ def play(args):
     # Fresh progress and settings for every run.
     fresh_data_dir(args.data_dir)
     game = Game(args.game, 2, args.level, DT, args.data_dir, args.timeout,
-                quiet=("[info] Moving",))
+                quiet=("[info] Moving",), options=recording(args))
 
     def outcome():
         won, summary = Bot(game, args.level, args.verbose, args.trace).play()

@@ -82,6 +82,18 @@ void Engine::InstallService(std::type_index type, std::unique_ptr<Service> servi
     ownedServices_.push_back(std::move(service));
 }
 
+Service* Engine::ReleaseService(std::type_index type) {
+    auto it = services_.find(type);
+    if (it == services_.end()) return nullptr;
+    Service* service = it->second;
+    std::erase(systems_, dynamic_cast<FrameSystem*>(service));
+    for (std::unique_ptr<Service>& owned : ownedServices_)
+        if (owned.get() == service) owned.release();
+    std::erase(ownedServices_, nullptr);
+    services_.erase(it);
+    return service;
+}
+
 void Engine::Frame(double realDelta) {
     inFrame_ = true;
     clock_.Advance(realDelta);

@@ -103,6 +103,14 @@ class Engine {
         InstallService(std::type_index(typeid(T)), std::move(service), AsFrameSystem(&ref));
         return ref;
     }
+    // Removes the service of exactly type T and hands it over (nullptr when there is none): for
+    // a wrapper that installs itself in its place and passes the calls on.
+    template <class T>
+    std::unique_ptr<T> TakeService() {
+        T* found = FindService<T>();
+        if (!found) return nullptr;
+        return std::unique_ptr<T>(static_cast<T*>(ReleaseService(std::type_index(typeid(T)))));
+    }
     // The service of type T, created with T(Engine&) on first use.
     template <class T>
     T& System() {
@@ -147,6 +155,7 @@ class Engine {
     }
     void InstallService(std::type_index type, std::unique_ptr<Service> service,
                         FrameSystem* system);
+    Service* ReleaseService(std::type_index type);
     bool Findable(const GameObject& owner, bool includeInactive) const {
         return includeInactive ? !IsStaged(owner) : owner.ActiveInHierarchy();
     }

@@ -101,7 +101,7 @@ struct DesktopFrontEnd::Impl {
         SDL_GL_GetDrawableSize(window, &dw, &dh);
         if (dw < 1 || dh < 1) return;  // minimised
         input.SetSizes(ww, wh, dw, dh);
-        Screen::Of(engine).SetSize(dw, dh);
+        if (takeInput) Screen::Of(engine).SetSize(dw, dh);
         drawableWidth = dw;
         drawableHeight = dh;
     }
@@ -136,6 +136,7 @@ struct DesktopFrontEnd::Impl {
     bool fullscreen = false;
     bool textInput = false;
     bool firstDelta = true;
+    bool takeInput = true;
     double minFrameSeconds = 0;
     WallClock::time_point lastFrame;
 };
@@ -146,6 +147,7 @@ DesktopFrontEnd::~DesktopFrontEnd() = default;
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(Engine& engine, const Options& options,
                                                        std::string& why) {
     auto impl = std::make_unique<Impl>(engine);
+    impl->takeInput = options.takeInput;
     desktop::RouteSdlLog();
     LeaveOutUnreachableWayland();
     // Touches and the mouse each arrive once, as themselves.
@@ -218,7 +220,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(Engine& engine, const Opt
     impl->RefreshSizes();
 
     InputSystem& input = engine.System<InputSystem>();
-    input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
+    if (options.takeInput) input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     if (options.audio) InstallDesktopAudio(engine);
 
     Impl* raw = impl.get();
@@ -253,7 +255,7 @@ void DesktopFrontEnd::Pump() {
                 m.input.Translate(event, events, typed);
                 break;
             case SDL_FINGERDOWN:
-                input.SetTouchSupported(true);
+                if (m.takeInput) input.SetTouchSupported(true);
                 m.input.Translate(event, events, typed);
                 break;
             default:
@@ -261,6 +263,7 @@ void DesktopFrontEnd::Pump() {
                 break;
         }
     }
+    if (!m.takeInput) return;
     for (InputEvent& e : events) input.Feed(std::move(e));
 
     UIEventSystem* ui = m.engine.FindService<UIEventSystem>();

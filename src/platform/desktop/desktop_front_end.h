@@ -40,6 +40,9 @@ class DesktopFrontEnd {
         QualityChoice quality = QualityChoice::Auto;
         // False leaves the engine's sound backend alone.
         bool audio = true;
+        // False: the window shows the game and can be closed, but neither its input nor its
+        // size reaches the game (a replay brings both).
+        bool takeInput = true;
         // SDL falls back to its offscreen video driver where there is no display; a window
         // there shows nothing, so it is refused unless asked for (tests ask for it).
         bool allowOffscreenDriver = false;

@@ -15,6 +15,7 @@ DesktopSession::DesktopSession(Engine& engine, const Options& options)
     DesktopFrontEnd::Options windowOptions;
     windowOptions.portrait = options.portrait;
     windowOptions.quality = options.quality;
+    windowOptions.takeInput = options.windowInput;
     std::string why;
     window_ = DesktopFrontEnd::Open(engine, windowOptions, why);
     if (!window_) Log::Info("no window (" + why + "): running headless");

@@ -26,6 +26,8 @@ class DesktopSession {
         double fixedDelta = 1.0 / 60;
         // How the window and the screenshots draw.
         QualityChoice quality = QualityChoice::Auto;
+        // False: a window shows the game, but its input and size do not reach it.
+        bool windowInput = true;
     };
 
     DesktopSession(Engine& engine, const Options& options);

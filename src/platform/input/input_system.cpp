@@ -49,6 +49,7 @@ const char* TouchPhaseName(TouchPhase phase) {
 InputSystem::InputSystem(Engine& engine) : engine_(engine) {}
 
 void InputSystem::Feed(InputEvent event) {
+    if (feedTap_ && !engine_.InFrame()) feedTap_(event);
     queue_.push_back(std::move(event));
 }
 

@@ -30,6 +30,10 @@ class InputSystem final : public FrameSystem {
     // next frame. So a press and a release fed together read as down in one frame and up in
     // the next, and a tap on the screen as began, then ended.
     void Feed(InputEvent event);
+    // Sees every event fed from outside a frame, before it is queued: what the run's input
+    // sources (window, script, replay) hand in, and nothing that the game feeds itself.
+    using FeedTap = std::function<void(const InputEvent&)>;
+    void SetFeedTap(FeedTap tap) { feedTap_ = std::move(tap); }
     size_t PendingEvents() const { return queue_.size(); }
     void SetTouchSupported(bool supported) { touchSupported_ = supported; }
 
@@ -128,6 +132,7 @@ class InputSystem final : public FrameSystem {
     std::vector<AxisRecord> axes_;
     bool touchSupported_ = false;
     PressClaim claim_;
+    FeedTap feedTap_;
 };
 
 }  // namespace engine

@@ -46,4 +46,11 @@ bool MemoryPrefsStore::Flush() {
     return true;
 }
 
+std::vector<PrefsEntry> MemoryPrefsStore::Entries() const {
+    std::vector<PrefsEntry> entries;
+    entries.reserve(values_.size());
+    for (const auto& [key, value] : values_) entries.push_back({key, value});
+    return entries;
+}
+
 }  // namespace engine

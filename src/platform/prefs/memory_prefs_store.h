@@ -20,6 +20,7 @@ class MemoryPrefsStore final : public PrefsStore {
     bool HasKey(std::string_view key) const override;
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
+    std::vector<PrefsEntry> Entries() const override;
     bool Flush() override;
 
     // Number of Flush calls so far, so a test can see that a caller saved.

@@ -3,10 +3,21 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "platform/core/service.h"
 
 namespace engine {
+
+// One stored value with its key; the variant says its type.
+struct PrefsEntry {
+    using Value = std::variant<std::string, std::int32_t>;
+    std::string key;
+    Value value;
+
+    bool operator==(const PrefsEntry&) const = default;
+};
 
 // Strings and 32-bit integers by key, kept across runs. One value per key, and it has a type:
 // a set replaces whatever the key held, of either type, and a read of the other type gives
@@ -29,6 +40,8 @@ class PrefsStore : public Service {
     virtual bool DeleteKey(std::string_view key) = 0;
     // Removes every key; durable when it returns true.
     virtual bool DeleteAll() = 0;
+    // Every key with its value, in byte order of the keys: what a run starts from.
+    virtual std::vector<PrefsEntry> Entries() const = 0;
     // Every write is already durable when it returns; this only tidies the store's files.
     virtual bool Flush() = 0;
 };

@@ -400,6 +400,43 @@ bool SqlitePrefsStore::Flush() {
     return false;
 }
 
+std::vector<PrefsEntry> SqlitePrefsStore::Entries() const {
+    std::vector<PrefsEntry> entries;
+    if (!impl_->db) return entries;
+    sqlite3_stmt* raw = nullptr;
+    // Keys compare as bytes (BINARY collation), as the memory store orders them.
+    if (sqlite3_prepare_v2(impl_->db, "SELECT key, value FROM prefs ORDER BY key", -1, &raw,
+                           nullptr) != SQLITE_OK) {
+        Log::Error("prefs: could not list the keys: " + impl_->Message());
+        return entries;
+    }
+    Statement statement(raw);
+    auto column = [&](int index) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, index));
+        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(raw, index)))
+                    : std::string();
+    };
+    int code;
+    while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
+        PrefsEntry entry{column(0), {}};
+        if (sqlite3_column_type(raw, 1) == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_column_int64(raw, 1);
+            // A wider number is no value of ours (GetInt reads it as missing too).
+            if (number < std::numeric_limits<std::int32_t>::min() ||
+                number > std::numeric_limits<std::int32_t>::max())
+                continue;
+            entry.value = static_cast<std::int32_t>(number);
+        } else if (sqlite3_column_type(raw, 1) == SQLITE_TEXT) {
+            entry.value = column(1);
+        } else {
+            continue;
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (code != SQLITE_DONE) Log::Error("prefs: could not list the keys: " + impl_->Message());
+    return entries;
+}
+
 bool SqlitePrefsStore::IsPersistent() const {
     return !impl_->file.empty();
 }

@@ -35,6 +35,7 @@ class SqlitePrefsStore final : public PrefsStore {
     bool HasKey(std::string_view key) const override;
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
+    std::vector<PrefsEntry> Entries() const override;
     // Folds the write-ahead log into the main file, as far as no reader holds it back.
     bool Flush() override;
 

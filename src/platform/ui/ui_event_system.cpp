@@ -84,6 +84,7 @@ ScrollView* UIEventSystem::ScrollViewAt(Vector2 screenPoint) const {
 }
 
 void UIEventSystem::TypeText(std::string utf8) {
+    if (typeTap_ && !engine_.InFrame()) typeTap_(utf8);
     typed_.push_back(std::move(utf8));
 }
 

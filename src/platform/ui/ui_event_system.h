@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ class UIEventSystem final : public FrameSystem {
     // or "enter" to end the edit) are read from the InputSystem; several in one frame apply
     // in that order.
     void TypeText(std::string utf8);
+    // Sees every text typed from outside a frame, as InputSystem::SetFeedTap sees events.
+    using TypeTap = std::function<void(const std::string&)>;
+    void SetTypeTap(TypeTap tap) { typeTap_ = std::move(tap); }
     // The field that typing goes to, or nullptr.
     InputField* FocusedField() const;
     // Moves the focus (nullptr: none). The field that loses it raises onEndEdit; its
@@ -91,6 +95,7 @@ class UIEventSystem final : public FrameSystem {
     void UpdatePressedLooks();
 
     Engine& engine_;
+    TypeTap typeTap_;
     InputSystem* claimedOn_ = nullptr;
     // The press claim holds only a weak view of this: a claim that outlives the system
     // answers that the UI takes nothing.

@@ -97,6 +97,51 @@ TEST_F(DesktopFrontEndTest, MouseAndKeysReachTheGameAndCloseAsksToQuit) {
     EXPECT_TRUE(frontEnd->QuitRequested());
 }
 
+// A replay shows in a window: a press, a key, typing or a resize there would play a game that
+// is not the one recorded.
+TEST_F(DesktopFrontEndTest, AWindowThatTakesNoInputKeepsItsEventsAndSizeFromTheGameButCloses) {
+    options.takeInput = false;
+    Open();
+    if (!frontEnd) return;
+    auto& ui = engine.System<UIEventSystem>();
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& field = engine.CreateObject("PlayerName", &canvas).AddComponent<InputField>();
+    engine.Frame(1.0 / 60);
+    ui.SetFocus(&field);
+    Screen::Of(engine).SetSize(720, 1280);  // the recording's screen
+
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    Push(press);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_A;
+    Push(key);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    SDL_strlcpy(typed.text.text, "Ann", sizeof typed.text.text);
+    Push(typed);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    Push(resized);
+    Step();
+    const InputSystem& input = *engine.FindService<InputSystem>();
+    EXPECT_FALSE(input.Button(0).held);
+    EXPECT_FALSE(input.GetKey("a"));
+    EXPECT_EQ(field.GetText(), "");
+    EXPECT_EQ(Screen::Of(engine).Width(), 720);
+    EXPECT_EQ(Screen::Of(engine).Height(), 1280);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    frontEnd->Pump();
+    EXPECT_TRUE(frontEnd->QuitRequested());
+}
+
 TEST_F(DesktopFrontEndTest, TypedTextGoesToTheFocusedField) {
     Open();
     if (!frontEnd) return;

@@ -238,6 +238,30 @@ TEST(InputTest, PressTakenByTheUIIsHiddenFromTheGameOnly) {
     EXPECT_FALSE(Input::PointerOverUI());
 }
 
+// Feeds a key from inside the frame, as a game-side producer would.
+class KeyFeeder : public Component {
+  protected:
+    void OnFrame() override {
+        Engine::Current().System<InputSystem>().Feed(InputEvent::KeyDown("x"));
+    }
+};
+
+// A recording keeps what came in from outside; what the game feeds itself comes again on its
+// own in a replay, and recorded too it would come twice.
+TEST(InputTest, FeedTapSeesTheSourcesBetweenFramesButNotTheGameInsideOne) {
+    Engine engine;
+    InputSystem& input = engine.System<InputSystem>();
+    std::vector<InputEvent::Kind> tapped;
+    input.SetFeedTap([&](const InputEvent& e) { tapped.push_back(e.kind); });
+    engine.CreateObject("Feeder").AddComponent<KeyFeeder>();
+    input.Feed(InputEvent::PointerDown({1, 2}));
+    input.Feed(InputEvent::Axis("Mouse X", 1, 0.5f));
+    engine.Frame(kDt);
+    engine.Frame(kDt);
+    EXPECT_EQ(tapped, (std::vector{InputEvent::Kind::PointerDown, InputEvent::Kind::Axis}));
+    EXPECT_TRUE(Input::GetKey("x")) << "the game's own event still counts";
+}
+
 TEST(InputTest, WithoutAnInputSystemEverythingReadsUntouched) {
     Engine engine;
     engine.Frame(kDt);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -163,4 +164,28 @@ TYPED_TEST(PrefsStoreContract, DeleteAllEmptiesTheStoreAndItStaysUsable) {
     PrefsStore& reopened = this->maker.Reopen();
     EXPECT_FALSE(reopened.HasKey("a"));
     EXPECT_EQ(reopened.GetInt("c"), 3);
+}
+
+// A replay starts from this list: a key left out, a type lost or an order that differs between
+// the stores would start it from other preferences.
+TYPED_TEST(PrefsStoreContract, EntriesListEveryKeyWithItsTypedValueInByteOrder) {
+    PrefsStore& store = this->Store();
+    EXPECT_TRUE(store.Entries().empty());
+    std::vector<PrefsEntry> expected;
+    for (const TextCase& c : TextCases()) {
+        ASSERT_TRUE(store.SetString(c.key, c.value));
+        expected.push_back({c.key, c.value});
+    }
+    const int32_t lowest = std::numeric_limits<int32_t>::min();
+    ASSERT_TRUE(store.SetInt("SetPlayerName", lowest));
+    ASSERT_TRUE(store.SetInt("empty", 7));  // now an integer, no longer a text
+    ASSERT_TRUE(store.DeleteKey("it's"));
+    std::erase_if(expected, [](const PrefsEntry& e) { return e.key == "it's"; });
+    for (PrefsEntry& e : expected)
+        if (e.key == "empty") e.value = int32_t{7};
+    expected.push_back({"SetPlayerName", lowest});
+    std::sort(expected.begin(), expected.end(),
+              [](const PrefsEntry& a, const PrefsEntry& b) { return a.key < b.key; });
+
+    EXPECT_EQ(this->maker.Reopen().Entries(), expected);
 }
