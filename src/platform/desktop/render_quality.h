@@ -18,8 +18,9 @@ struct RenderQuality {
     float sceneScale = 1;
 
     static RenderQuality Full() { return {}; }
-    // Holds 60 frames a second at 1280x720 on a software renderer with two cores.
-    static RenderQuality Light() { return {0, 2.0f / 3}; }
+    // Holds 60 frames a second at 1280x720 on a software renderer with two cores: at two
+    // thirds of the frame the busiest rocket levels fell to about 50.
+    static RenderQuality Light() { return {0, 0.5f}; }
     bool operator==(const RenderQuality&) const = default;
 };
 
@@ -34,7 +35,7 @@ bool IsSoftwareRenderer(std::string_view glRenderer);
 // software renderer and full quality on a GPU.
 RenderQuality ChooseQuality(QualityChoice choice, std::string_view glRenderer);
 
-// "full quality" or "light settings (no multisampling, the 3D view at 67%)", for the log.
+// "full quality" or "light settings (no multisampling, the 3D view at 50%)", for the log.
 std::string Describe(const RenderQuality& quality);
 
 }  // namespace engine
