@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/backend/redis_process.h"
+#include "bench/bench_dir.h"
 #include "server/backend_server.h"
 
 namespace fs = std::filesystem;
@@ -80,7 +81,7 @@ const std::string kTop100Body = std::string("{\"titleId\":\"") + kTitle + "\",\"
                                 kBoard + "\",\"startPosition\":0,\"maxResults\":100}";
 
 struct Environment {
-    fs::path dir;
+    std::unique_ptr<bench::BenchDir> dir;
     std::unique_ptr<backend::BackendServer> server;
     std::unique_ptr<benchsupport::RedisProcess> redis;
     // The players the bench threads submit and read as, one per thread.
@@ -89,15 +90,12 @@ struct Environment {
     std::atomic<long long> nextScore{1'000'000};
 
     bool Start(std::string& error) {
-        const char* base = std::getenv("ORBIT_BENCH_DIR");
-        std::string pattern =
-            ((base ? fs::path(base) : fs::temp_directory_path()) / "backend-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return (error = "no bench directory"), false;
-        dir = pattern;
+        dir = std::make_unique<bench::BenchDir>("backend-bench");
+        if (dir->Path().empty()) return (error = "no bench directory"), false;
 
         backend::ServerOptions options;
         const char* database = std::getenv("ORBIT_BENCH_DB");
-        options.dbPath = database ? database : (dir / "backend.db").string();
+        options.dbPath = database ? database : (dir->Path() / "backend.db").string();
         // One worker per kept-alive connection, and room for the filling threads.
         options.workers = 2 * kMaxThreads;
         options.loginsPerMinutePerAddress = 1'000'000;
@@ -144,8 +142,7 @@ struct Environment {
     void Stop() {
         if (server) server->Stop();
         redis.reset();
-        std::error_code ignored;
-        if (!dir.empty()) fs::remove_all(dir, ignored);
+        dir.reset();
     }
 };
 

@@ -1,6 +1,5 @@
 #include "server/test_database.h"
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,16 +9,6 @@
 namespace servertest {
 
 namespace fs = std::filesystem;
-
-TempDir::TempDir() {
-    std::string pattern = (fs::path(testing::TempDir()) / "backend-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-}
 
 TestDatabase::TestDatabase(StoreKind kind, const fs::path& dir) : kind_(kind), dir_(dir) {
     if (kind == StoreKind::Sqlite) {

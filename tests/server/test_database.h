@@ -5,19 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include "testkit/temp_dir.h"
+
 namespace servertest {
 
 // A fresh directory under the test's temp dir, removed with everything in it.
-class TempDir {
+class TempDir : public testkit::TempDir {
   public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
+    TempDir() : testkit::TempDir("backend") {}
 };
 
 enum class StoreKind { Sqlite, Postgres };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,27 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "testkit/temp_dir.h"
+
 namespace prefs_test {
 
 // A fresh directory under the test temp dir, removed with everything in it.
-class TempDir {
+class TempDir : public testkit::TempDir {
   public:
-    TempDir() {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-        EXPECT_FALSE(path_.empty()) << "cannot create a temp dir from " << pattern;
+    TempDir() : testkit::TempDir("prefs") {
+        EXPECT_FALSE(Path().empty()) << "cannot create a temp dir under " << testing::TempDir();
     }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 // "k7" from "k" and 7.
