@@ -120,9 +120,11 @@ TEST(LaserDamage, ASteadyBeamCountsOncePerLatchAndTheTenthHitFillsTheBarExactlyA
     EXPECT_EQ(fills[9], 1.0f);
     EXPECT_FALSE(failedBeforeTenth);
     EXPECT_TRUE(s.FailurePanelOpen());
-    // The beam stays on the planet for another eight seconds; the full bar fails only once.
+    // The press stays on the planet for another eight seconds; the full bar fails only once,
+    // and the lost level has let the laser go.
     EXPECT_EQ(s.log.Count("LEVEL Failked"), 1);
-    EXPECT_TRUE(s.trigger->status);
+    EXPECT_FALSE(s.trigger->status);
+    EXPECT_FALSE(s.BeamShown());
 }
 
 TEST(LaserDamage, PlanetHitsWithinTheLatchOfACountedHitAreNotCounted) {
