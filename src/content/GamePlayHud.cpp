@@ -242,6 +242,10 @@ void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
         handler.NextLevelBtn = nextButton;
         hud.LevelCompletePannel = Ref<GameObject>(panel.root);
     } else {
+        // Why the level was lost, in one line under the title.
+        engine::Text& reason = ui::Label(*panel.body, "FailReason", At(0.5f, 1, 400, 32, 0, -106),
+                                         "", 22, engine::TextAnchor::MiddleCenter);
+        hud.FailReason = Ref<engine::Text>(reason);
         auto& handler = panel.root->AddComponent<game::levelFailedHandler>();
         handler.MainMenuBtn = Ref<GameObject>(menu.Owner());
         handler.RestartBtn = Ref<GameObject>(restart.Owner());
