@@ -299,7 +299,7 @@ void Overlay(GameObject& canvas, game::UIManager& hud) {
 }  // namespace
 
 void BuildGamePlayHud(engine::Engine& engine, game::GamePlayHandler& controller) {
-    GameObject& canvas = ui::Canvas(engine, "HUD");
+    GameObject& canvas = ui::Canvas(engine, kHudCanvasName);
     auto& hud = canvas.AddComponent<game::UIManager>();
     hud.Gdata = TheGameData();
     auto& reward = canvas.AddComponent<game::LevelReward>();

@@ -1,6 +1,7 @@
 #include "content/UiKit.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/ads/ad_overlay.h"
@@ -114,6 +115,20 @@ PopUpPanel MakePopUpPanel(GameObject& parent, const std::string& name, const std
     KeepClearOfBanners(body, banners);
     root.SetActive(false);
     return {&root, &body};
+}
+
+void AddShownRects(const GameObject& root, std::vector<engine::ScreenRect>& rects,
+                   const std::string& except) {
+    if (!root.ActiveInHierarchy() || (!except.empty() && root.Name() == except)) return;
+    if (root.GetComponent<engine::Button>() || root.GetComponent<engine::Text>() ||
+        root.GetComponent<engine::Image>()) {
+        const Vector2 screen = engine::UIScreenSize(root.GetEngine());
+        if (std::optional<engine::ScreenRect> rect = engine::ScreenRectOf(root);
+            rect && rect->width > 0 && rect->height > 0 &&
+            !(rect->width >= screen.x && rect->height >= screen.y))
+            rects.push_back(*rect);
+    }
+    for (const GameObject* child : root.Children()) AddShownRects(*child, rects, except);
 }
 
 void BackKey(engine::Button& button) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/math/color.h"
@@ -81,6 +82,10 @@ struct PopUpPanel {
 };
 PopUpPanel MakePopUpPanel(GameObject& parent, const std::string& name, const std::string& bodyName,
                           Vector2 size, BannersOver banners);
+// Appends the screen rectangle of every shown button, text and image under `root`, but those
+// named `except` and backdrops over the whole screen: what a marker must not draw over.
+void AddShownRects(const GameObject& root, std::vector<engine::ScreenRect>& rects,
+                   const std::string& except = {});
 // Escape presses this button while it is the top-most clickable one with the shortcut: the
 // back or pause button of its screen.
 void BackKey(engine::Button& button);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "screenshot_fixture.h"
 #include "state/GameManager.h"
+#include "world/EnemyDirection.h"
 
 // Every screen of the game under the banners the game shows over it, at the phone sizes of
 // three aspect ratios in both orientations: no button, panel frame or text lies under a
@@ -114,16 +116,20 @@ class BannerClearance : public ScreenshotTest {
         SCOPED_TRACE(shot);
         Shoot(shot);
         const auto up = BannersUp(banners);
-        for (const std::string& path : paths)
-            for (const auto& [what, rect] : Shown(path)) {
-                EXPECT_TRUE(InsideScreen(what, rect));
-                for (const auto& [banner, area] : up) {
-                    ScreenRect overlap = rect.Intersect(area);
-                    EXPECT_TRUE(overlap.width < 1 || overlap.height < 1)
-                        << what << " " << Describe(rect) << " lies under the " << banner << " "
-                        << Describe(area);
-                }
+        for (const std::string& path : paths) ExpectOnScreenAndClear(path, up);
+    }
+
+    // Everything shown under `path` is on the screen and meets none of `taken`.
+    void ExpectOnScreenAndClear(const std::string& path,
+                                const std::vector<std::pair<std::string, ScreenRect>>& taken) {
+        for (const auto& [what, rect] : Shown(path)) {
+            EXPECT_TRUE(InsideScreen(what, rect));
+            for (const auto& [other, area] : taken) {
+                ScreenRect overlap = rect.Intersect(area);
+                EXPECT_TRUE(overlap.width < 1 || overlap.height < 1)
+                    << what << " " << Describe(rect) << " meets " << other << " " << Describe(area);
             }
+        }
     }
 };
 
@@ -242,6 +248,56 @@ TEST_P(BannerClearance, LevelHudsAndPanelsKeepClearOfTheBanners) {
     Send("HUD", "RewardVideoOpener");
     Run(1.5);
     Check("clear_video_offer", Banners::SmallAndBig, {"HUD/WatchVideoPannel"});
+}
+
+// The house's marker, with the goal ahead, off each edge of the screen and behind the player:
+// wherever it shows it draws over none of the HUD's widgets nor the banner.
+TEST_P(BannerClearance, TheDirectionMarkerKeepsOffTheHudAndTheBanner) {
+    PlayLevel(1, 4);
+    const std::string rigPath = "Mode1Level4Player";
+    GameObject* rig = engine.Find(rigPath);
+    GameObject* point = engine.Find("Mode1Level4Planet", true);
+    ASSERT_TRUE(rig && point);
+    point = point->FindChild("StealthPieces/DirectionMarkerTarget/DirectionMarker");
+    ASSERT_NE(point, nullptr);
+    auto* direction = point->GetComponent<game::EnemyDirection>();
+    ASSERT_NE(direction, nullptr);
+    for (const char* part :
+         {"/FootHud/GeneralDoorButton", "/FootHud/GrabButton", "/FootHud/InteractableButon",
+          "/FootHud/Reach/GrabButton", "/FootHud/MoveStick", "/FootHud/InventoryPannel"})
+        if (GameObject* object = engine.Find(rigPath + part, true)) object->SetActive(true);
+    Run(0.1);
+    const engine::Vector3 to = point->Position() - rig->Position();
+    const float ahead = std::atan2(to.x, to.z) * 57.29578f;
+    struct Look {
+        const char* where;
+        float yaw, pitch;
+    };
+    const Look looks[] = {{"ahead", 0, 0},  {"off the left", 70, 0}, {"off the right", -70, 0},
+                          {"above", 0, 50}, {"below", 0, -50},       {"behind", 180, 0}};
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.where);
+        rig->SetEulerAngles({0, ahead + look.yaw, 0});
+        rig->Child(0)->SetLocalEulerAngles({look.pitch, 0, 0});
+        Run(0.2);
+        GameObject* marker = direction->WayPoint.Get();
+        ASSERT_NE(marker, nullptr);
+        if (!marker->ActiveInHierarchy()) {
+            EXPECT_STREQ(look.where, "behind") << "the marker went with the goal in front";
+            continue;
+        }
+        Shoot(std::string("clear_marker_") + (look.yaw < 0     ? "right"
+                                              : look.yaw > 100 ? "behind"
+                                              : look.yaw > 0   ? "left"
+                                              : look.pitch > 0 ? "above"
+                                              : look.pitch < 0 ? "below"
+                                                               : "ahead"));
+        std::vector<std::pair<std::string, ScreenRect>> hud = Shown("HUD");
+        for (auto& shown : Shown(rigPath + "/FootHud"))
+            if (shown.first.find("/cross") == std::string::npos) hud.push_back(shown);
+        for (auto& banner : BannersUp(Banners::Small)) hud.push_back(banner);
+        ExpectOnScreenAndClear(marker->Path(), hud);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BannerClearance,

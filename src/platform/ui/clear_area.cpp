@@ -1,6 +1,7 @@
 #include "platform/ui/clear_area.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/core/game_object.h"
@@ -20,6 +21,10 @@ bool Meets(const ScreenRect& a, const ScreenRect& b) {
 float Room(const ScreenRect& r, Vector2 shape) {
     if (!(shape.x > 0) || !(shape.y > 0)) return r.width * r.height;
     return std::min(r.width / shape.x, r.height / shape.y);
+}
+
+float Far(Vector2 a, Vector2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 }  // namespace
@@ -50,6 +55,49 @@ ScreenRect LargestClearRect(const ScreenRect& area, const std::vector<ScreenRect
     if (best) return *best;
     const Vector2 centre = area.Center();
     return {centre.x, centre.y, 0, 0};
+}
+
+Vector2 KeepPointClear(Vector2 point, Vector2 halfSize, const ScreenRect& screen,
+                       const std::vector<ScreenRect>& reserved) {
+    auto inScreen = [&](Vector2 p) {
+        const float left = screen.x + halfSize.x, right = screen.x + screen.width - halfSize.x;
+        const float bottom = screen.y + halfSize.y, top = screen.y + screen.height - halfSize.y;
+        return Vector2{left <= right ? std::clamp(p.x, left, right) : screen.Center().x,
+                       bottom <= top ? std::clamp(p.y, bottom, top) : screen.Center().y};
+    };
+    // The rectangles grown by the marker's half size: its centre must stay out of them.
+    std::vector<ScreenRect> grown;
+    for (const ScreenRect& r : reserved)
+        grown.push_back({r.x - halfSize.x, r.y - halfSize.y, r.width + 2 * halfSize.x,
+                         r.height + 2 * halfSize.y});
+    auto clear = [&](Vector2 p) {
+        return std::none_of(grown.begin(), grown.end(), [&](const ScreenRect& g) {
+            return p.x > g.x && p.x < g.x + g.width && p.y > g.y && p.y < g.y + g.height;
+        });
+    };
+    const Vector2 start = inScreen(point);
+    if (clear(start)) return start;
+    // Beside every rectangle the point falls in, and beside those the first moves land in.
+    std::vector<Vector2> tried{start};
+    std::optional<Vector2> best;
+    for (int round = 0; round < 3 && !best; ++round) {
+        std::vector<Vector2> next;
+        for (Vector2 from : tried)
+            for (const ScreenRect& g : grown) {
+                if (!(from.x > g.x && from.x < g.x + g.width && from.y > g.y &&
+                      from.y < g.y + g.height))
+                    continue;
+                for (Vector2 spot : {Vector2{g.x, from.y}, Vector2{g.x + g.width, from.y},
+                                     Vector2{from.x, g.y}, Vector2{from.x, g.y + g.height}}) {
+                    const Vector2 placed = inScreen(spot);
+                    next.push_back(placed);
+                    if (clear(placed) && (!best || Far(placed, start) < Far(*best, start)))
+                        best = placed;
+                }
+            }
+        tried = next;
+    }
+    return best.value_or(start);
 }
 
 bool KeepClear::Place() {

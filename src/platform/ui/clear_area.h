@@ -19,6 +19,12 @@ using ReservedAreas = std::function<std::vector<ScreenRect>(Vector2 screenSize)>
 ScreenRect LargestClearRect(const ScreenRect& area, const std::vector<ScreenRect>& reserved,
                             Vector2 shape);
 
+// Where a marker of `halfSize` centred at `point` draws nothing over `reserved` and stays inside
+// `screen`: the point itself when it is clear, else the nearest clear spot just beside the
+// rectangles it falls in (the nearest in-screen spot when none is clear).
+Vector2 KeepPointClear(Vector2 point, Vector2 halfSize, const ScreenRect& screen,
+                       const std::vector<ScreenRect>& reserved);
+
 // Keeps a UI element off reserved parts of the screen: every frame its pivot goes to the
 // centre of the clear part of its parent's rectangle that best holds the element's own
 // shape. It moves the element through its anchored position; scale tweens still pop it.
