@@ -271,10 +271,14 @@ TEST_P(BannerClearance, TheDirectionMarkerKeepsOffTheHudAndTheBanner) {
     const float ahead = std::atan2(to.x, to.z) * 57.29578f;
     struct Look {
         const char* where;
+        const char* shot;
         float yaw, pitch;
     };
-    const Look looks[] = {{"ahead", 0, 0},  {"off the left", 70, 0}, {"off the right", -70, 0},
-                          {"above", 0, 50}, {"below", 0, -50},       {"behind", 180, 0}};
+    const Look looks[] = {
+        {"ahead", "ahead", 0, 0},           {"off the left", "left", 70, 0},
+        {"off the right", "right", -70, 0}, {"above", "above", 0, 50},
+        {"below", "below", 0, -50},         {"behind", "behind", 180, 0},
+    };
     for (const Look& look : looks) {
         SCOPED_TRACE(look.where);
         rig->SetEulerAngles({0, ahead + look.yaw, 0});
@@ -286,12 +290,7 @@ TEST_P(BannerClearance, TheDirectionMarkerKeepsOffTheHudAndTheBanner) {
             EXPECT_STREQ(look.where, "behind") << "the marker went with the goal in front";
             continue;
         }
-        Shoot(std::string("clear_marker_") + (look.yaw < 0     ? "right"
-                                              : look.yaw > 100 ? "behind"
-                                              : look.yaw > 0   ? "left"
-                                              : look.pitch > 0 ? "above"
-                                              : look.pitch < 0 ? "below"
-                                                               : "ahead"));
+        Shoot(std::string("clear_marker_") + look.shot);
         std::vector<std::pair<std::string, ScreenRect>> hud = Shown("HUD");
         for (auto& shown : Shown(rigPath + "/FootHud"))
             if (shown.first.find("/cross") == std::string::npos) hud.push_back(shown);
