@@ -5,6 +5,7 @@
 #include "platform/ads/ad_networks.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
+#include "platform/ui/screen_rect.h"
 
 namespace engine {
 
@@ -34,6 +35,11 @@ bool FullScreenShowing(Engine& engine);
 
 // The size of a banner in points.
 Vector2 BannerPoints(AdSize size);
+// Pixels per point on a screen of `screenSize` pixels.
+float PixelsPerPoint(Vector2 screenSize);
+// Where a banner of that size and position lies on a screen of `screenSize` pixels: what a
+// screen keeps clear of it, whether or not one is up.
+ScreenRect BannerRect(AdSize size, AdPosition position, Vector2 screenSize);
 // A test banner at its screen position, under the full-screen ads that are up. It takes no
 // presses: they go through to the game.
 GameObject& AddBanner(Engine& engine, AdSize size, AdPosition position, const std::string& label);
