@@ -63,6 +63,7 @@ GameObject& Root(Engine& engine) {
     canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
     canvas.sortOrder = kSortOrder;
     engine.SurviveSceneLoads(root);
+    engine.KeepRunningWhileSuspended(root);
     FitToScreen(engine);
     return root;
 }

@@ -15,7 +15,8 @@ class GameObject;
 class Text;
 
 // The screen layer of the test ads, shared by both networks: one root "AdOverlay" that
-// survives scene loads, with a canvas drawn over every game canvas. Its layout unit is the
+// survives scene loads and runs while the app is suspended, with a canvas drawn over every
+// game canvas. Its layout unit is the
 // density-independent point: the screen's shorter side is 480 points.
 namespace AdOverlay {
 
