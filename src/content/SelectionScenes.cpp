@@ -1,5 +1,6 @@
 #include "content/SelectionScenes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,12 @@ engine::Button& CornerButton(GameObject& canvas, const std::string& name, const 
                       30);
 }
 
-int SelectedMode() {
+// The game manager's mode; in a run that starts on this screen the manager is placed with the
+// scene, from the run's own selection.
+int SelectedMode(const StartSelection& start) {
     game::GameManager* manager = game::GameManager::Instance.Get();
-    return manager ? manager->SelectedMode : 1;
+    return manager ? manager->SelectedMode
+                   : std::clamp(start.mode.value_or(1), 1, StartSelection::kModes);
 }
 
 int CompletedLevels(int mode) {
@@ -86,7 +90,7 @@ void BuildModeSelectionScene(engine::Engine& engine, const StartSelection& start
 // button, with its own `WatchVideoButton` (a bare "WatchVideoButton" finds the lowest level still
 // locked).
 void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& start) {
-    int mode = SelectedMode();
+    int mode = SelectedMode(start);
     GameObject& canvas =
         FrontEndScreen(engine, start, mode == 2 ? "ROCKET LEVELS" : "LASER LEVELS");
     auto& handler = canvas.AddComponent<game::LevelSelectionHandler>();
