@@ -81,6 +81,11 @@ void BuildLeaderBoardPannel(GameObject& canvas, game::MainMenuHandler& menu,
     // that shrinks, is the body, and its backdrop is the shaded root.
     board.LeaderBoardPannel = Ref<GameObject>(*panel.body);
     board.LeaderBoardBg = Ref<GameObject>(*panel.root);
+    // Until an answer brings rows, the board has none.
+    board.NoScoresText = Ref<GameObject>(
+        ui::Label(*panel.body, "NoScoresText", At(0.5f, 0.5f, 440, 60, 0, -40), "No scores yet", 28,
+                  engine::TextAnchor::MiddleCenter, palette::kText)
+            .Owner());
 
     engine::Button& close = ui::Button(*panel.body, "CloseButton", At(1, 1, 60, 60, -40, -40),
                                        palette::kDanger, "close");

@@ -231,10 +231,18 @@ struct Layer {
     engine::Color color;
 };
 
+// A word written into a tutorial picture.
+struct Caption {
+    const char* name;
+    const char* text;
+    ui::Place place;
+};
+
 struct Page {
     const char* heading;
     const char* text;
     std::vector<Layer> picture;
+    std::vector<Caption> captions = {};
 };
 
 std::vector<Page> TutorialPages() {
@@ -268,6 +276,20 @@ std::vector<Page> TutorialPages() {
          {{"rocket", At(0.5f, 0.5f, 120, 120, -70, -40), palette::kDanger},
           {"plane", At(0.5f, 0.5f, 100, 100, 60, 60), white},
           {"clock", At(0.5f, 0.5f, 70, 70, 90, -70), palette::kAccent}}},
+        // Levels 4 and 8 of both modes: walking keys or stick, a drag to look, and the words
+        // the crosshair offers.
+        {"ON FOOT",
+         "Dodge the ghost, the clown and the cameras' view. USE on the trap drops the clown.",
+         {{"arrow_up", At(0.5f, 0.5f, 44, 44, -160, 66), white},
+          {"arrow_left", At(0.5f, 0.5f, 44, 44, -204, 22), white},
+          {"arrow_down", At(0.5f, 0.5f, 44, 44, -160, 22), white},
+          {"arrow_right", At(0.5f, 0.5f, 44, 44, -116, 22), white},
+          {"crosshair", At(0.5f, 0.5f, 110, 110, 0, 30), palette::kDanger},
+          {"turn_arrows", At(0.5f, 0.5f, 130, 130, 160, 30), white},
+          {"touch", At(0.5f, 0.5f, 56, 56, 180, 10), palette::kAccent}},
+         {{"Walk", "WALK\nWASD, ARROWS\nOR THE STICK", At(0.5f, 0.5f, 200, 70, -160, -60)},
+          {"Use", "OPEN  GRAB\nUSE  TAKE", At(0.5f, 0.5f, 150, 70, 0, -60)},
+          {"Look", "LOOK\nDRAG ANYWHERE", At(0.5f, 0.5f, 200, 70, 170, -60)}}},
     };
 }
 
@@ -278,8 +300,10 @@ void BuildTutorialPannel(GameObject& canvas, game::MainMenuHandler& menu) {
                                               {632, 560}, ui::BannersOver::Small);
     auto& handler = panel.root->AddComponent<game::TutorialPannelHandler>();
     GameObject& screens = ui::Stretch(*panel.body, "TutorialScreens");
+    const std::vector<Page> pages = TutorialPages();
+    const std::string count = " / " + std::to_string(pages.size());
     int number = 1;
-    for (const Page& page : TutorialPages()) {
+    for (const Page& page : pages) {
         GameObject& root = ui::Stretch(screens, "Page" + std::to_string(number));
         ui::Label(root, "Heading", At(0.5f, 1, 440, 50, 0, -44), page.heading, 32,
                   engine::TextAnchor::MiddleCenter, palette::kAccent);
@@ -287,8 +311,11 @@ void BuildTutorialPannel(GameObject& canvas, game::MainMenuHandler& menu) {
         for (const Layer& layer : page.picture)
             ui::Image(picture, layer.sprite, layer.place, layer.sprite, layer.color).raycastTarget =
                 false;
+        for (const Caption& caption : page.captions)
+            ui::Label(picture, caption.name, caption.place, caption.text, 18,
+                      engine::TextAnchor::MiddleCenter, palette::kAccent);
         ui::Label(root, "Text", At(0.5f, 0, 600, 80, 0, 120), page.text, 24);
-        ui::Label(root, "Number", At(0.5f, 0, 200, 30, 0, 60), std::to_string(number) + " / 5", 20);
+        ui::Label(root, "Number", At(0.5f, 0, 200, 30, 0, 60), std::to_string(number) + count, 20);
         root.SetActive(number == 1);
         ++number;
     }

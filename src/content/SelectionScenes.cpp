@@ -9,6 +9,7 @@
 #include "frontend/LevelSelectionHandler.h"
 #include "frontend/ModeSelectionHandler.h"
 #include "platform/core/start_event.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 #include "state/GameManager.h"
 
@@ -44,14 +45,12 @@ engine::Button& CornerButton(GameObject& canvas, const std::string& name, const 
                       colour, "", caption, 30);
 }
 
-int SelectedMode() {
+// The game manager's mode; in a run that starts on this screen the manager is placed with the
+// scene, from the run's own selection.
+int SelectedMode(const StartSelection& start) {
     game::GameManager* manager = game::GameManager::Instance.Get();
-    return manager ? manager->SelectedMode : 1;
-}
-
-int SelectedLevel() {
-    game::GameManager* manager = game::GameManager::Instance.Get();
-    return manager ? manager->SelectedLevel : 1;
+    return manager ? manager->SelectedMode
+                   : std::clamp(start.mode.value_or(1), 1, StartSelection::kModes);
 }
 
 int CompletedLevels(int mode) {
@@ -92,7 +91,7 @@ void BuildModeSelectionScene(engine::Engine& engine, const StartSelection& start
 // button, with its own `WatchVideoButton` (a bare "WatchVideoButton" finds the lowest level still
 // locked).
 void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& start) {
-    int mode = SelectedMode();
+    int mode = SelectedMode(start);
     GameObject& canvas =
         FrontEndScreen(engine, start, mode == 2 ? "ROCKET LEVELS" : "LASER LEVELS");
     auto& handler = canvas.AddComponent<game::LevelSelectionHandler>();
@@ -137,11 +136,11 @@ void BuildLevelSelectionScene(engine::Engine& engine, const StartSelection& star
         for (int level = 1; level <= static_cast<int>(badges.size()); ++level)
             if (GameObject* badge = badges[level - 1].Get()) badge->SetActive(level <= completed);
     });
-    // The play button names the level it starts: the one the game manager holds.
-    std::string play =
-        "PLAY " + std::to_string(std::clamp(SelectedLevel(), 1, StartSelection::kLevels));
-    ui::OnClick(CornerButton(canvas, "NextButton", play.c_str(), 1, palette::kGood), handler,
-                "NextButtonClick");
+    // The handler writes the level it plays into the caption when the screen starts.
+    engine::Button& next = CornerButton(canvas, "NextButton", "PLAY", 1, palette::kGood);
+    if (GameObject* caption = next.Owner().FindChild("Caption"))
+        handler.NextButtonCaption = Ref<engine::Text>(*caption->GetComponent<engine::Text>());
+    ui::OnClick(next, handler, "NextButtonClick");
     engine::Button& back = CornerButton(canvas, "BackButton", "BACK", -1, palette::kButton);
     ui::OnClick(back, handler, "BackButtonClick");
     ui::BackKey(back);

@@ -1,10 +1,12 @@
 #include "frontend/LevelSelectionHandler.h"
 
 #include <algorithm>
+#include <string>
 
 #include "ads/MonetizationManager.h"
 #include "audio/PlayEffect.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "state/GameManager.h"
 #include "state/SharedInstance.h"
 
@@ -50,11 +52,35 @@ void LevelSelectionHandler::OnStart() {
     LvlUnlocked = std::min(completed, kLevels);
     int32_t locksToOpen = std::min(completed, kLevels - 1);
     for (int32_t k = 0; k < locksToOpen; ++k) OpenLevel(static_cast<size_t>(k));
+    ShowNextLevel();
 }
 
 void LevelSelectionHandler::OpenLevel(size_t lockIndex) {
     Hide(LockObjs, lockIndex);
     SetClickable(LevelObjs, lockIndex + 1);
+}
+
+bool LevelSelectionHandler::IsOpen(int32_t level) const {
+    if (level == 1) return true;
+    if (level < 1 || level > static_cast<int32_t>(LevelObjs.size())) return false;
+    const GameObject* object = LevelObjs[static_cast<size_t>(level - 1)].Get();
+    const Button* button = object ? object->GetComponent<Button>() : nullptr;
+    return button && button->interactable;
+}
+
+int32_t LevelSelectionHandler::LevelTheNextButtonPlays() const {
+    const GameManager* manager = GameManager::Instance.Get();
+    // Level 9's next-level button leaves 10 behind, a level no mode has.
+    const int32_t selected = std::clamp(manager ? manager->SelectedLevel : 1, 1, kLevels);
+    if (IsOpen(selected)) return selected;
+    int32_t highest = kLevels;
+    while (highest > 1 && !IsOpen(highest)) --highest;
+    return highest;
+}
+
+void LevelSelectionHandler::ShowNextLevel() {
+    if (Text* caption = NextButtonCaption.Get())
+        caption->text = "PLAY " + std::to_string(LevelTheNextButtonPlays());
 }
 
 void LevelSelectionHandler::LevelButtonPressed(int32_t val) {
@@ -64,9 +90,7 @@ void LevelSelectionHandler::LevelButtonPressed(int32_t val) {
 
 void LevelSelectionHandler::NextButtonClick() {
     if (GameManager* manager = GameManager::Instance.Get()) {
-        // Level 9's next-level button leaves 10 behind, a level no mode has: the last level
-        // plays instead of an empty scene.
-        manager->SelectedLevel = std::clamp(manager->SelectedLevel, 1, kLevels);
+        manager->SelectedLevel = LevelTheNextButtonPlays();
         manager->ChangeScene("Loading");
     }
     ShowInterstitial();
@@ -89,6 +113,7 @@ void LevelSelectionHandler::RewardGivingForRewardedVideo() {
     // A screen whose scene is going away at the end of this frame takes no reward.
     if (!IsAlive() || RewardCurrentLevel < 2 || RewardCurrentLevel > kLevels) return;
     OpenLevel(static_cast<size_t>(RewardCurrentLevel - 2));
+    ShowNextLevel();
 }
 
 void LevelSelectionHandler::RewardTheLiveScreen() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/ui/text.h"
 #include "state/GameData.h"
 #include "state/GameNamespace.h"
 
@@ -27,14 +28,19 @@ class LevelSelectionHandler : public Component {
     // The unlock count computed at start: the mode's completed-level counter, at most 9.
     int32_t LvlUnlocked = 0;
 
+    // The next button's caption: "PLAY " and the level the button plays.
+    Ref<Text> NextButtonCaption;
+
     // The level selection screen created last; reads empty once its scene is gone.
     static inline Ref<LevelSelectionHandler> Instance;
 
     // Stores `val` as the selected level, then does what NextButtonClick does.
     void LevelButtonPressed(int32_t val);
-    // Opens "Loading" with whatever level is selected (one past 9 plays level 9), asks for an
-    // interstitial and clicks.
+    // Selects LevelTheNextButtonPlays, opens "Loading", asks for an interstitial and clicks.
     void NextButtonClick();
+    // The selected level (one past 9 counts as 9) when it is open on this screen, else the
+    // highest open one: a level carried over from the other mode may be locked in this one.
+    int32_t LevelTheNextButtonPlays() const;
     // Opens "ModeSelection", clicks and asks for an interstitial.
     void BackButtonClick();
     // Remembers the level whose lock was pressed and asks for a rewarded video; the unlock
@@ -59,6 +65,9 @@ class LevelSelectionHandler : public Component {
 
   private:
     void OpenLevel(size_t lockIndex);
+    // Open: level 1, and every level whose button takes presses.
+    bool IsOpen(int32_t level) const;
+    void ShowNextLevel();
 };
 
 }  // namespace game

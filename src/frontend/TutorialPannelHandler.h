@@ -8,10 +8,11 @@
 
 namespace game {
 
-// Turns the main menu's five tutorial pages and closes the tutorial panel.
+// Turns the main menu's six tutorial pages (the laser mode, the rocket mode, on foot) and
+// closes the tutorial panel.
 class TutorialPannelHandler : public Component {
   public:
-    static constexpr int32_t kLastPage = 4;
+    static constexpr int32_t kLastPage = 5;
 
     Ref<GameObject> TutorialPannel;   // the panel root
     Ref<GameObject> TutorialScreens;  // its children are the pages; its parent is the body

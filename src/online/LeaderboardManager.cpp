@@ -68,6 +68,7 @@ void LeaderboardManager::PopulateList(const std::vector<PlayerData>& value) {
         BuildRow(i + 1, sorted[i]);
         if (SetLeaderboardPlayer != 100) Log::Info("Setting Player Data");
     }
+    if (GameObject* empty = NoScoresText.Get()) empty->SetActive(_tabs.empty());
 
     GameObject* content = Parent.Get();
     if (!content) return;

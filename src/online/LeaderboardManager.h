@@ -29,6 +29,8 @@ class LeaderboardManager : public Component {
     static inline Ref<LeaderboardManager> Instance;
     Ref<GameObject> LeaderBoardPannel;  // shrinks away on closing
     Ref<GameObject> LeaderBoardBg;      // on while the board is open
+    // Shown in place of the list while it has no row ("No scores yet").
+    Ref<GameObject> NoScoresText;
 
     // Where "the board can be opened" goes: the main menu's OnLeaderboardReadyToShow, which
     // the scenes set here (the menu sits above this folder). Unset, nobody is told.

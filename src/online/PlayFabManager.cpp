@@ -105,14 +105,29 @@ void PlayFabManager::SaveUserCustomDatatoServer(const std::string& key, const st
 }
 
 void PlayFabManager::UpdatePlayerStat(std::string_view nameOfStat, int32_t value) {
-    if (!IsLogin) return;
+    SendStatistic(nameOfStat, value, {});
+}
+
+void PlayFabManager::SendStatistic(std::string_view name, int32_t value,
+                                   std::function<void()> answered) {
+    auto then = [answered] {
+        if (answered) answered();
+    };
+    if (!IsLogin) return then();
     try {
         Backend::Client().UpdateStatistics(
-            *this, {{std::string(nameOfStat), value, 0}},
-            [] { Log::Info("Stats Updated Succesfully"); },
-            [](const BackendError& error) { Log::Info("Sending Stat Failed" + error.report); });
+            *this, {{std::string(name), value, 0}},
+            [then] {
+                Log::Info("Stats Updated Succesfully");
+                then();
+            },
+            [then](const BackendError& error) {
+                Log::Info("Sending Stat Failed" + error.report);
+                then();
+            });
     } catch (const BackendRefused& refused) {
         Log::Info("Sending Stat Failed" + refused.Error().report);
+        then();
     }
 }
 

@@ -110,7 +110,12 @@ class PlayFabManager : public Component {
     void OnDeviceLoginError(const BackendError& error);
     // The login steps' name test: a name set on this device goes to the backend.
     bool NameSetOnThisDevice() const;
-    void SendTotalScore();
+    // Sends the record's score; `answered` runs once the backend has answered it (either way),
+    // or at once when nothing went out.
+    void SendTotalScore(std::function<void()> answered = {});
+    void SendStatistic(std::string_view name, int32_t value, std::function<void()> answered);
+    // Asks for the board once this login's score has landed, so the board shows it.
+    void SendTotalScoreThenGetLeaderboard();
     void OnUserData(const std::string& key, const UserData& data);
     void OnLeaderboard(const std::string& stat, const std::vector<LeaderboardEntry>& entries);
 

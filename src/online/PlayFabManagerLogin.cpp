@@ -1,6 +1,8 @@
 // The backend manager's logins and what follows them: the cloud copy, the score statistic
 // and the leaderboard query.
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "online/LeaderboardManager.h"
 #include "online/PlayFabManager.h"
@@ -67,8 +69,18 @@ bool PlayFabManager::NameSetOnThisDevice() const {
     return Prefs::GetInt(kNameSetKey, 0) == 1;
 }
 
-void PlayFabManager::SendTotalScore() {
-    if (Gdata) UpdatePlayerStat(Name(PlayFabStats::TotalScore), Gdata->TotalScores);
+void PlayFabManager::SendTotalScore(std::function<void()> answered) {
+    if (!Gdata) {
+        if (answered) answered();
+        return;
+    }
+    SendStatistic(Name(PlayFabStats::TotalScore), Gdata->TotalScores, std::move(answered));
+}
+
+void PlayFabManager::SendTotalScoreThenGetLeaderboard() {
+    // The statistic and the query would otherwise overlap, and a board read before the score
+    // is stored lacks this player's row.
+    SendTotalScore([this] { GetLeaderboard(std::string(Name(PlayFabStats::TotalScore))); });
 }
 
 void PlayFabManager::OnCustomIdLogin(const LoginResult& result) {
@@ -82,8 +94,7 @@ void PlayFabManager::OnCustomIdLogin(const LoginResult& result) {
         GetUserCustomData(std::string(Name(PlayFabStats::GameData)));
     }
     IsLogin = true;
-    SendTotalScore();
-    GetLeaderboard(std::string(Name(PlayFabStats::TotalScore)));
+    SendTotalScoreThenGetLeaderboard();
 }
 
 void PlayFabManager::OnDeviceLogin(const LoginResult& result) {
@@ -103,14 +114,14 @@ void PlayFabManager::OnDeviceLogin(const LoginResult& result) {
         nameAndScore();
         SendGameData();
         IsLogin = true;
+        GetLeaderboard(std::string(Name(PlayFabStats::TotalScore)));
     } else {
         Log::Info("User was Already Created");
         GetUserCustomData(std::string(Name(PlayFabStats::GameData)));
         nameAndScore();
         IsLogin = true;
-        SendTotalScore();
+        SendTotalScoreThenGetLeaderboard();
     }
-    GetLeaderboard(std::string(Name(PlayFabStats::TotalScore)));
 }
 
 void PlayFabManager::GetUserCustomData(const std::string& key) {

@@ -29,14 +29,25 @@ TEST(LevelTable, EveryObjectiveReadsRightInBothModes) {
     const char* const oneModesWords[] = {"laser",  "beam",   "shape",     "shapes",
                                          "damage", "rocket", "rockets",   "plane",
                                          "planes", "fire",   "crosshair", "launcher"};
+    // Nor a rule of one mode in other words: the laser's damage from hits on the bare planet,
+    // or on the house's walls and floors.
+    const char* const oneModesRules[] = {"bare planet", "off the planet", "walls whole",
+                                         "shots off", "burn"};
+    // About eight seconds of typing: read before the level gets going.
+    constexpr size_t kLongestObjective = 120;
     const std::vector<content::LevelRow>& rows = content::Levels().Levels;
     ASSERT_EQ(rows.size(), 9u);
     for (const content::LevelRow& row : rows) {
         SCOPED_TRACE("level " + std::to_string(row.Level) + ": " + row.Objective);
         std::vector<std::string> words = Words(row.Objective);
         EXPECT_GE(words.size(), 5u) << "no objective worth the panel";
+        EXPECT_LE(row.Objective.size(), kLongestObjective);
         for (const std::string& word : words)
             for (const char* own : oneModesWords) EXPECT_NE(word, own);
+        std::string lower;
+        for (const std::string& word : words) lower += word + " ";
+        for (const char* rule : oneModesRules)
+            EXPECT_EQ(lower.find(rule), std::string::npos) << rule;
     }
 }
 

@@ -82,7 +82,13 @@ class MainMenuOnlineTest : public ::testing::Test {
         content::RegisterScenes(engine.GetScenes(), {});
         engine.GetScenes().LoadNow(content::kMainMenuScene);
         Step();
+        LogIn();
+    }
+    // The login's answer, then its score statistic's: the board is asked for after both.
+    void LogIn() {
         backend->Login(backend->Last("login/custom-id"), false);
+        Step();
+        backend->Done(backend->Last("statistics"));
         Step();
     }
     void Step(int frames = 1) {
@@ -108,8 +114,12 @@ class MainMenuOnlineTest : public ::testing::Test {
 
 TEST_F(MainMenuOnlineTest, BoardFromTheLoginFillsTheListAndOpensAndClosesFromTheMenu) {
     EXPECT_FALSE(BoardButton().interactable);
+    GameObject& noScores =
+        *engine.Find("Canvas/LeaderBoardPannel/LeaderBoardPannelBody/NoScoresText", true);
+    EXPECT_TRUE(noScores.ActiveSelf());
     AnswerBoard();
     EXPECT_TRUE(BoardButton().interactable);
+    EXPECT_FALSE(noScores.ActiveSelf()) << "over the rows";
     ASSERT_EQ(List().ChildCount(), 2u);
     GameObject& first = *List().Child(0);
     EXPECT_EQ(first.FindChild("Name")->GetComponent<engine::Text>()->text, "Ann");
@@ -133,11 +143,10 @@ TEST_F(MainMenuOnlineTest, LateAnswersAfterTheMenuOrTheSceneHasGoneChangeNothing
     EXPECT_EQ(List().ChildCount(), 2u) << "the rows are built all the same";
     EXPECT_FALSE(BoardButton().interactable);
 
-    // A scene load while the login's pull, statistic and query are in flight.
+    // A scene load while the login's pull and board query are in flight.
     engine.GetScenes().LoadNow(content::kMainMenuScene);
     Step();
-    backend->Login(backend->Last("login/custom-id"), false);
-    Step();
+    LogIn();
     online::testing::FakeBackendClient::Request& pull = backend->Last("user-data/get");
     online::testing::FakeBackendClient::Request& query = backend->Last("leaderboard");
     const size_t logins = backend->Count("login/custom-id");

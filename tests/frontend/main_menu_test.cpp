@@ -176,7 +176,7 @@ class TutorialTest : public game::testing::PanelFixture {
         GameObject& root = Item("TutorialPannel", nullptr, 1);
         GameObject& body = Item("Body", &root, 1);
         GameObject& pages = Item("TutorialScreens", &body, 1);
-        for (int page = 0; page < 5; ++page)
+        for (int page = 0; page < kPages; ++page)
             Item("Page" + std::to_string(page), &pages, 1).SetActive(page == 0);
         tutorial = &root.AddComponent<TutorialPannelHandler>();
         tutorial->TutorialPannel = root;
@@ -184,29 +184,31 @@ class TutorialTest : public game::testing::PanelFixture {
     }
     int ShownPage() {
         int shown = -1;
-        for (int page = 0; page < 5; ++page) {
+        for (int page = 0; page < kPages; ++page) {
             if (!Active("Page" + std::to_string(page))) continue;
             EXPECT_EQ(shown, -1) << "two pages on show";
             shown = page;
         }
         return shown;
     }
+    // The laser mode's three, the rocket mode's two and the one on foot.
+    static constexpr int kPages = 6;
     TutorialPannelHandler* tutorial = nullptr;
 };
 
-// Both arrows go forward; the fifth press from page 0 comes back to it.
+// Both arrows go forward and reach the last page; the sixth press from page 0 comes back to it.
 TEST_F(TutorialTest, EitherArrowStepsForwardAndWrapsFromTheLastPage) {
     for (const char* arrow : {"TutorialScreenRightBtnClick", "TutorialScreenLeftBtnClick"}) {
         SCOPED_TRACE(arrow);
-        for (int step = 1; step <= 5; ++step) {
+        for (int step = 1; step <= kPages; ++step) {
             ASSERT_TRUE(tutorial->CallByName(arrow));
-            EXPECT_EQ(tutorial->TutorialCheck, step % 5);
-            EXPECT_EQ(ShownPage(), step % 5);
+            EXPECT_EQ(tutorial->TutorialCheck, step % kPages);
+            EXPECT_EQ(ShownPage(), step % kPages);
         }
     }
-    EXPECT_EQ(log.Count(LogLevel::Info, "Tutorial check if condition4"), 2);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Tutorial check if condition5"), 2);
     // Only the right arrow writes the page alone as a second line.
-    EXPECT_EQ(log.Count(LogLevel::Info, "Tutorial check if condition"), 8);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Tutorial check if condition"), 10);
     EXPECT_EQ(log.Count(LogLevel::Info, "0"), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "panel_fixture.h"
 #include "platform/core/scene_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 using namespace engine;
 using namespace game;
@@ -39,6 +40,9 @@ class SelectionScreensTest : public game::testing::PanelFixture {
             GameObject& lock = engine.CreateObject("LockObjs" + std::to_string(level - 1), &face);
             screen.LockObjs.push_back(Ref<GameObject>(lock));
         }
+        GameObject& next = engine.CreateObject("NextButton", &root);
+        screen.NextButtonCaption =
+            Ref<Text>(engine.CreateObject("Caption", &next).AddComponent<Text>());
         Frames(1);
         return screen;
     }
@@ -162,7 +166,8 @@ TEST_F(SelectionScreensTest, ButtonsStoreTheChoiceThenOpenTheirScene) {
         screen.PreviousScene = "Menu";
         return &screen;
     };
-    // Each row starts from mode 1 and the level last played.
+    // Each row starts from mode 1, every level open, and the level last played.
+    data->LevelCompleted = 9;
     const Row rows[] = {
         {"level 5", [&] { levels()->LevelButtonPressed(5); }, 7, 1, 5, "Loading"},
         {"next", [&] { levels()->NextButtonClick(); }, 7, 1, 7, "Loading"},
@@ -180,6 +185,47 @@ TEST_F(SelectionScreensTest, ButtonsStoreTheChoiceThenOpenTheirScene) {
         EXPECT_EQ(engine.GetScenes().ActiveName(), row.scene) << row.button;
         EXPECT_EQ(manager->SelectedMode, row.mode) << row.button;
         EXPECT_EQ(manager->SelectedLevel, row.level) << row.button;
+    }
+}
+
+// The selected level comes from the game manager, and may have been chosen in the other mode,
+// where more levels are open: the next button plays it only when it is open in this one.
+TEST_F(SelectionScreensTest, NextButtonPlaysTheSelectedLevelOnlyWhenItIsOpenInThisMode) {
+    engine.GetScenes().Add("Loading", [](Engine&) {});
+    engine.GetScenes().Add("Menu", [](Engine&) {});
+    struct Row {
+        const char* why;
+        int mode, selected, levelCompleted, levelMode2, rewarded;
+        int plays;
+    };
+    const Row rows[] = {
+        {"laser level 5 carried into the rockets", 2, 5, 9, 2, 0, 3},
+        {"open in this mode", 2, 3, 9, 2, 0, 3},
+        {"below the highest open", 2, 2, 9, 2, 0, 2},
+        {"nothing completed in this mode", 1, 7, 0, 9, 0, 1},
+        {"one past the last level, all open", 1, 10, 9, 0, 0, 9},
+        {"one past the last level, locked", 1, 10, 3, 0, 0, 4},
+        {"a rewarded level is open too", 2, 7, 0, 2, 6, 6},
+        {"the rewarded level itself", 2, 6, 0, 2, 6, 6},
+        {"no level selected", 1, 0, 0, 0, 0, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        engine.GetScenes().LoadNow("Menu");
+        manager->SelectedMode = row.mode;
+        manager->SelectedLevel = row.selected;
+        data->LevelCompleted = row.levelCompleted;
+        data->LevelMode2 = row.levelMode2;
+        LevelSelectionHandler& screen = OpenScreen();
+        if (row.rewarded) {
+            screen.OnRewardVideoClick(row.rewarded);
+            screen.RewardGivingForRewardedVideo();
+        }
+        EXPECT_EQ(screen.NextButtonCaption->text, "PLAY " + std::to_string(row.plays));
+        screen.NextButtonClick();
+        Frames(1);
+        EXPECT_EQ(engine.GetScenes().ActiveName(), "Loading");
+        EXPECT_EQ(manager->SelectedLevel, row.plays);
     }
 }
 

@@ -66,6 +66,10 @@ TEST_F(OnlineTest, CustomIdLoginFollowsTheAccountAndTheDevicesNameFlag) {
         EXPECT_EQ(stat.name, "TotalScore");
         EXPECT_EQ(stat.value, 70);
         EXPECT_EQ(stat.version, 0);
+        // A board read while the score is on its way would lack this player's row.
+        EXPECT_EQ(backend->Count("leaderboard"), 0u) << "before the statistic has landed";
+        backend->Done(backend->Last("statistics"));
+        Step();
         EXPECT_EQ(backend->Count("leaderboard"), 1u);
         EXPECT_FALSE(manager->IsLeaderboardReady());
     }
@@ -108,8 +112,22 @@ TEST_F(OnlineTest, DeviceLoginDropsTheStatisticOfANewAccountAndSendsItForAnExist
         EXPECT_EQ(backend->Count("user-data/update"), c.pushes);
         EXPECT_EQ(backend->Count("user-data/get"), c.pulls);
         EXPECT_EQ(backend->Count("statistics"), c.statistics);
+        if (c.statistics) {
+            EXPECT_EQ(backend->Count("leaderboard"), 0u) << "before the statistic has landed";
+            backend->Done(backend->Last("statistics"));
+            Step();
+        }
         EXPECT_EQ(backend->Count("leaderboard"), 1u);
     }
+}
+
+TEST_F(OnlineTest, RefusedStatisticStillLetsTheLoginFetchTheBoard) {
+    Start({.pc = true});
+    LogIn("login/custom-id", false);
+    backend->Fail(backend->Last("statistics"), {"InternalError", "oops", "stat report"});
+    Step();
+    EXPECT_EQ(log.Count("Sending Stat Failedstat report"), 1);
+    EXPECT_EQ(backend->Count("leaderboard"), 1u);
 }
 
 TEST_F(OnlineTest, GameServiceLoginStartsOnlyOnceThePlatformHasSignedTheUserIn) {
@@ -203,6 +221,8 @@ TEST_F(OnlineTest, SecondLoginOfOneManagerPullsTheAccountTheFirstCreated) {
     EXPECT_EQ(backend->Sent("user-data/get")[0]->playerId, "created-7");
     // IsLogin is already true: the name step's statistic goes out too, then the final one.
     EXPECT_EQ(backend->Count("statistics") - statisticsAfterFirst, 2u);
+    for (FakeBackendClient::Request* stat : backend->Sent("statistics")) backend->Done(*stat);
+    Step();
     EXPECT_EQ(backend->Count("leaderboard"), 2u);
 }
 

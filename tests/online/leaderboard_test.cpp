@@ -54,6 +54,8 @@ class LeaderboardTest : public OnlineTest {
         LeaderboardManager::LeaderboardReadyToShow = [this] { ++menuTold; };
         Start({.pc = true});
         LogIn("login/custom-id", false);
+        backend->Done(backend->Last("statistics"));
+        Step();
     }
 
     void Answer(std::vector<LeaderboardEntry> entries) {
@@ -121,7 +123,10 @@ TEST_F(LeaderboardTest, RowsGoBestFirstWithTiesInTheServersOrderAndTheTemplatesT
 }
 
 TEST_F(LeaderboardTest, EveryAnswerRebuildsTheListAndAnEmptyOneStillMakesTheBoardUsable) {
+    GameObject& noScores = engine.CreateObject("NoScoresText");
+    board->NoScoresText = Ref<GameObject>(noScores);
     Answer({Entry("Ann", 3), Entry("Bo", 2)});
+    EXPECT_FALSE(noScores.ActiveSelf()) << "over a list with rows";
     const std::vector<Ref<GameObject>> old = board->Rows();
     manager->GetLeaderboard("TotalScore");
     EXPECT_FALSE(manager->IsLeaderboardReady()) << "while the query runs";
@@ -134,6 +139,7 @@ TEST_F(LeaderboardTest, EveryAnswerRebuildsTheListAndAnEmptyOneStillMakesTheBoar
     Answer({});
     EXPECT_TRUE(board->Rows().empty());
     EXPECT_EQ(board->Parent->ChildCount(), 0u);
+    EXPECT_TRUE(noScores.ActiveSelf()) << "an empty board says so";
     EXPECT_EQ(menuTold, 3);
     EXPECT_TRUE(manager->IsLeaderboardReady());
 }

@@ -15,7 +15,10 @@ data directory (an installation), through `--backend`:
    overwrites the other's cloud copy;
 5. with the server down, answering garbage, or too slow to wait for, the login fails, a level
    is still won by play, the record is saved locally and its push is refused with a line;
-6. once the server is back, the next start carries the level won while it was away.
+6. once the server is back, the next start carries the level won while it was away;
+7. a fresh player on a board of their own sees their row on the main menu's leaderboard at
+   once, and after their first win, back on the main menu without a restart, the row carries
+   the won score.
 
 Exit status 0 when every step held; 1 otherwise.
 """
@@ -178,6 +181,67 @@ def second_installation(args, server, home, first_ticket, first_player):
         raise GameError("the second installation overwrote the first one's cloud copy")
 
 
+def board_rows(game):
+    """The main menu's leaderboard as it shows: (name, score) rows, and whether it says that it
+    has none."""
+    objects = game.dump()["objects"]
+    rows = {}
+    for o in objects:
+        parts = o["path"].split("/")
+        if "Parent" in parts[:-2] and parts[-1] in ("Name", "Score") and o.get("active"):
+            rows.setdefault(tuple(parts[:-1]), {})[parts[-1]] = o["text"]
+    empty = any(o["name"] == "NoScoresText" and o["active"] for o in objects)
+    return [(r.get("Name"), r.get("Score")) for r in rows.values()], empty
+
+
+def open_board(game, since):
+    """Waits for the main menu's leaderboard answer logged after line `since`, then opens the
+    board with its button as a player does; returns what it shows."""
+    for _ in range(400):
+        if game.seen("Leader Board Ready to Show Event Calling", since):
+            break
+        game.send("frames 5000")
+        game.dump()
+    else:
+        raise GameError("the main menu's leaderboard never came:\n" + "\n".join(game.log[-25:]))
+    game.send("wait 0.3", "click LeaderBoardButton", "wait 0.6",
+              "expect-active LeaderBoardPannel true")
+    return board_rows(game)
+
+
+def own_row_after_first_win(args, server, home):
+    """Step 7, through the real screens: main menu, a level won by play, the main menu again."""
+    fresh_data_dir(home)
+    title = "orbit-sweep-own-row-%d" % os.getpid()
+    game = Game(args.game, None, None, laser_bot.DT, home, TIMEOUT,
+                options=["--backend", server.url, "--scene", "MainMenu", "--ads-fill", "no"])
+    try:
+        game.send('prefs-set backend_title_id "%s"' % title)
+        rows, empty = open_board(game, 0)
+        if rows != [("NO NAME", "0")] or empty:
+            raise GameError("a fresh player's first board shows %r (says empty: %s), not their "
+                            "own row" % (rows, empty))
+        game.send("click CloseButton", "wait 0.6", "click PlayButton", "wait 0.5",
+                  "click ModeButton1", "wait 0.5", "click LevelObjs1",
+                  'until-log "scene \'GamePlay\' loaded" within 20', "frames 2")
+        laser_bot.Bot(game, 1, laser_bot.Hand("mouse", 3), False).clear()
+        game.send(*outcome_checks(True), "wait 2")
+        since = len(game.log)
+        game.send("click MainMenuBtn", 'until-log "scene \'MainMenu\' loaded" within 5')
+        game.dump()
+        rows, empty = open_board(game, since)
+        score = str(local_record(home)["TotalScores"])
+        if score == "0" or rows != [("NO NAME", score)] or empty:
+            raise GameError("after the first win (score %s) the board shows %r (says empty: %s)"
+                            % (score, rows, empty))
+        game.send('expect-no-log "[error]"')
+        if game.finish() != 0:
+            raise GameError("the run to the board after a win failed:\n"
+                            + "\n".join(game.log[-25:]))
+    finally:
+        game.kill()
+
+
 class BadBackend:
     """A backend on loopback that misbehaves: answers garbage at once, or nothing for longer
     than the game's client waits."""
@@ -278,6 +342,8 @@ def main():
             steps.append("server %s: the same" % ("slow" if slow else "answering garbage"))
         back_online(args, server, home("d"))
         steps.append("server back: the next start carries the level")
+        own_row_after_first_win(args, server, home("g"))
+        steps.append("own row on the board, at once and after the first win")
     except GameError as error:
         print("FAILED after: %s\n%s" % ("; ".join(steps) or "nothing", error))
         return 1
