@@ -88,7 +88,8 @@ bool BackendServer::Start(std::string* error) {
         std::make_unique<LoginLimiter>(*impl_->store, options.loginsPerMinutePerAddress,
                                        options.loginsPerMinutePerId, std::chrono::minutes(1));
     impl_->operations = std::make_unique<Operations>(
-        *impl_->store, *impl_->limiter, std::chrono::seconds(options.ticketLifetimeSeconds));
+        *impl_->store, *impl_->limiter, std::chrono::seconds(options.ticketLifetimeSeconds),
+        options.userDataQuotaBytes);
     impl_->web = std::make_unique<WebLeaderboard>(*impl_->store, options.webTitleId);
     impl_->routes = std::make_unique<Routes>(*impl_->operations, *impl_->web);
     HttpServer::Settings settings;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "server/http_limits.h"
+#include "server/validation.h"
 
 namespace backend {
 
@@ -24,6 +26,8 @@ struct ServerOptions {
     // Threads that read and write the connections; 0: one per core, at most 8.
     int ioThreads = 0;
     int ticketLifetimeSeconds = 24 * 60 * 60;
+    // What one player's user data may hold in all, keys and values, in bytes.
+    std::uint64_t userDataQuotaBytes = kUserDataQuotaBytes;
     // Login limits in any minute: high enough that no real player meets them.
     int loginsPerMinutePerId = 20;
     int loginsPerMinutePerAddress = 120;

@@ -30,6 +30,8 @@ constexpr const char* kUsage = R"(usage: orbit-backend --db FILE|URL --listen HO
   --io-threads N             threads reading and writing connections (default: one per
                              core, at most 8)
   --ticket-lifetime SECONDS  how long a session ticket is good for (default 86400)
+  --data-quota BYTES         what one player's user data may hold in all, keys and values
+                             (default 262144); a write past it is refused and writes nothing
   --logins-per-id N          logins a minute for one id (default 20)
   --logins-per-address N     logins a minute from one address (default 120)
   --keep-alive SECONDS       how long an idle connection is kept open (default 5)
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
     int headerTimeoutSeconds = 10;
     int bodyMinRate = static_cast<int>(options.limits.bodyMinBytesPerSecond);
     int maxConnections = static_cast<int>(options.limits.connections);
+    int dataQuota = static_cast<int>(options.userDataQuotaBytes);
     int maxConnectionsPerAddress = static_cast<int>(options.limits.connectionsPerAddress);
     struct IntOption {
         const char* name;
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
         {"--logins-per-address", 1, &options.loginsPerMinutePerAddress},
         {"--keep-alive", 1, &options.keepAliveSeconds},
         {"--queue", 1, &options.queueLimit},
+        {"--data-quota", 1, &dataQuota},
         {"--io-threads", 1, &options.ioThreads},
         {"--header-timeout", 1, &headerTimeoutSeconds},
         {"--body-min-rate", 1, &bodyMinRate},
@@ -144,6 +148,7 @@ int main(int argc, char** argv) {
     }
     if (options.dbPath.empty()) return BadOptions("--db FILE or --db URL is required");
     if (!listenGiven) return BadOptions("--listen HOST:PORT is required");
+    options.userDataQuotaBytes = static_cast<std::uint64_t>(dataQuota);
     options.limits.headerTimeout = std::chrono::seconds(headerTimeoutSeconds);
     options.limits.bodyMinBytesPerSecond = static_cast<size_t>(bodyMinRate);
     options.limits.connections = static_cast<size_t>(maxConnections);
