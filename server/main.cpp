@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,17 +24,32 @@ constexpr const char* kUsage = R"(usage: orbit-backend --db FILE|URL --listen HO
                              where every user of the machine can read it
   --listen HOST:PORT         the address to serve on; port 0 picks a free one. Once serving,
                              the program prints "listening on HOST:PORT" on standard output
-  --workers N                threads answering requests (default 4); each kept-alive
-                             connection holds one, so give at least as many as clients at once
+  --workers N                threads answering requests from the database (default 4)
+  --queue N                  requests that may wait for a worker (default 256); beyond them
+                             a request is answered 503 with Retry-After at once
+  --io-threads N             threads reading and writing connections (default: one per
+                             core, at most 8)
   --ticket-lifetime SECONDS  how long a session ticket is good for (default 86400)
+  --data-quota BYTES         what one player's user data may hold in all, keys and values
+                             (default 262144); a write past it is refused and writes nothing
   --logins-per-id N          logins a minute for one id (default 20)
   --logins-per-address N     logins a minute from one address (default 120)
-  --keep-alive SECONDS       how long an idle connection is kept open (default 2)
+  --keep-alive SECONDS       how long an idle connection is kept open (default 5)
+  --header-timeout SECONDS   a request's whole header within this long of its first byte,
+                             else 408 and the connection closes (default 10)
+  --body-min-rate BYTES      a body's bytes a second at least, after the header's
+                             allowance (default 4096),
+                             else 408 and the connection closes
+  --max-connections N        connections open at once (default 10000); more are closed at once
+  --max-connections-per-address N
+                             connections open at once from one address (default 256)
   --web-title ID             the title whose leaderboard the web page at / shows
                              (default orbit-sweep); /title/ID shows any other
   --help                     this text
 
-One line a request goes to standard error: method, path, status, duration.
+One line a request goes to standard error: client address, method, path, status, and the
+time from the request's first byte to its answer. Refused peers (limits, caps, a full
+queue) are counted and summarised in one line at most once a second.
 Exit status: 0 after SIGTERM or SIGINT, 1 when the server cannot start, 2 for bad options.
 )";
 
@@ -66,6 +82,11 @@ int BadOptions(const std::string& why) {
 int main(int argc, char** argv) {
     backend::ServerOptions options;
     bool listenGiven = false;
+    int headerTimeoutSeconds = 10;
+    int bodyMinRate = static_cast<int>(options.limits.bodyMinBytesPerSecond);
+    int maxConnections = static_cast<int>(options.limits.connections);
+    int dataQuota = static_cast<int>(options.userDataQuotaBytes);
+    int maxConnectionsPerAddress = static_cast<int>(options.limits.connectionsPerAddress);
     struct IntOption {
         const char* name;
         int least;
@@ -77,6 +98,13 @@ int main(int argc, char** argv) {
         {"--logins-per-id", 1, &options.loginsPerMinutePerId},
         {"--logins-per-address", 1, &options.loginsPerMinutePerAddress},
         {"--keep-alive", 1, &options.keepAliveSeconds},
+        {"--queue", 1, &options.queueLimit},
+        {"--data-quota", 1, &dataQuota},
+        {"--io-threads", 1, &options.ioThreads},
+        {"--header-timeout", 1, &headerTimeoutSeconds},
+        {"--body-min-rate", 1, &bodyMinRate},
+        {"--max-connections", 1, &maxConnections},
+        {"--max-connections-per-address", 1, &maxConnectionsPerAddress},
     };
     for (int i = 1; i < argc; ++i) {
         std::string_view name = argv[i];
@@ -120,6 +148,11 @@ int main(int argc, char** argv) {
     }
     if (options.dbPath.empty()) return BadOptions("--db FILE or --db URL is required");
     if (!listenGiven) return BadOptions("--listen HOST:PORT is required");
+    options.userDataQuotaBytes = static_cast<std::uint64_t>(dataQuota);
+    options.limits.headerTimeout = std::chrono::seconds(headerTimeoutSeconds);
+    options.limits.bodyMinBytesPerSecond = static_cast<size_t>(bodyMinRate);
+    options.limits.connections = static_cast<size_t>(maxConnections);
+    options.limits.connectionsPerAddress = static_cast<size_t>(maxConnectionsPerAddress);
 
     // Blocked before any thread starts, so only sigwait below ever sees them.
     sigset_t stopSignals;

@@ -13,8 +13,12 @@ std::int64_t WallClockMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-Operations::Operations(Store& store, LoginLimiter& limiter, std::chrono::seconds ticketLifetime)
-    : store_(store), limiter_(limiter), ticketLifetime_(ticketLifetime) {}
+Operations::Operations(Store& store, LoginLimiter& limiter, std::chrono::seconds ticketLifetime,
+                       std::uint64_t userDataQuotaBytes)
+    : store_(store),
+      limiter_(limiter),
+      ticketLifetime_(ticketLifetime),
+      userDataQuotaBytes_(userDataQuotaBytes) {}
 
 std::string Operations::ErrorBody(std::string_view code, std::string_view message) {
     return Dump(Json{{"error", {{"code", code}, {"message", message}}}});

@@ -10,6 +10,7 @@
 #include "server/leaderboard_cache.h"
 #include "server/login_limiter.h"
 #include "server/store.h"
+#include "server/validation.h"
 
 namespace backend {
 
@@ -36,7 +37,9 @@ Reply AnswerOf(const std::function<std::string()>& operation);
 // the store only when every rule holds, so a refused call writes nothing.
 class Operations {
   public:
-    Operations(Store& store, LoginLimiter& limiter, std::chrono::seconds ticketLifetime);
+    // `userDataQuotaBytes`: what one player's user data may hold in all (keys and values).
+    Operations(Store& store, LoginLimiter& limiter, std::chrono::seconds ticketLifetime,
+               std::uint64_t userDataQuotaBytes = kUserDataQuotaBytes);
 
     // Answers one call: the result, or the error that names the broken rule (500 only for a
     // failure of the store). Never throws. Any thread.
@@ -68,6 +71,7 @@ class Operations {
     Store& store_;
     LoginLimiter& limiter_;
     std::chrono::seconds ticketLifetime_;
+    std::uint64_t userDataQuotaBytes_;
     LeaderboardCache leaderboards_{1024};
 };
 

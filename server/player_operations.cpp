@@ -31,7 +31,11 @@ std::string Operations::UpdateUserData(const Json& body, const Session& session)
         CheckDataValue(text);
         entries.emplace_back(key, text);
     }
-    store_.UpdateUserData(session.playerId, entries);
+    if (!store_.UpdateUserData(session.playerId, entries, userDataQuotaBytes_))
+        throw ApiError(400, "UserDataQuotaExceeded",
+                       "a player's user data is at most " +
+                           std::to_string(userDataQuotaBytes_ / 1024) +
+                           " KiB in all, keys and values");
     return "{}";
 }
 

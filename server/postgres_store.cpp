@@ -13,6 +13,9 @@ namespace backend {
 
 namespace {
 
+// A write that would pass the player's quota, unwinding its transaction.
+struct OverQuota {};
+
 // The row that marks a database as this server's, and the schema version it is at.
 constexpr const char* kApplication = "orbit-backend";
 
@@ -199,19 +202,40 @@ void PostgresStore::SetDisplayName(const std::string& playerId, const std::strin
             PgParams().Text(playerId).Text(displayName));
 }
 
-void PostgresStore::UpdateUserData(const std::string& playerId, const KeyValues& entries) {
-    if (entries.empty()) return;
+bool PostgresStore::UpdateUserData(const std::string& playerId, const KeyValues& entries,
+                                   std::uint64_t quotaBytes) {
+    if (entries.empty()) return true;
     // In key order, so two requests of one player lock their rows in the same order.
     KeyValues sorted = entries;
     std::sort(sorted.begin(), sorted.end());
     Lease db(impl_->connections);
-    InPgTransaction(*db, [&] {
-        for (const auto& [key, value] : sorted)
-            db->Run(
-                "INSERT INTO user_data(player_id, key, value) VALUES($1, $2, $3) "
-                "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value",
-                PgParams().Text(playerId).Text(key).Bytes(value));
-    });
+    auto storedBytes = [&] {
+        return static_cast<std::uint64_t>(
+            db->Run("SELECT COALESCE(SUM(octet_length(key) + octet_length(value)), 0) "
+                    "FROM user_data WHERE player_id = $1",
+                    PgParams().Text(playerId))
+                .Int(0, 0));
+    };
+    try {
+        InPgTransaction(*db, [&] {
+            // The account's row, locked: two writes of one player at once are counted one
+            // after the other, so neither can pass the quota unseen.
+            db->Run("SELECT 1 FROM accounts WHERE player_id = $1 FOR UPDATE",
+                    PgParams().Text(playerId));
+            const std::uint64_t before = storedBytes();
+            for (const auto& [key, value] : sorted)
+                db->Run(
+                    "INSERT INTO user_data(player_id, key, value) VALUES($1, $2, $3) "
+                    "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value",
+                    PgParams().Text(playerId).Text(key).Bytes(value));
+            const std::uint64_t after = storedBytes();
+            // Thrown out of the transaction, which rolls it back whole.
+            if (after > quotaBytes && after > before) throw OverQuota();
+        });
+    } catch (const OverQuota&) {
+        return false;
+    }
+    return true;
 }
 
 KeyValues PostgresStore::GetUserData(const std::string& playerId,

@@ -26,7 +26,8 @@ class PostgresStore final : public Store {
                        const std::string& newPlayerId, const NewSession& session) override;
     std::optional<Session> FindSession(const Digest& ticketHash, std::int64_t nowMs) override;
     void SetDisplayName(const std::string& playerId, const std::string& displayName) override;
-    void UpdateUserData(const std::string& playerId, const KeyValues& entries) override;
+    bool UpdateUserData(const std::string& playerId, const KeyValues& entries,
+                        std::uint64_t quotaBytes) override;
     KeyValues GetUserData(const std::string& playerId,
                           const std::optional<std::vector<std::string>>& keys) override;
     void UpdateStatistics(const std::string& playerId, const std::string& titleId,

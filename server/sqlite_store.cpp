@@ -7,11 +7,15 @@
 #include "server/connection_pool.h"
 #include "server/schema_migration.h"
 #include "server/sqlite_db.h"
+#include "server/sqlite_file.h"
 #include "server/sqlite_write_queue.h"
 
 namespace backend {
 
 namespace {
+
+// A write that would pass the player's quota, unwinding its transaction.
+struct OverQuota {};
 
 // Marks the file as this server's database ("OrBk").
 constexpr std::int64_t kApplicationId = 0x4F72426B;
@@ -118,6 +122,8 @@ SqliteStore::SqliteStore(const std::string& path, int busyTimeoutMs)
     : impl_(std::make_unique<Impl>()) {
     impl_->path = path;
     impl_->busyTimeoutMs = busyTimeoutMs;
+    CheckIntact(path);
+    CreatePrivateFile(path);
     auto writer = std::make_unique<SqliteConnection>(path, true, busyTimeoutMs);
     CreateOrCheckSchema(*writer);
     writer->Exec("PRAGMA foreign_keys=ON");
@@ -197,19 +203,37 @@ void SqliteStore::SetDisplayName(const std::string& playerId, const std::string&
     });
 }
 
-void SqliteStore::UpdateUserData(const std::string& playerId, const KeyValues& entries) {
-    if (entries.empty()) return;
-    impl_->writes->Run([&](SqliteConnection& db) {
-        for (const auto& [key, value] : entries) {
-            db.Prepare(
-                  "INSERT INTO user_data(player_id, key, value) VALUES(?1, ?2, ?3) "
-                  "ON CONFLICT(player_id, key) DO UPDATE SET value = excluded.value")
-                .Text(1, playerId)
-                .Text(2, key)
-                .Text(3, value)
-                .Run();
-        }
-    });
+bool SqliteStore::UpdateUserData(const std::string& playerId, const KeyValues& entries,
+                                 std::uint64_t quotaBytes) {
+    if (entries.empty()) return true;
+    try {
+        impl_->writes->Run([&](SqliteConnection& db) {
+            auto storedBytes = [&] {
+                Query sum = db.Prepare(
+                    "SELECT COALESCE(SUM(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), "
+                    "0) "
+                    "FROM user_data WHERE player_id = ?1");
+                sum.Text(1, playerId);
+                return sum.Step() ? static_cast<std::uint64_t>(sum.ColumnInt(0)) : 0;
+            };
+            const std::uint64_t before = storedBytes();
+            for (const auto& [key, value] : entries) {
+                db.Prepare(
+                      "INSERT INTO user_data(player_id, key, value) VALUES(?1, ?2, ?3) "
+                      "ON CONFLICT(player_id, key) DO UPDATE SET value = excluded.value")
+                    .Text(1, playerId)
+                    .Text(2, key)
+                    .Text(3, value)
+                    .Run();
+            }
+            const std::uint64_t after = storedBytes();
+            // Thrown out of the transaction, which rolls it back whole.
+            if (after > quotaBytes && after > before) throw OverQuota();
+        });
+    } catch (const OverQuota&) {
+        return false;
+    }
+    return true;
 }
 
 KeyValues SqliteStore::GetUserData(const std::string& playerId,

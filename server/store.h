@@ -78,7 +78,10 @@ class Store {
     // The session of a ticket's hash, unless it has expired by `nowMs`.
     virtual std::optional<Session> FindSession(const Digest& ticketHash, std::int64_t nowMs) = 0;
     virtual void SetDisplayName(const std::string& playerId, const std::string& displayName) = 0;
-    virtual void UpdateUserData(const std::string& playerId, const KeyValues& entries) = 0;
+    // Writes the entries, unless the player's user data (keys and values, in bytes) would then
+    // pass `quotaBytes` and grow: then it writes nothing and answers false.
+    virtual bool UpdateUserData(const std::string& playerId, const KeyValues& entries,
+                                std::uint64_t quotaBytes) = 0;
     // The player's entries in key order: those of `keys`, or all when none is given.
     virtual KeyValues GetUserData(const std::string& playerId,
                                   const std::optional<std::vector<std::string>>& keys) = 0;

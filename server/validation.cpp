@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/api_error.h"
+#include "server/name_characters.h"
+#include "server/utf8.h"
 
 namespace backend {
 
@@ -18,51 +21,6 @@ bool IsPrintableAscii(std::string_view text) {
 
 bool PrintableOfLength(std::string_view text, size_t least, size_t most) {
     return text.size() >= least && text.size() <= most && IsPrintableAscii(text);
-}
-
-// Reads one UTF-8 code point at `at`, advancing it; none for a malformed, overlong or
-// surrogate sequence.
-std::optional<char32_t> NextCodePoint(std::string_view text, size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    size_t length = 0;
-    char32_t point = 0;
-    if (lead < 0x80) {
-        length = 1;
-        point = lead;
-    } else if ((lead & 0xe0) == 0xc0) {
-        length = 2;
-        point = lead & 0x1f;
-    } else if ((lead & 0xf0) == 0xe0) {
-        length = 3;
-        point = lead & 0x0f;
-    } else if ((lead & 0xf8) == 0xf0) {
-        length = 4;
-        point = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (at + length > text.size()) return std::nullopt;
-    for (size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xc0) != 0x80) return std::nullopt;
-        point = (point << 6) | (next & 0x3f);
-    }
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (point < kLeast[length] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff))
-        return std::nullopt;
-    at += length;
-    return point;
-}
-
-bool IsControl(char32_t point) {
-    return point < 0x20 || (point >= 0x7f && point <= 0x9f);
-}
-
-// Characters that reorder the text around them: a name could make its neighbours on the
-// leaderboard read backwards.
-bool IsBidiControl(char32_t point) {
-    return point == 0x061c || point == 0x200e || point == 0x200f ||
-           (point >= 0x202a && point <= 0x202e) || (point >= 0x2066 && point <= 0x2069);
 }
 
 }  // namespace
@@ -79,15 +37,16 @@ void CheckLoginId(std::string_view id) {
 
 void CheckDisplayName(std::string_view name) {
     const ApiError invalid(400, "InvalidDisplayName",
-                           "display names are 1 to 32 characters of UTF-8, without control or "
-                           "direction-changing characters");
-    size_t points = 0;
+                           "display names are 1 to 32 characters of UTF-8 with at least one "
+                           "visible one; no control, invisible or direction-changing "
+                           "characters, at most 4 marks on one character");
+    std::vector<char32_t> points;
     for (size_t at = 0; at < name.size();) {
         const std::optional<char32_t> point = NextCodePoint(name, at);
-        if (!point || IsControl(*point) || IsBidiControl(*point)) throw invalid;
-        ++points;
+        if (!point) throw invalid;
+        points.push_back(*point);
     }
-    if (points < 1 || points > 32) throw invalid;
+    if (points.empty() || points.size() > 32 || !ShowsAsText(points)) throw invalid;
 }
 
 void CheckDataKey(std::string_view key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace backend {
@@ -9,6 +10,8 @@ namespace backend {
 inline constexpr size_t kMaxBodyBytes = 64 * 1024;
 inline constexpr size_t kMaxValueBytes = 32 * 1024;
 inline constexpr size_t kMaxKeysPerRequest = 16;
+// The default of what one player's user data may hold in all, keys and values.
+inline constexpr std::uint64_t kUserDataQuotaBytes = 256 * 1024;
 inline constexpr int kMaxLeaderboardResults = 100;
 
 void CheckTitleId(std::string_view titleId);

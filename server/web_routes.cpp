@@ -1,9 +1,8 @@
 #include "server/web_routes.h"
 
-#include <httplib.h>
-
 #include <string_view>
 
+#include "server/url_text.h"
 #include "server/web_assets.h"
 #include "server/web_leaderboard.h"
 
@@ -21,10 +20,11 @@ constexpr const char* kContentSecurityPolicy =
 
 constexpr const char* kHtml = "text/html; charset=utf-8";
 
-void SetSafetyHeaders(httplib::Response& response) {
-    response.set_header("Content-Security-Policy", kContentSecurityPolicy);
-    response.set_header("X-Content-Type-Options", "nosniff");
-    response.set_header("Referrer-Policy", "no-referrer");
+HttpAnswer WithSafetyHeaders(HttpAnswer answer) {
+    answer.headers.emplace_back("Content-Security-Policy", kContentSecurityPolicy);
+    answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    answer.headers.emplace_back("Referrer-Policy", "no-referrer");
+    return answer;
 }
 
 std::string_view ContentTypeOf(std::string_view name) {
@@ -58,54 +58,74 @@ std::string ErrorPage(int status) {
     return page;
 }
 
-void SendPage(httplib::Response& response) {
+HttpAnswer Page() {
     const WebAsset* page = FindWebAsset("leaderboard.html");
-    response.set_content(page->body.data(), page->body.size(), kHtml);
-    response.set_header("Cache-Control", "no-cache");
+    HttpAnswer answer;
+    answer.body.assign(page->body.data(), page->body.size());
+    answer.contentType = kHtml;
+    answer.headers.emplace_back("Cache-Control", "no-cache");
+    return answer;
+}
+
+HttpAnswer TitlePage(const std::string& titleId, WebLeaderboard& board) {
+    const Reply check = board.CheckPage(titleId);
+    if (check.status == 200) return Page();
+    HttpAnswer answer;
+    answer.status = check.status;
+    answer.body = ErrorPage(check.status);
+    answer.contentType = kHtml;
+    answer.fault = check.fault;
+    return answer;
+}
+
+// A name of the page's files: lower-case letters and dots.
+bool IsAssetName(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || c == '.')) return false;
+    return true;
+}
+
+std::optional<HttpAnswer> Asset(std::string_view name) {
+    const WebAsset* asset = IsAssetName(name) ? FindWebAsset(std::string(name)) : nullptr;
+    if (!asset) return std::nullopt;
+    HttpAnswer answer;
+    answer.body.assign(asset->body.data(), asset->body.size());
+    answer.contentType = std::string(ContentTypeOf(name));
+    answer.headers.emplace_back("Cache-Control", "public, max-age=300");
+    return answer;
+}
+
+HttpAnswer BoardRead(const HttpRequest& request, WebLeaderboard& board) {
+    const std::optional<std::string> titleId = QueryValue(request.query, "titleId");
+    const Reply reply = board.Read(titleId ? *titleId : board.PageTitleId());
+    HttpAnswer answer;
+    answer.status = reply.status;
+    answer.body = reply.body;
+    answer.fault = reply.fault;
+    // Short enough that a poll every few seconds sees each change; long enough that a cache
+    // in front of the server answers a crowd of pollers.
+    if (reply.status == 200) answer.headers.emplace_back("Cache-Control", "public, max-age=2");
+    return answer;
 }
 
 }  // namespace
 
-void AddWebRoutes(httplib::Server& http, WebLeaderboard& board,
-                  std::function<void(const std::string& fault)> noteFault) {
-    http.Get("/", [](const httplib::Request&, httplib::Response& response) {
-        SetSafetyHeaders(response);
-        SendPage(response);
-    });
-    http.Get(R"(/title/(.*))",
-             [&board, noteFault](const httplib::Request& request, httplib::Response& response) {
-                 SetSafetyHeaders(response);
-                 const Reply check = board.CheckPage(request.matches[1].str());
-                 if (check.status == 200) return SendPage(response);
-                 noteFault(check.fault);
-                 response.status = check.status;
-                 response.set_content(ErrorPage(check.status), kHtml);
-             });
-    http.Get(R"(/web/([a-z.]+))", [](const httplib::Request& request, httplib::Response& response) {
-        SetSafetyHeaders(response);
-        const std::string name = request.matches[1].str();
-        const WebAsset* asset = FindWebAsset(name);
-        if (!asset) {
-            response.status = 404;
-            return;
-        }
-        response.set_content(asset->body.data(), asset->body.size(),
-                             std::string(ContentTypeOf(name)));
-        response.set_header("Cache-Control", "public, max-age=300");
-    });
-    http.Get("/v1/web/leaderboard",
-             [&board, noteFault](const httplib::Request& request, httplib::Response& response) {
-                 SetSafetyHeaders(response);
-                 const Reply reply =
-                     board.Read(request.has_param("titleId") ? request.get_param_value("titleId")
-                                                             : board.PageTitleId());
-                 noteFault(reply.fault);
-                 response.status = reply.status;
-                 response.set_content(reply.body, "application/json");
-                 // Short enough that a poll every few seconds sees each change; long enough that a
-                 // cache in front of the server answers a crowd of pollers.
-                 if (reply.status == 200) response.set_header("Cache-Control", "public, max-age=2");
-             });
+std::optional<HttpAnswer> AnswerWebRoute(const HttpRequest& request, WebLeaderboard& board) {
+    if (request.method != "GET" && request.method != "HEAD") return std::nullopt;
+    const std::string_view path = request.path;
+    constexpr std::string_view kTitlePrefix = "/title/";
+    constexpr std::string_view kAssetPrefix = "/web/";
+    if (path == "/") return WithSafetyHeaders(Page());
+    if (path.starts_with(kTitlePrefix))
+        return WithSafetyHeaders(TitlePage(std::string(path.substr(kTitlePrefix.size())), board));
+    if (path == "/v1/web/leaderboard") return WithSafetyHeaders(BoardRead(request, board));
+    if (path.starts_with(kAssetPrefix)) {
+        std::optional<HttpAnswer> asset = Asset(path.substr(kAssetPrefix.size()));
+        return WithSafetyHeaders(asset ? std::move(*asset)
+                                       : ErrorAnswer(404, "NotFound", "no such operation"));
+    }
+    return std::nullopt;
 }
 
 }  // namespace backend

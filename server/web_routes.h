@@ -1,20 +1,17 @@
 #pragma once
 
-#include <functional>
-#include <string>
+#include <optional>
 
-namespace httplib {
-class Server;
-}
+#include "server/http_exchange.h"
 
 namespace backend {
 
 class WebLeaderboard;
 
-// Serves the leaderboard's web page: `/` (the page's own title), `/title/<id>`, its files
-// under `/web/` and its public read `GET /v1/web/leaderboard?titleId=`. Every answer carries
-// a strict Content-Security-Policy. `noteFault` receives the reason of a 500, for the log.
-void AddWebRoutes(httplib::Server& http, WebLeaderboard& board,
-                  std::function<void(const std::string& fault)> noteFault);
+// The leaderboard's web page: `/` (the page's own title), `/title/<id>`, its files under
+// `/web/` and its public read `GET /v1/web/leaderboard?titleId=`. Every answer carries a
+// strict Content-Security-Policy. Nullopt for a request that is none of these (a method other
+// than GET or HEAD, or another path). Never throws. Any thread.
+std::optional<HttpAnswer> AnswerWebRoute(const HttpRequest& request, WebLeaderboard& board);
 
 }  // namespace backend

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace servertest {
 
@@ -103,6 +104,25 @@ int BackendProcess::Stop(int signal) {
 
 int BackendProcess::Terminate() {
     return Stop(SIGTERM);
+}
+
+int BackendProcess::TerminateWithin(std::chrono::milliseconds bound) {
+    if (pid_ <= 0) return -1;
+    kill(pid_, SIGTERM);
+    const auto until = std::chrono::steady_clock::now() + bound;
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(pid_, &status, WNOHANG);
+        if (ended == pid_) break;
+        if (ended < 0) return -1;
+        if (std::chrono::steady_clock::now() >= until) {
+            Kill();
+            return -2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void BackendProcess::Kill() {

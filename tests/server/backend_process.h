@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -44,6 +45,10 @@ class BackendProcess {
     int Port() const { return port_; }
     // Sends SIGTERM and waits; the exit status, or -1 when a signal ended it.
     int Terminate();
+    // Sends SIGTERM and waits at most `bound`: the exit status, -1 when a signal ended it, or
+    // -2 when it was still running then (it is killed).
+    int TerminateWithin(std::chrono::milliseconds bound);
+    int Pid() const { return pid_; }
     // Sends SIGKILL and waits: the process ends where it stands, as in a crash.
     void Kill();
     // Everything the process wrote to standard error so far.

@@ -185,9 +185,13 @@ T Required(std::optional<T>& member, const std::string& name) {
 }
 
 // A ticket goes back into a header line: printable ASCII only.
+// 256 bits as 64 hex digits: anything else is no ticket of the protocol's, and could carry
+// what has no place in a header.
 bool UsableTicket(const std::string& ticket) {
-    return !ticket.empty() &&
-           std::all_of(ticket.begin(), ticket.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+    constexpr size_t kDigits = 64;
+    return ticket.size() == kDigits && std::all_of(ticket.begin(), ticket.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
 }
 
 }  // namespace
@@ -250,7 +254,7 @@ Session ReadLogin(std::string_view body) {
     session.login.newlyCreated = Required(answer.newlyCreated, "newlyCreated");
     session.ticket = Required(answer.sessionTicket, "sessionTicket");
     if (!UsableTicket(session.ticket))
-        throw json::JsonError("sessionTicket", "not a session ticket");
+        throw json::JsonError("sessionTicket", "not a session ticket of 64 hex digits");
     return session;
 }
 

@@ -26,6 +26,9 @@ std::string OneLine(std::string text) {
 }
 
 BackendError ErrorOf(const HttpReply& reply, std::string_view operation) {
+    if (reply.badAnswer)
+        return MakeBackendError(operation, kBadResponseCode,
+                                "the game backend's answer was refused: " + reply.failure);
     if (reply.status == 0)
         return MakeBackendError(operation, kServiceUnavailableCode,
                                 "cannot reach the game backend: " + reply.failure);
@@ -41,15 +44,21 @@ BackendError ErrorOf(const HttpReply& reply, std::string_view operation) {
                             "the game backend answered " + status + " without an error object");
 }
 
-// The answer of one operation: `read` turns a success body into the result (throwing
-// json::JsonError when it cannot); every other reply becomes the error it stands for.
-template <class Result, class Read, class Done>
-auto Expect(std::string_view operation, Read read, Done done, BackendFailure failed) {
-    return [operation, read = std::move(read), done = std::move(done), failed = std::move(failed)](
-               const HttpReply& reply, bool ownerLives) {
+// Called on the main thread once a success is parsed, with whether its owner still lives.
+template <class Result>
+using Succeed = std::function<void(Result& result, bool ownerLives)>;
+
+// The answer of one operation, read on the transport's thread: `read` turns a success body
+// into the result (throwing json::JsonError when it cannot); every other reply becomes the
+// error it stands for. What it makes is delivered on the main thread.
+template <class Result, class Read>
+HttpPrepare Expect(std::string_view operation, Read read, Succeed<Result> succeed,
+                   BackendFailure failed) {
+    return [operation, read = std::move(read), succeed = std::move(succeed),
+            failed = std::move(failed)](const HttpReply& reply) mutable {
         std::optional<Result> result;
         BackendError error;
-        if (reply.status == kOk) {
+        if (reply.status == kOk && !reply.badAnswer) {
             try {
                 result = read(reply.body);
             } catch (const json::JsonError& fault) {
@@ -63,12 +72,24 @@ auto Expect(std::string_view operation, Read read, Done done, BackendFailure fai
             error = ErrorOf(reply, operation);
         }
         // Outside the try: a callback's own JSON faults are its own.
-        if (!ownerLives) return;
-        if (result) {
-            if (done) done(*result);
-        } else if (failed) {
-            failed(error);
-        }
+        return std::function<void(bool)>([result = std::move(result), error = std::move(error),
+                                          succeed = std::move(succeed),
+                                          failed = std::move(failed)](bool ownerLives) mutable {
+            if (result) {
+                if (succeed) succeed(*result, ownerLives);
+            } else if (ownerLives && failed) {
+                failed(error);
+            }
+        });
+    };
+}
+
+// The success callback of an operation, for a live owner only.
+template <class Result>
+Succeed<Result> ForOwner(BackendSuccess<Result> done) {
+    if (!done) return {};
+    return [done = std::move(done)](Result& result, bool ownerLives) {
+        if (ownerLives) done(result);
     };
 }
 
@@ -80,9 +101,11 @@ Nothing ReadNothing(std::string_view body) {
     return {};
 }
 
-BackendSuccess<Nothing> Ignoring(BackendDone done) {
+Succeed<Nothing> Ignoring(BackendDone done) {
     if (!done) return {};
-    return [done = std::move(done)](const Nothing&) { done(); };
+    return [done = std::move(done)](Nothing&, bool ownerLives) {
+        if (ownerLives) done();
+    };
 }
 
 }  // namespace
@@ -95,10 +118,11 @@ HttpBackendClient::HttpBackendClient(Engine& engine, BackendAddress address,
 HttpBackendClient::~HttpBackendClient() = default;
 
 void HttpBackendClient::Send(Component& owner, const char* path, std::string body, bool withTicket,
-                             Answer answer) {
+                             HttpPrepare prepare) {
     const uint64_t id = nextId_++;
-    pending_.emplace(id, Pending{Ref<Component>(owner), clock_.FrameCount(), std::move(answer)});
-    transport_->Post(id, path, std::move(body), withTicket ? ticket_ : std::string());
+    pending_.emplace(id, Pending{Ref<Component>(owner), clock_.FrameCount()});
+    transport_->Post(id, path, std::move(body), withTicket ? ticket_ : std::string(),
+                     std::move(prepare));
 }
 
 void HttpBackendClient::RequireLogin(std::string_view operation) const {
@@ -109,14 +133,15 @@ template <class Request>
 void HttpBackendClient::Login(Component& owner, const char* path, const Request& request,
                               BackendSuccess<LoginResult> done, BackendFailure failed) {
     // The session is taken even when the owner has gone: the login did succeed.
-    auto read = [this, titleId = request.titleId](std::string_view body) {
-        protocol::Session session = protocol::ReadLogin(body);
+    Succeed<protocol::Session> take = [this, titleId = request.titleId, done = std::move(done)](
+                                          protocol::Session& session, bool ownerLives) {
         ticket_ = std::move(session.ticket);
         titleId_ = titleId;
-        return session.login;
+        if (ownerLives && done) done(session.login);
     };
     Send(owner, path, protocol::LoginBody(request), false,
-         Expect<LoginResult>("login", std::move(read), std::move(done), std::move(failed)));
+         Expect<protocol::Session>("login", protocol::ReadLogin, std::move(take),
+                                   std::move(failed)));
 }
 
 void HttpBackendClient::LoginWithCustomId(Component& owner, const CustomIdLogin& request,
@@ -142,7 +167,7 @@ void HttpBackendClient::UpdateDisplayName(Component& owner, const std::string& d
     constexpr std::string_view kOperation = "display name update";
     RequireLogin(kOperation);
     Send(owner, protocol::kDisplayNamePath, protocol::DisplayNameBody(titleId_, displayName), true,
-         Expect<std::string>(kOperation, protocol::ReadDisplayName, std::move(done),
+         Expect<std::string>(kOperation, protocol::ReadDisplayName, ForOwner(std::move(done)),
                              std::move(failed)));
 }
 
@@ -160,7 +185,8 @@ void HttpBackendClient::GetUserData(Component& owner, const std::optional<std::s
     constexpr std::string_view kOperation = "user data request";
     RequireLogin(kOperation);
     Send(owner, protocol::kUserDataGetPath, protocol::UserDataGetBody(titleId_), true,
-         Expect<UserData>(kOperation, protocol::ReadUserData, std::move(done), std::move(failed)));
+         Expect<UserData>(kOperation, protocol::ReadUserData, ForOwner(std::move(done)),
+                          std::move(failed)));
 }
 
 void HttpBackendClient::UpdateStatistics(Component& owner,
@@ -179,8 +205,8 @@ void HttpBackendClient::GetLeaderboard(Component& owner, const LeaderboardQuery&
     RequireLogin(kOperation);
     auto read = [query](std::string_view body) { return protocol::ReadLeaderboard(body, query); };
     Send(owner, protocol::kLeaderboardPath, protocol::LeaderboardBody(titleId_, query), true,
-         Expect<std::vector<LeaderboardEntry>>(kOperation, std::move(read), std::move(done),
-                                               std::move(failed)));
+         Expect<std::vector<LeaderboardEntry>>(kOperation, std::move(read),
+                                               ForOwner(std::move(done)), std::move(failed)));
 }
 
 void HttpBackendClient::SampleInput() {
@@ -194,7 +220,7 @@ void HttpBackendClient::SampleInput() {
         if (it->second.sentInFrame >= frame) break;
         Pending pending = std::move(it->second);
         pending_.erase(it);
-        pending.answer(held_[handed], static_cast<bool>(pending.owner));
+        if (held_[handed].deliver) held_[handed].deliver(static_cast<bool>(pending.owner));
     }
     held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(handed));
 }

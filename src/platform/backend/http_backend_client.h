@@ -56,16 +56,15 @@ class HttpBackendClient final : public BackendClient {
     size_t InFlight() const { return pending_.size(); }
 
   private:
-    // Reads the reply; when the owner still lives, calls the callback its outcome calls for.
-    using Answer = std::function<void(const HttpReply&, bool ownerLives)>;
+    // A request sent; its reply, parsed on the transport's thread, carries what to deliver.
     struct Pending {
         Ref<Component> owner;
         uint64_t sentInFrame;
-        Answer answer;
     };
 
     // Every call but a login carries the session ticket.
-    void Send(Component& owner, const char* path, std::string body, bool withTicket, Answer answer);
+    void Send(Component& owner, const char* path, std::string body, bool withTicket,
+              HttpPrepare prepare);
     // Throws BackendRefused while no login has succeeded.
     void RequireLogin(std::string_view operation) const;
     template <class Request>

@@ -1,10 +1,21 @@
 #include "platform/backend/http_transport.h"
 
-#include <httplib.h>
-
+#include <atomic>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -12,56 +23,75 @@ namespace engine {
 
 namespace {
 
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using asio::use_awaitable;
+
 struct Request {
     uint64_t id = 0;
     std::string path;
     std::string body;
     std::string ticket;
+    HttpPrepare prepare;
 };
 
-// Why a request got no answer, for a person.
-std::string FailureText(httplib::Error error) {
-    switch (error) {
-        case httplib::Error::Connection:
-            return "cannot connect";
-        case httplib::Error::ConnectionTimeout:
-            return "connecting timed out";
-        case httplib::Error::Read:
-            return "no answer in time, or the connection was lost";
-        case httplib::Error::Write:
-            return "the request could not be sent";
-        case httplib::Error::Canceled:
-            return "the request was cancelled";
-        default:
-            return "the connection failed (" + httplib::to_string(error) + ")";
+// Why a request got no answer, or a bad one, for a person.
+void Explain(const boost::system::error_code& error, bool timedOut, bool connected,
+             const HttpTransportSettings& settings, HttpReply& reply) {
+    if (timedOut) {
+        reply.failure = connected ? "no whole answer within " +
+                                        std::to_string(settings.readTimeout.count()) + " ms"
+                                  : "connecting timed out";
+        return;
     }
+    if (error == http::error::header_limit) {
+        reply.badAnswer = true;
+        reply.failure =
+            "its header block is over " + std::to_string(settings.mostHeaderBytes / 1024) + " KiB";
+    } else if (error == http::error::body_limit || error == http::error::buffer_overflow) {
+        reply.badAnswer = true;
+        reply.failure = "it is over " + std::to_string(settings.mostAnswerBytes / 1024) + " KiB";
+    } else if (error.category() ==
+                   beast::http::make_error_code(http::error::bad_version).category() &&
+               error != http::error::end_of_stream && error != http::error::partial_message) {
+        reply.badAnswer = true;
+        reply.failure = "it is not HTTP (" + error.message() + ")";
+    } else if (!connected) {
+        reply.failure = "cannot connect";
+    } else {
+        reply.failure = "the connection was lost";
+    }
+}
+
+// A kept-alive connection the server closed while idle fails at once, before any answer.
+bool StaleConnection(const boost::system::error_code& error) {
+    return error == http::error::end_of_stream || error == asio::error::connection_reset ||
+           error == asio::error::broken_pipe || error == asio::error::eof;
 }
 
 }  // namespace
 
 struct HttpTransport::State {
+    // One thread and one kept-alive connection; only its own thread touches them.
     struct Worker {
-        std::unique_ptr<httplib::Client> client;
+        asio::io_context io{1};
+        std::optional<tcp::socket> socket;
         std::thread thread;
+        std::atomic<bool> done{false};
     };
 
+    BackendAddress address;
+    HttpTransportSettings settings;
     std::mutex mutex;
     std::condition_variable wake;
-    std::condition_variable finished;
     std::deque<Request> requests;
     std::vector<HttpReply> replies;
     bool stopping = false;
-    size_t running = 0;
-    std::vector<Worker> workers;
+    std::vector<std::unique_ptr<Worker>> workers;
 
-    void Run(httplib::Client& client) {
-        Serve(client);
-        std::lock_guard lock(mutex);
-        --running;
-        finished.notify_all();
-    }
-
-    void Serve(httplib::Client& client) {
+    void Serve(Worker& worker) {
         for (;;) {
             Request request;
             {
@@ -71,67 +101,153 @@ struct HttpTransport::State {
                 request = std::move(requests.front());
                 requests.pop_front();
             }
-            httplib::Headers headers;
-            if (!request.ticket.empty())
-                headers.emplace("Authorization", "Bearer " + request.ticket);
-            httplib::Result result =
-                client.Post(request.path, headers, request.body, "application/json");
-            HttpReply reply;
-            reply.id = request.id;
-            if (result) {
-                reply.status = result->status;
-                reply.body = std::move(result->body);
-            } else {
-                reply.failure = FailureText(result.error());
-            }
+            HttpReply reply = Exchange(worker, request);
+            if (request.prepare) reply.deliver = request.prepare(reply);
             std::lock_guard lock(mutex);
             if (stopping) return;
             replies.push_back(std::move(reply));
+        }
+    }
+
+    // One request within its one deadline; once more on a fresh connection when a kept-alive
+    // one turns out closed before any byte of the answer.
+    HttpReply Exchange(Worker& worker, const Request& request) {
+        const auto deadline = std::chrono::steady_clock::now() + settings.readTimeout;
+        for (int attempt = 0;; ++attempt) {
+            const bool reused = worker.socket && worker.socket->is_open();
+            HttpReply reply;
+            reply.id = request.id;
+            boost::system::error_code failure;
+            bool answered = false;
+            Attempt(worker, request, deadline, reply, failure, answered);
+            if (!failure) return reply;
+            if (worker.socket) {
+                boost::system::error_code ignored;
+                worker.socket->close(ignored);
+                worker.socket.reset();
+            }
+            if (reused && attempt == 0 && !answered && StaleConnection(failure) &&
+                std::chrono::steady_clock::now() < deadline)
+                continue;
+            return reply;
+        }
+    }
+
+    void Attempt(Worker& worker, const Request& request,
+                 std::chrono::steady_clock::time_point deadline, HttpReply& reply,
+                 boost::system::error_code& failure, bool& answered) {
+        asio::io_context& io = worker.io;
+        io.restart();
+        bool timedOut = false;
+        bool connected = worker.socket && worker.socket->is_open();
+        asio::steady_timer timer(io);
+        auto arm = [&](std::chrono::steady_clock::time_point until) {
+            timer.expires_at(until);
+            timer.async_wait([&](boost::system::error_code error) {
+                if (error) return;
+                timedOut = true;
+                boost::system::error_code ignored;
+                if (worker.socket) worker.socket->close(ignored);
+            });
+        };
+        arm(connected
+                ? deadline
+                : std::min(deadline, std::chrono::steady_clock::now() + settings.connectTimeout));
+        auto exchange = [&]() -> asio::awaitable<void> {
+            if (!connected) {
+                tcp::resolver resolver(io);
+                const auto endpoints = co_await resolver.async_resolve(
+                    address.host, std::to_string(address.port), use_awaitable);
+                worker.socket.emplace(io);
+                co_await asio::async_connect(*worker.socket, endpoints, use_awaitable);
+                worker.socket->set_option(tcp::no_delay(true));
+                connected = true;
+                arm(deadline);
+            }
+            http::request<http::string_body> message{http::verb::post, request.path, 11};
+            message.set(http::field::host, address.host);
+            message.set(http::field::content_type, "application/json");
+            if (!request.ticket.empty())
+                message.set(http::field::authorization, "Bearer " + request.ticket);
+            message.keep_alive(true);
+            message.body() = request.body;
+            message.prepare_payload();
+            co_await http::async_write(*worker.socket, message, use_awaitable);
+            beast::flat_buffer buffer(settings.mostAnswerBytes);
+            http::response_parser<http::string_body> parser;
+            parser.header_limit(static_cast<std::uint32_t>(settings.mostHeaderBytes));
+            parser.body_limit(settings.mostAnswerBytes);
+            const size_t headerBytes =
+                co_await http::async_read_header(*worker.socket, buffer, parser, use_awaitable);
+            answered = true;
+            parser.body_limit(settings.mostAnswerBytes -
+                              std::min(headerBytes, settings.mostAnswerBytes));
+            co_await http::async_read(*worker.socket, buffer, parser, use_awaitable);
+            reply.status = static_cast<int>(parser.get().result_int());
+            reply.body = std::move(parser.get().body());
+            if (!parser.get().keep_alive()) {
+                boost::system::error_code ignored;
+                worker.socket->close(ignored);
+            }
+        };
+        asio::co_spawn(io, exchange, [&](std::exception_ptr thrown) {
+            timer.cancel();
+            if (!thrown) return;
+            try {
+                std::rethrow_exception(thrown);
+            } catch (const boost::system::system_error& error) {
+                failure = error.code();
+            } catch (const std::exception&) {
+                failure = asio::error::fault;
+            }
+        });
+        io.run();
+        if (timedOut && !failure) failure = asio::error::timed_out;
+        if (failure) {
+            reply.status = 0;
+            reply.body.clear();
+            Explain(failure, timedOut, connected, settings, reply);
         }
     }
 };
 
 HttpTransport::HttpTransport(BackendAddress address, HttpTransportSettings settings)
     : state_(std::make_unique<State>()) {
+    state_->address = std::move(address);
+    state_->settings = settings;
     const int count = settings.workers < 1 ? 1 : settings.workers;
-    state_->workers.resize(static_cast<size_t>(count));
-    for (State::Worker& worker : state_->workers) {
-        worker.client = std::make_unique<httplib::Client>(address.host, address.port);
-        httplib::Client& client = *worker.client;
-        client.set_keep_alive(true);
-        client.set_tcp_nodelay(true);
-        client.set_connection_timeout(settings.connectTimeout);
-        client.set_read_timeout(settings.readTimeout);
-        client.set_write_timeout(settings.readTimeout);
-    }
-    // Started once every client is set up: a worker touches only its own.
-    state_->running = state_->workers.size();
-    for (State::Worker& worker : state_->workers)
-        worker.thread =
-            std::thread([state = state_.get(), &client = *worker.client] { state->Run(client); });
+    for (int i = 0; i < count; ++i) state_->workers.push_back(std::make_unique<State::Worker>());
+    for (auto& worker : state_->workers)
+        worker->thread = std::thread([state = state_.get(), &worker = *worker] {
+            state->Serve(worker);
+            worker.done = true;
+        });
 }
 
 HttpTransport::~HttpTransport() {
-    std::unique_lock lock(state_->mutex);
-    state_->stopping = true;
-    state_->wake.notify_all();
-    // Shuts the sockets of the requests in flight, so their workers' waits end now; again
-    // while any worker runs on, for a socket that was still connecting the time before.
-    while (state_->running > 0) {
-        lock.unlock();
-        for (State::Worker& worker : state_->workers) worker.client->stop();
-        lock.lock();
-        state_->finished.wait_for(lock, std::chrono::milliseconds(20),
-                                  [&] { return state_->running == 0; });
-    }
-    lock.unlock();
-    for (State::Worker& worker : state_->workers) worker.thread.join();
-}
-
-void HttpTransport::Post(uint64_t id, std::string path, std::string body, std::string ticket) {
     {
         std::lock_guard lock(state_->mutex);
-        state_->requests.push_back({id, std::move(path), std::move(body), std::move(ticket)});
+        state_->stopping = true;
+    }
+    state_->wake.notify_all();
+    // Ends the waits of the requests in flight now: each worker's context is stopped (again
+    // while an exchange could still begin its next wait), and its thread sees `stopping`
+    // once the exchange returns.
+    for (auto& worker : state_->workers) {
+        while (!worker->done) {
+            worker->io.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        worker->thread.join();
+    }
+}
+
+void HttpTransport::Post(uint64_t id, std::string path, std::string body, std::string ticket,
+                         HttpPrepare prepare) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->requests.push_back(
+            {id, std::move(path), std::move(body), std::move(ticket), std::move(prepare)});
     }
     state_->wake.notify_one();
 }

@@ -1,0 +1,301 @@
+#include "server/http_connection.h"
+
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+#include <iterator>
+
+#include "server/connection_registry.h"
+#include "server/url_text.h"
+#include "server/validation.h"
+#include "server/worker_pool.h"
+
+namespace backend {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+namespace {
+
+// What one read from an idle connection takes at most; a request's header is read on into
+// the same buffer, up to the header limit.
+constexpr size_t kFirstRead = 4096;
+// How long a connection refused or done with stays half-open for its answer to arrive.
+constexpr std::chrono::milliseconds kLinger{500};
+
+bool PeerGone(beast::error_code error) {
+    return error == http::error::end_of_stream || error == http::error::partial_message ||
+           error == asio::error::eof || error == asio::error::connection_reset ||
+           error == asio::error::operation_aborted || error == asio::error::broken_pipe ||
+           error == asio::error::bad_descriptor;
+}
+
+// A state-changing request carries JSON: a page of another site cannot send that to us
+// without the browser asking first.
+bool IsJson(std::string_view contentType) {
+    const std::string_view type = contentType.substr(0, contentType.find(';'));
+    constexpr std::string_view kJson = "application/json";
+    std::string_view trimmed = type;
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+    if (trimmed.size() != kJson.size()) return false;
+    for (size_t i = 0; i < kJson.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(trimmed[i])) != kJson[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+HttpConnection::HttpConnection(asio::ip::tcp::socket socket, std::string address, std::uint64_t id,
+                               ConnectionContext& context)
+    : socket_(std::move(socket)),
+      timer_(socket_.get_executor()),
+      address_(std::move(address)),
+      id_(id),
+      context_(context),
+      // Room for the whole header and a body's read; a pipelined request waits beyond it.
+      buffer_(context.limits.headerBytes + kMaxBodyBytes) {}
+
+HttpConnection::~HttpConnection() {
+    context_.registry.Leave(id_, address_);
+}
+
+void HttpConnection::Start() {
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] { self->AwaitRequest(); });
+}
+
+void HttpConnection::Shutdown() {
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
+        self->stopping_ = true;
+        if (self->phase_ != Phase::Answering && self->phase_ != Phase::Writing) self->CloseNow();
+    });
+}
+
+void HttpConnection::Close() {
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] { self->CloseNow(); });
+}
+
+void HttpConnection::CloseNow() {
+    if (phase_ == Phase::Closed) return;
+    phase_ = Phase::Closed;
+    Disarm();
+    beast::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+}
+
+void HttpConnection::Linger() {
+    // Closing at once with unread bytes of the peer's resets the connection, and the peer
+    // may lose the answer: its side is closed first, the rest a moment later.
+    beast::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    Arm(Clock::now() + kLinger);
+}
+
+void HttpConnection::Arm(Clock::time_point deadline) {
+    const std::uint64_t generation = ++timerGeneration_;
+    timer_.expires_at(deadline);
+    timer_.async_wait([self = shared_from_this(), generation](beast::error_code error) {
+        if (!error && generation == self->timerGeneration_) self->TimedOut();
+    });
+}
+
+void HttpConnection::Disarm() {
+    ++timerGeneration_;
+    timer_.cancel();
+}
+
+void HttpConnection::TimedOut() {
+    switch (phase_) {
+        case Phase::Header:
+        case Phase::Body: {
+            // The read's handler answers 408 once it sees the read cancelled.
+            timedOut_ = true;
+            beast::error_code ignored;
+            socket_.cancel(ignored);
+            return;
+        }
+        case Phase::Answering:
+            return;
+        default:
+            CloseNow();
+    }
+}
+
+void HttpConnection::AwaitRequest() {
+    if (stopping_ || phase_ == Phase::Closed) return CloseNow();
+    phase_ = Phase::Idle;
+    if (buffer_.size() > 0) return BeginRequest();
+    Arm(Clock::now() + context_.limits.idleTimeout);
+    socket_.async_read_some(buffer_.prepare(kFirstRead),
+                            [self = shared_from_this()](beast::error_code error, size_t bytes) {
+                                if (self->phase_ == Phase::Closed) return;
+                                self->Disarm();
+                                if (error) return self->CloseNow();
+                                self->buffer_.commit(bytes);
+                                self->BeginRequest();
+                            });
+}
+
+void HttpConnection::BeginRequest() {
+    phase_ = Phase::Header;
+    started_ = Clock::now();
+    timedOut_ = false;
+    bodyBytes_ = 0;
+    method_.clear();
+    path_.clear();
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(context_.limits.headerBytes));
+    parser_->body_limit(kMaxBodyBytes);
+    Arm(started_ + context_.limits.headerTimeout);
+    http::async_read_header(
+        socket_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code error, size_t) { self->OnHeader(error); });
+}
+
+void HttpConnection::OnHeader(beast::error_code error) {
+    if (phase_ == Phase::Closed) return;
+    Disarm();
+    if (error) return Fail(error);
+    const auto& header = parser_->get();
+    method_ = std::string(header.method_string());
+    const std::string_view target = header.target();
+    path_ = PercentDecoded(target.substr(0, target.find('?')), false);
+    if (static_cast<size_t>(std::distance(header.begin(), header.end())) >
+        context_.limits.headerLines)
+        return Refuse(Refusal::HeaderTooLarge, 431, "HeaderTooLarge",
+                      "the header is at most 16 KiB and 100 lines");
+    if (parser_->is_done()) return Dispatch();
+    bodyStarted_ = Clock::now();
+    if (beast::iequals(header[http::field::expect], "100-continue")) {
+        static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        phase_ = Phase::Body;
+        Arm(bodyStarted_ + context_.limits.writeTimeout);
+        return asio::async_write(socket_, asio::buffer(kContinue.data(), kContinue.size()),
+                                 [self = shared_from_this()](beast::error_code failed, size_t) {
+                                     if (self->phase_ == Phase::Closed) return;
+                                     self->Disarm();
+                                     if (failed) return self->CloseNow();
+                                     self->ReadBody();
+                                 });
+    }
+    ReadBody();
+}
+
+void HttpConnection::ReadBody() {
+    phase_ = Phase::Body;
+    const auto allowed = std::chrono::duration<double>(
+        static_cast<double>(bodyBytes_) /
+        static_cast<double>(std::max<size_t>(1, context_.limits.bodyMinBytesPerSecond)));
+    Arm(bodyStarted_ + context_.limits.headerTimeout +
+        std::chrono::duration_cast<Clock::duration>(allowed));
+    http::async_read_some(socket_, buffer_, *parser_,
+                          [self = shared_from_this()](beast::error_code error, size_t bytes) {
+                              self->OnBody(error, bytes);
+                          });
+}
+
+void HttpConnection::OnBody(beast::error_code error, size_t bytes) {
+    if (phase_ == Phase::Closed) return;
+    Disarm();
+    if (error) return Fail(error);
+    bodyBytes_ += bytes;
+    if (parser_->is_done()) return Dispatch();
+    ReadBody();
+}
+
+void HttpConnection::Fail(beast::error_code error) {
+    if (timedOut_) {
+        if (phase_ == Phase::Header)
+            return Refuse(Refusal::SlowHeader, 408, "RequestTimeout",
+                          "the request's header did not arrive in time");
+        return Refuse(Refusal::SlowBody, 408, "RequestTimeout",
+                      "the request's body arrived too slowly");
+    }
+    if (error == http::error::header_limit || error == http::error::buffer_overflow)
+        return Refuse(Refusal::HeaderTooLarge, 431, "HeaderTooLarge",
+                      "the header is at most 16 KiB and 100 lines");
+    if (error == http::error::body_limit)
+        return Refuse(Refusal::BodyTooLarge, 413, "BodyTooLarge", "bodies are at most 64 KiB");
+    if (PeerGone(error)) return CloseNow();
+    Refuse(Refusal::Malformed, 400, "MalformedRequest",
+           "the request is not HTTP this server reads");
+}
+
+void HttpConnection::Refuse(Refusal refusal, int status, const char* code, const char* message) {
+    context_.log.Count(refusal);
+    keepAlive_ = false;
+    Write(ErrorAnswer(status, code, message), false);
+}
+
+void HttpConnection::Dispatch() {
+    phase_ = Phase::Answering;
+    auto& message = parser_->get();
+    keepAlive_ = message.keep_alive();
+    head_ = message.method() == http::verb::head;
+    HttpRequest request;
+    request.method = method_;
+    request.path = path_;
+    const std::string_view target = message.target();
+    if (const size_t mark = target.find('?'); mark != std::string_view::npos)
+        request.query = std::string(target.substr(mark + 1));
+    request.authorization = std::string(message[http::field::authorization]);
+    request.contentType = std::string(message[http::field::content_type]);
+    request.address = address_;
+    request.body = std::move(message.body());
+    parser_.reset();
+    if (request.method == "POST" && !IsJson(request.contentType))
+        return Write(ErrorAnswer(415, "UnsupportedMediaType",
+                                 "requests that change anything are application/json"),
+                     true);
+    auto job = [self = shared_from_this(), request = std::move(request)] {
+        HttpAnswer answer = self->context_.answer(request);
+        asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
+            self->Write(std::move(answer), true);
+        });
+    };
+    if (!context_.workers.TrySubmit(std::move(job))) {
+        context_.log.Count(Refusal::Busy);
+        HttpAnswer busy =
+            ErrorAnswer(503, "ServiceUnavailable", "the server is busy; try again shortly");
+        busy.headers.emplace_back("Retry-After", "1");
+        Write(std::move(busy), false);
+    }
+}
+
+void HttpConnection::Write(HttpAnswer answer, bool logged) {
+    if (phase_ == Phase::Closed) return;
+    phase_ = Phase::Writing;
+    auto response = std::make_shared<http::response<http::string_body>>();
+    response->version(11);
+    response->result(static_cast<unsigned>(answer.status));
+    response->set(http::field::content_type, answer.contentType);
+    for (const auto& [name, value] : answer.headers) response->set(name, value);
+    response->keep_alive(keepAlive_ && !stopping_);
+    const size_t length = answer.body.size();
+    if (!head_) response->body() = std::move(answer.body);
+    response->content_length(length);
+    response_ = response;
+    Arm(Clock::now() + context_.limits.writeTimeout);
+    http::async_write(socket_, *response,
+                      [self = shared_from_this(), logged, status = answer.status,
+                       fault = std::move(answer.fault)](beast::error_code error, size_t) {
+                          if (self->phase_ == Phase::Closed) return;
+                          self->Disarm();
+                          self->response_.reset();
+                          if (logged)
+                              self->context_.log.Request(self->address_, self->method_, self->path_,
+                                                         status, Clock::now() - self->started_,
+                                                         fault);
+                          if (error || self->stopping_) return self->CloseNow();
+                          if (!self->keepAlive_) return self->Linger();
+                          self->head_ = false;
+                          self->AwaitRequest();
+                      });
+}
+
+}  // namespace backend

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "server/http_exchange.h"
+#include "server/http_limits.h"
+#include "server/request_log.h"
+
+namespace backend {
+
+class ConnectionRegistry;
+class WorkerPool;
+
+// What every connection shares: the limits, where requests are answered, the log.
+struct ConnectionContext {
+    const HttpLimits& limits;
+    WorkerPool& workers;
+    // Runs on a worker: the answer to one request.
+    std::function<HttpAnswer(const HttpRequest&)> answer;
+    RequestLog& log;
+    ConnectionRegistry& registry;
+};
+
+// One client connection as a small state machine on its own strand: waiting for a request,
+// reading its header, reading its body, waiting for a worker's answer, writing it. Every wait
+// has its deadline; no state holds a thread.
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+  public:
+    // `socket` runs on a strand of its own; `id` is the registry's.
+    HttpConnection(boost::asio::ip::tcp::socket socket, std::string address, std::uint64_t id,
+                   ConnectionContext& context);
+    // Leaves the registry.
+    ~HttpConnection();
+
+    // Begins waiting for the first request.
+    void Start();
+    // For the server's stop: closes the connection at once unless a request of it is being
+    // answered, in which case it closes once that answer is written. Any thread.
+    void Shutdown();
+    // Closes the connection whatever it is doing. Any thread.
+    void Close();
+
+  private:
+    enum class Phase { Idle, Header, Body, Answering, Writing, Closed };
+    using Clock = std::chrono::steady_clock;
+    using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
+
+    void AwaitRequest();
+    void BeginRequest();
+    void OnHeader(boost::beast::error_code error);
+    void ReadBody();
+    void OnBody(boost::beast::error_code error, size_t bytes);
+    void Dispatch();
+    // Answers the read failure `error` (a limit, a malformed request, or the peer gone).
+    void Fail(boost::beast::error_code error);
+    void Refuse(Refusal refusal, int status, const char* code, const char* message);
+    void Write(HttpAnswer answer, bool logged);
+    void CloseNow();
+    // Ends a connection whose answer has been written, without resetting it.
+    void Linger();
+
+    // Runs TimedOut() at `deadline` unless disarmed (or armed again) first.
+    void Arm(Clock::time_point deadline);
+    void Disarm();
+    void TimedOut();
+
+    boost::asio::ip::tcp::socket socket_;
+    boost::asio::steady_timer timer_;
+    std::uint64_t timerGeneration_ = 0;
+    const std::string address_;
+    const std::uint64_t id_;
+    ConnectionContext& context_;
+
+    Phase phase_ = Phase::Idle;
+    bool timedOut_ = false;
+    bool stopping_ = false;
+    bool keepAlive_ = true;
+    boost::beast::flat_buffer buffer_;
+    std::optional<Parser> parser_;
+    Clock::time_point started_;
+    Clock::time_point bodyStarted_;
+    size_t bodyBytes_ = 0;
+    std::string method_;
+    std::string path_;
+    bool head_ = false;
+    std::shared_ptr<void> response_;
+};
+
+}  // namespace backend

@@ -1,0 +1,32 @@
+#include "server/routes.h"
+
+#include <string_view>
+
+#include "server/operations.h"
+#include "server/web_leaderboard.h"
+#include "server/web_routes.h"
+
+namespace backend {
+
+Routes::Routes(Operations& operations, WebLeaderboard& board)
+    : operations_(operations), board_(board) {}
+
+HttpAnswer Routes::Answer(const HttpRequest& request) const {
+    constexpr std::string_view kOperations = "/v1/";
+    if (request.method == "POST" && request.path.size() > kOperations.size() &&
+        request.path.starts_with(kOperations)) {
+        const Reply reply = operations_.Answer(
+            {request.path, request.body, request.authorization, request.address});
+        HttpAnswer answer;
+        answer.status = reply.status;
+        answer.body = reply.body;
+        answer.fault = reply.fault;
+        if (reply.retryAfterSeconds > 0)
+            answer.headers.emplace_back("Retry-After", std::to_string(reply.retryAfterSeconds));
+        return answer;
+    }
+    if (std::optional<HttpAnswer> web = AnswerWebRoute(request, board_)) return std::move(*web);
+    return ErrorAnswer(404, "NotFound", "no such operation");
+}
+
+}  // namespace backend

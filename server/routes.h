@@ -1,0 +1,25 @@
+#pragma once
+
+#include "server/http_exchange.h"
+
+namespace backend {
+
+class Operations;
+class WebLeaderboard;
+
+// Which part of the server answers a request: the protocol's operations (`POST /v1/...`),
+// the web page and its read, or 404 for anything else.
+class Routes {
+  public:
+    Routes(Operations& operations, WebLeaderboard& board);
+
+    // The answer to one request, acting on the store as the operation says. Never throws.
+    // Any thread; it may wait on the store, so never on a thread that serves connections.
+    HttpAnswer Answer(const HttpRequest& request) const;
+
+  private:
+    Operations& operations_;
+    WebLeaderboard& board_;
+};
+
+}  // namespace backend
