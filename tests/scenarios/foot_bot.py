@@ -40,6 +40,14 @@ DOOR_REACH = 3.7  # metres from the front door at which the crosshair offers its
 ROCKET_SPEED = 60.0  # world units per second of game time
 MUZZLE = 1.6  # metres before the eye where a rocket starts
 MAX_LOOKS = 80
+# The house's way in, as a player learns it: the front wall's z, the living room's side of
+# the inner wall, and where to stand on the way.
+HOUSE_FRONT, INNER_WALL = 19.0, 24.5
+LIVING_ROOM_SPOT = (0.0, 0.0, 20.4)
+BEDROOM_DOORWAY = (-3.0, 0.0, 23.4)
+NURSERY_SPOT = (-3.0, 0.0, 25.5)
+BACK_DOORWAY = (-1.0, 0.0, 28.0)
+BACK_GARDEN_SPOT = (-1.0, 0.0, 31.5)
 
 
 def yaw_pitch(forward):
@@ -118,6 +126,7 @@ class Bot:
         self.shots = 0
         self.walked = 0.0
         self.closest = {}  # metres to spare that each creature left the player at its nearest
+        self.last_hunters = None  # (frame, {name: position}) of the last look at the hunters
         # What this level logs starts here (a run may have played others before).
         self.since = len(game.log)
 
@@ -194,19 +203,49 @@ class Bot:
             scene = self.look()
         return scene
 
-    def safe_walk(self, scene, end, seconds):
-        """Neither a camera on the way nor a creature near the end, with room for it to walk
-        on meanwhile."""
-        return (stealth_view.walk_is_clear(scene.views, scene.feet, end)
-                and all(h.room(end) > seconds for h in scene.hunters))
+    def hunter_velocity(self, scene):
+        """Metres a game second each creature walked between the last two looks."""
+        velocity = {}
+        last = self.last_hunters
+        if last is not None and scene.frame > last[0]:
+            seconds = (scene.frame - last[0]) * DT * scene.time_scale
+            for h in scene.hunters:
+                if h.name in last[1] and seconds > 0:
+                    velocity[h.name] = tuple((h.position[i] - last[1][h.name][i]) / seconds
+                                             for i in range(3))
+        self.last_hunters = (scene.frame, {h.name: h.position for h in scene.hunters})
+        return velocity
 
-    def wait_until_safe(self, scene, end, seconds):
+    def safe_walk(self, scene, end, seconds, linger=2.5):
+        """No camera on the way, and no creature, walking on as it walks now, near the player
+        on the walk or while it stays at the end for `linger` seconds."""
+        if not stealth_view.walk_is_clear(scene.views, scene.feet, end):
+            return False
+        velocity = self.hunter_velocity(scene)
+        for h in scene.hunters:
+            v = velocity.get(h.name)
+            if v is None:
+                if h.room(end) <= seconds + linger:
+                    return False
+                continue
+            steps = 12
+            for k in range(steps + 1):
+                t = (seconds + linger) * k / steps
+                along = min(1.0, t / seconds) if seconds > 0 else 1.0
+                feet = tuple(scene.feet[i] + (end[i] - scene.feet[i]) * along for i in range(3))
+                ahead = stealth_view.Hunter(h.name, tuple(h.position[i] + v[i] * t
+                                                          for i in range(3)))
+                if ahead.room(feet) < 0:
+                    return False
+        return True
+
+    def wait_until_safe(self, scene, end, seconds, linger=2.5):
         """Stands, keeping clear, until the walk to `end` is safe; returns the look then."""
-        for _ in range(40):
-            if self.safe_walk(scene, end, seconds):
+        for _ in range(200):
+            if self.safe_walk(scene, end, seconds, linger):
                 return scene
             self.say("  wait: the walk to %.1f %.1f is watched" % (end[0], end[2]))
-            self.game.send("frames 10")
+            self.game.send("frames 6")
             scene = self.keep_clear(self.look())
         raise GameError("no safe moment to walk to %.1f %.1f" % (end[0], end[2]))
 
@@ -225,7 +264,8 @@ class Bot:
         seconds = max(0.0, (distance - DOOR_REACH) / WALK_SPEED)
         along = normalized(sub((target[0], scene.eye[1], target[2]), scene.eye))
         end = tuple(scene.feet[i] + along[i] * (distance - DOOR_REACH) for i in range(3))
-        scene = self.wait_until_safe(scene, end, seconds)
+        # Time to open the door and walk in past it too.
+        scene = self.wait_until_safe(scene, end, seconds, 5.0)
         self.turn_towards(scene, (target[0], scene.eye[1], target[2]))
         scene = self.look()
         distance = length(sub((target[0], scene.eye[1], target[2]), scene.eye))
@@ -262,7 +302,76 @@ class Bot:
     def indoors(self, shape):
         """Behind the house's walls (the house) or the shed's (the hunt)."""
         x, _, z = shape["position"]
-        return z >= 9 if self.level == 4 else (abs(x) < 5 and 16 < z < 24)
+        return z >= HOUSE_FRONT if self.level == 4 else (abs(x) < 5 and 16 < z < 24)
+
+    # --- the house's way in ---------------------------------------------------------------
+
+    def burn_in_sight(self, scene, south, north):
+        """Presses every shape standing between `south` and `north` (z) that the view can
+        turn to, twice at most each; returns the look after."""
+        tries = {}
+        for _ in range(MAX_LOOKS):
+            scene = self.keep_clear(scene)
+            left = [o for o in scene.shapes if south <= o["position"][2] < north
+                    and tries.get(o["name"], 0) < 2]
+            if not left or len(scene.shapes) <= 1:
+                return scene
+            shape = left[0]
+            if not on_screen(shape["screen"], self.touch):
+                self.turn_towards(scene, tuple(shape["position"]))
+                scene = self.look()
+                shape = next((o for o in scene.shapes if o["name"] == shape["name"]), None)
+                if shape is None or not on_screen(shape["screen"], self.touch):
+                    tries[left[0]["name"]] = 2
+                    continue
+            self.say("  press %s at %d %d" % (shape["name"], shape["screen"][0],
+                                              shape["screen"][1]))
+            self.press(round(shape["screen"][0]), round(shape["screen"][1]))
+            tries[shape["name"]] = tries.get(shape["name"], 0) + 1
+            scene = self.look()
+        return scene
+
+    def go(self, scene, point):
+        """Walks to the point (on the ground) at a moment no hunter or camera meets it."""
+        for _ in range(8):
+            if length(sub(stealth_view.flat(point), stealth_view.flat(scene.feet))) < 0.4:
+                break
+            scene = self.walk_towards(scene, (point[0], 0.0, point[2]), 0.0)
+        return scene
+
+    def into_the_nursery(self, scene, spot):
+        """From the bedroom doorway's living-room side, waits until the nursery's camera
+        sweeps away from `spot`, then steps there."""
+        for _ in range(200):
+            later = self.look()
+            far = [min(length(sub(stealth_view.flat(v.spot(0.9)), stealth_view.flat(spot)))
+                       for v in s.views) for s in (scene, later)]
+            if (far[1] > far[0] + 0.05 and far[1] > 1.5
+                    and stealth_view.walk_is_clear(later.views, later.feet, spot)):
+                return self.go(later, spot)
+            scene = later
+            self.game.send("frames 3")
+        raise GameError("the nursery's camera never turned away")
+
+    def through_the_house(self, scene, nursery_spot):
+        """Up the path, through the front door and the living room, into the nursery."""
+        scene = self.walk_to_the_door(scene)
+        # In at once, while the ghost is still far.
+        self.turn_towards(scene, (LIVING_ROOM_SPOT[0], scene.eye[1], LIVING_ROOM_SPOT[2]))
+        scene = self.look()
+        self.walk_metres(scene, length(sub(LIVING_ROOM_SPOT, stealth_view.flat(scene.feet))))
+        scene = self.look()
+        if self.mode == 1:
+            scene = self.burn_in_sight(scene, HOUSE_FRONT, INNER_WALL)
+        scene = self.go(scene, BEDROOM_DOORWAY)
+        return self.into_the_nursery(scene, nursery_spot)
+
+    def clear_house(self):
+        scene = self.open_level()
+        scene = self.burn_in_sight(scene, -100, HOUSE_FRONT)
+        scene = self.through_the_house(scene, NURSERY_SPOT)
+        scene = self.burn_in_sight(scene, INNER_WALL, 100)
+        return self.go(scene, BEDROOM_DOORWAY)
 
     def walk_towards(self, scene, point, keep):
         """Turns to the point and walks straight at it until `keep` metres short of it, at most
@@ -350,7 +459,7 @@ class Bot:
         return 0
 
     def win_laser(self, finish=True):
-        scene = self.clear()
+        scene = self.clear_house() if self.level == 4 else self.clear()
         used = (scene.frame - self.opened) * DT
         self.game.send(*outcome_checks(True), *stealth_plays.UNSEEN, 'expect-no-log "[error]"')
         end = self.look()
@@ -380,6 +489,11 @@ class Bot:
 
     def win_rockets(self, finish=True):
         scene = self.open_level()
+        if self.level == 4:
+            # The planes loop over the back garden, behind the house.
+            scene = self.through_the_house(scene, NURSERY_SPOT)
+            scene = self.go(scene, BACK_DOORWAY)
+            scene = self.go(scene, BACK_GARDEN_SPOT)
         targets = int(scene.text("TargetEnemies"))
         for _ in range(MAX_LOOKS):
             if self.kills() >= targets or self.game.seen("Level Complete", self.since):
