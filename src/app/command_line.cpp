@@ -165,6 +165,15 @@ const std::vector<Option>& Options() {
              o.ads.seed = static_cast<uint32_t>(*n);
              return std::string();
          }},
+        {"--ads-interstitial-cap", true,
+         [](LaunchOptions& o, const std::string& v) {
+             std::optional<double> s = ParseNumber(v);
+             if (!s || !engine::ValidInterstitialCap(*s))
+                 return "--ads-interstitial-cap needs seconds from 0 (no cap) to 86400, got " +
+                        Quoted(v);
+             o.ads.interstitialCap = *s;
+             return std::string();
+         }},
         {"--record", true,
          [](LaunchOptions& o, const std::string& v) {
              if (v.empty()) return std::string("--record needs a file");
@@ -196,10 +205,20 @@ const std::vector<Option>& Options() {
 // A replay brings the options that shape the run and all of its input: those given beside it
 // would be silently overruled.
 std::string ReplayConflict(const std::vector<std::string_view>& given) {
-    static constexpr std::string_view kShaping[] = {
-        "--scene",       "--mode",     "--level",      "--dt",       "--portrait",
-        "--script",      "--record",   "--ads-config", "--ads-fill", "--ads-latency",
-        "--ads-outcome", "--ads-seed", "--backend"};
+    static constexpr std::string_view kShaping[] = {"--scene",
+                                                    "--mode",
+                                                    "--level",
+                                                    "--dt",
+                                                    "--portrait",
+                                                    "--script",
+                                                    "--record",
+                                                    "--ads-config",
+                                                    "--ads-fill",
+                                                    "--ads-latency",
+                                                    "--ads-outcome",
+                                                    "--ads-seed",
+                                                    "--ads-interstitial-cap",
+                                                    "--backend"};
     if (std::find(given.begin(), given.end(), "--replay") == given.end()) return {};
     for (std::string_view name : given)
         if (std::find(std::begin(kShaping), std::end(kShaping), name) != std::end(kShaping))
@@ -299,6 +318,9 @@ Options:
   --ads-outcome finished|skipped|failed
                       how every test ad's show ends (default finished)
   --ads-seed N        the seed of the test ads' fill draws, 0 to 2147483647 (default 0)
+  --ads-interstitial-cap SECONDS
+                      at most one full-screen interstitial per SECONDS of real time, counted
+                      from its show, across both test networks (default 60; 0: no cap)
   --record FILE       write the run's input to FILE, a replay: the options and preferences
                       it started with, then every frame's input (window or script) and delta,
                       and the game backend's answers

@@ -87,6 +87,7 @@ struct AdsRecord {
     std::string outcome = "finished";
     double videoLength = 5;
     double seed = 0;
+    double interstitialCap = 60;
     std::vector<AdUnitRecord> units;
     template <class V>
     void Members(V& v) {
@@ -95,6 +96,7 @@ struct AdsRecord {
         v("outcome", outcome);
         v("videoLength", videoLength);
         v("seed", seed);
+        v("interstitialCap", interstitialCap);
         v("units", units);
     }
 };
@@ -241,6 +243,7 @@ AdsRecord ToRecord(const engine::AdTestConfig& ads) {
                 engine::AdOutcomeName(ads.outcome),
                 ads.videoLength,
                 static_cast<double>(ads.seed),
+                ads.interstitialCap,
                 {}};
     for (const auto& [id, unit] : ads.units) {
         AdUnitRecord u{id, unit.fillChance, unit.loadLatency, std::nullopt, unit.videoLength};
@@ -274,6 +277,9 @@ engine::AdTestConfig FromRecord(const AdsRecord& r) {
     ads.outcome = OutcomeFrom(r.outcome);
     ads.videoLength = r.videoLength;
     ads.seed = static_cast<uint32_t>(r.seed);
+    if (!engine::ValidInterstitialCap(r.interstitialCap))
+        throw Refusal{"the header holds an interstitial cap out of range"};
+    ads.interstitialCap = r.interstitialCap;
     for (const AdUnitRecord& u : r.units) {
         CheckAdValues(u.fill, u.latency, u.videoLength);
         engine::AdTestConfig::Unit unit{u.fill, u.latency, std::nullopt, u.videoLength};

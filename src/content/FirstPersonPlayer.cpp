@@ -48,10 +48,6 @@ GameObject& ActionButton(GameObject& hud, const std::string& name, const std::st
     return button.Owner();
 }
 
-// Layout units kept free at the bottom for the small banner (320 x 50 points of 1.5 pixels on
-// a 720-pixel-high phone, plus a margin).
-constexpr float kBannerStrip = 85;
-
 void InventoryPanel(GameObject& hud) {
     // The household items, with a tick as each one's artwork; the level shows them.
     static constexpr const char* kItems[] = {"Lamp1",  "Lamp2",       "Lamp3",    "mobile",
@@ -59,9 +55,11 @@ void InventoryPanel(GameObject& hud) {
                                              "Lcd",    "MicorWave"};
     static constexpr const char* kCaptions[] = {"LAMP", "LAMP",  "LAMP", "PHONE", "LAPTOP",
                                                 "RING", "CHEST", "CASH", "TV",    "OVEN"};
-    // Above the strip at the screen's foot that the menu's banner keeps through the levels.
-    GameObject& panel =
-        ui::Element(hud, "InventoryPannel", At(0.5f, 0, 10 * 66 + 12, 78, 0, 52 + kBannerStrip));
+    // Above the strip at the screen's foot that the menu's banner keeps through the levels, and
+    // narrow enough for a tall phone's 650 units.
+    constexpr float kPitch = 62;
+    GameObject& panel = ui::Element(hud, "InventoryPannel",
+                                    At(0.5f, 0, 10 * kPitch + 12, 78, 0, 40 + ui::kBannerStrip));
     ui::AddImage(panel, "panel", palette::kShade).raycastTarget = false;
     auto& manager = panel.AddComponent<game::InventoryPannelManager>();
     Ref<GameObject>* slots[] = {&manager.Lamp1,    &manager.Lamp2,   &manager.Lamp3,
@@ -69,9 +67,9 @@ void InventoryPanel(GameObject& hud) {
                                 &manager.ChestBox, &manager.Cashbox, &manager.Lcd,
                                 &manager.MicorWave};
     for (size_t i = 0; i < std::size(kItems); ++i) {
-        float x = -4.5f * 66 + static_cast<float>(i) * 66;
+        float x = -4.5f * kPitch + static_cast<float>(i) * kPitch;
         engine::Image& slot =
-            ui::Image(panel, kItems[i], At(0.5f, 0.5f, 60, 60, x, 0), "button", palette::kButton);
+            ui::Image(panel, kItems[i], At(0.5f, 0.5f, 56, 56, x, 0), "button", palette::kButton);
         slot.raycastTarget = false;
         engine::Text& caption = ui::AddText(slot.Owner(), kCaptions[i], 13);
         caption.raycastTarget = false;

@@ -90,6 +90,8 @@ GameObject& ArmWithLaser(GameObject& player, GameObject& eye) {
     mount.disableDelay = 0.3f;
     mount.widthScale = 0.3f;
     mount.fieldOfView = eye.GetComponent<engine::Camera>()->fieldOfView;
+    // A drag looks round; only a press that stays put fires.
+    mount.lookDistance = 0.02f;
     GameObject& laser = BuildLaserGun(eye, player, eye, mount);
     // The planet level's gun, small enough to hold.
     laser.SetLocalScale(Vector3::One() * 0.4f);

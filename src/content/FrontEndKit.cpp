@@ -15,7 +15,7 @@ GameObject& FrontEndScreen(engine::Engine& engine, const StartSelection& start,
     PlaceSceneEssentials(engine, start, login);
     PlaceScreenCamera(engine);
     GameObject& canvas = ui::Canvas(engine, "Canvas");
-    ui::Label(canvas, "Title", At(0.5f, 1, 680, 110, 0, -110), title, 64,
+    ui::Label(canvas, "Title", At(0.5f, 1, 620, 110, 0, -110), title, 64,
               engine::TextAnchor::MiddleCenter, palette::kAccent);
     return canvas;
 }

@@ -39,8 +39,9 @@ struct Panel {
     GameObject* body;
 };
 
-Panel MakePanel(GameObject& parent, const std::string& name, engine::Vector2 size) {
-    ui::PopUpPanel panel = ui::MakePopUpPanel(parent, name, name + "Body", size);
+Panel MakePanel(GameObject& parent, const std::string& name, engine::Vector2 size,
+                ui::BannersOver banners) {
+    ui::PopUpPanel panel = ui::MakePopUpPanel(parent, name, name + "Body", size, banners);
     return {panel.root, panel.body};
 }
 
@@ -82,13 +83,14 @@ GameObject& HudButtons(GameObject& root, game::UIManager& hud) {
 
 GameObject& LaserHud(GameObject& canvas, game::UIManager& hud) {
     GameObject& root = ui::Stretch(canvas, "vUi1");
-    ui::Image(root, "healthBarBack", At(0, 1, 360, 34, 210, -50), "bar", {0, 0, 0, 0.55f});
+    // Short enough to end before the three buttons on a tall phone's 650 units.
+    ui::Image(root, "healthBarBack", At(0, 1, 300, 34, 180, -50), "bar", {0, 0, 0, 0.55f});
     engine::Image& bar =
-        ui::Image(root, "healthBar", At(0, 1, 352, 26, 210, -50), "bar", palette::kDanger);
+        ui::Image(root, "healthBar", At(0, 1, 292, 26, 180, -50), "bar", palette::kDanger);
     bar.type = engine::ImageType::Filled;
     bar.fillMethod = engine::FillMethod::Horizontal;
     bar.SetFillAmount(0);
-    ui::Label(root, "healthBarLabel", At(0, 1, 352, 26, 210, -84), "DAMAGE", 18);
+    ui::Label(root, "healthBarLabel", At(0, 1, 292, 26, 180, -84), "DAMAGE", 18);
     hud.healthBar = Ref<GameObject>(bar.Owner());
     HudButtons(root, hud);
     root.SetActive(false);
@@ -102,8 +104,9 @@ GameObject& RocketHud(GameObject& canvas, game::UIManager& hud, game::GamePlayHa
     engine::Text& counter = ui::Label(root, "TargetEnemies", At(0, 1, 80, 56, 220, -56), "0", 40,
                                       engine::TextAnchor::MiddleCenter, palette::kAccent);
     level.TargetEnemies = Ref<engine::Text>(counter);
-    engine::Button& fire = ui::Button(root, "FireButton", At(1, 0, 170, 170, -130, 130),
-                                      palette::kDanger, "", "FIRE", 34);
+    engine::Button& fire =
+        ui::Button(root, "FireButton", At(1, 0, 170, 170, -130, ui::kBannerStrip + 95),
+                   palette::kDanger, "", "FIRE", 34);
     // The launcher of the level being played is the one active launcher.
     fire.onClick.BindCallable([] {
         if (GameObject* launcher = engine::Engine::Current().Find("RocketLauncher"))
@@ -115,10 +118,10 @@ GameObject& RocketHud(GameObject& canvas, game::UIManager& hud, game::GamePlayHa
 }
 
 void ObjectivePanel(GameObject& canvas, game::UIManager& hud) {
-    Panel panel = MakePanel(canvas, "ObjectivePannel", {330, 190});
+    Panel panel = MakePanel(canvas, "ObjectivePannel", {316, 190}, ui::BannersOver::Small);
     // The body pops to twice its size: laid out at half the size it shows.
     engine::Text& text =
-        ui::Label(*panel.body, "ObjectiveText", At(0.5f, 0.5f, 300, 120, 0, 18), "", 15);
+        ui::Label(*panel.body, "ObjectiveText", At(0.5f, 0.5f, 290, 120, 0, 18), "", 15);
     auto& objective = panel.root->AddComponent<game::ObjectiveHandler>();
     objective._text = Ref<engine::Text>(text);
     for (const LevelRow& row : Levels().Levels)
@@ -131,7 +134,7 @@ void ObjectivePanel(GameObject& canvas, game::UIManager& hud) {
 }
 
 void PausePanel(GameObject& canvas, game::UIManager& hud) {
-    Panel panel = MakePanel(canvas, "PausePannel", {380, 420});
+    Panel panel = MakePanel(canvas, "PausePannel", {380, 420}, ui::BannersOver::SmallAndBig);
     ui::Label(*panel.body, "Title", At(0.5f, 1, 340, 60, 0, -50), "PAUSED", 36);
     engine::Button& resume =
         PanelButton(*panel.body, "Resume", 0, 60, palette::kGood, "", "RESUME", 0);
@@ -153,7 +156,7 @@ void PausePanel(GameObject& canvas, game::UIManager& hud) {
 }
 
 void SettingPanel(GameObject& canvas, game::UIManager& hud) {
-    Panel panel = MakePanel(canvas, "SettingPanel", {460, 420});
+    Panel panel = MakePanel(canvas, "SettingPanel", {460, 420}, ui::BannersOver::Small);
     ui::Label(*panel.body, "Title", At(0.5f, 1, 400, 60, 0, -46), "SETTINGS", 34);
     engine::Button& music = ui::Button(*panel.body, "MusicButton", At(0.5f, 0.5f, 96, 96, -70, 56),
                                        palette::kButton, "music");
@@ -200,9 +203,10 @@ void SettingPanel(GameObject& canvas, game::UIManager& hud) {
 
 void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
     Panel panel =
-        // The completion panel is taller by the line of what the level earned.
-        MakePanel(canvas, complete ? "LevelCompletePannel" : "LevelFailedPannel",
-                  {440, complete ? 480.0f : 440.0f});
+        // Both keep a line between the title and the first button: what the level earned, or
+        // why it was lost.
+        MakePanel(canvas, complete ? "LevelCompletePannel" : "LevelFailedPannel", {440, 480},
+                  ui::BannersOver::SmallAndBig);
     ui::Label(*panel.body, "Title", At(0.5f, 1, 400, 70, 0, -56),
               complete ? "LEVEL COMPLETE" : "LEVEL FAILED", 38, engine::TextAnchor::MiddleCenter,
               complete ? palette::kGood : palette::kDanger);
@@ -242,6 +246,10 @@ void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
         handler.NextLevelBtn = nextButton;
         hud.LevelCompletePannel = Ref<GameObject>(panel.root);
     } else {
+        // Why the level was lost, in one line under the title.
+        engine::Text& reason = ui::Label(*panel.body, "FailReason", At(0.5f, 1, 400, 32, 0, -106),
+                                         "", 22, engine::TextAnchor::MiddleCenter);
+        hud.FailReason = Ref<engine::Text>(reason);
         auto& handler = panel.root->AddComponent<game::levelFailedHandler>();
         handler.MainMenuBtn = Ref<GameObject>(menu.Owner());
         handler.RestartBtn = Ref<GameObject>(restart.Owner());
@@ -255,7 +263,7 @@ void OutcomePanel(GameObject& canvas, game::UIManager& hud, bool complete) {
 }
 
 void WatchVideoPanel(GameObject& canvas, game::UIManager& hud) {
-    Panel panel = MakePanel(canvas, "WatchVideoPannel", {460, 300});
+    Panel panel = MakePanel(canvas, "WatchVideoPannel", {460, 300}, ui::BannersOver::SmallAndBig);
     ui::Label(*panel.body, "Offer", At(0.5f, 1, 420, 90, 0, -70),
               "Watch a short video to keep playing?", 24);
     engine::Button& watch =
@@ -295,7 +303,7 @@ void Overlay(GameObject& canvas, game::UIManager& hud) {
 }  // namespace
 
 void BuildGamePlayHud(engine::Engine& engine, game::GamePlayHandler& controller) {
-    GameObject& canvas = ui::Canvas(engine, "HUD");
+    GameObject& canvas = ui::Canvas(engine, kHudCanvasName);
     auto& hud = canvas.AddComponent<game::UIManager>();
     hud.Gdata = TheGameData();
     auto& reward = canvas.AddComponent<game::LevelReward>();

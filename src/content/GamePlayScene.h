@@ -11,6 +11,8 @@ namespace content {
 // the HUD; built a level a step.
 void BuildGamePlayScene(engine::SceneBuild& build, const StartSelection& start);
 
+// The name of the level HUD's canvas.
+inline constexpr const char* kHudCanvasName = "HUD";
 // The HUD canvas of the gameplay scene; fills the controller's HUD fields.
 void BuildGamePlayHud(engine::Engine& engine, game::GamePlayHandler& controller);
 

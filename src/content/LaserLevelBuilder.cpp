@@ -290,6 +290,7 @@ GameObject& BuildLaserGun(GameObject& holder, GameObject& rig, GameObject& camer
 
     auto& trigger = Child(rig, "LaserSwitch").AddComponent<game::SwitchLasersScript>();
     trigger.Lasers = {Ref<GameObject>(laser)};
+    trigger.lookDistance = mount.lookDistance;
     return laser;
 }
 

@@ -55,6 +55,7 @@ struct LaserGunMount {
     float disableDelay = 0.3f;                     // seconds the beam lingers after release
     float widthScale = 1;                          // strands and their pulse, thinner up close
     float fieldOfView = 60;                        // the view camera's, for the aiming camera
+    float lookDistance = 0;  // the trigger's: presses that move further look instead of firing
 };
 
 // The laser "Lasers1" under `holder` (its gun, fire point, strands and muzzle effect), its

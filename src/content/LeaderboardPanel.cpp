@@ -53,8 +53,8 @@ void BuildLeaderBoardPannel(GameObject& canvas, game::MainMenuHandler& menu,
                             engine::Button& openButton) {
     engine::Engine& engine = canvas.GetEngine();
     engine.GetTemplates().Register(kRowTemplate, BuildRow);
-    ui::PopUpPanel panel =
-        ui::MakePopUpPanel(canvas, "LeaderBoardPannel", "LeaderBoardPannelBody", {560, 480});
+    ui::PopUpPanel panel = ui::MakePopUpPanel(canvas, "LeaderBoardPannel", "LeaderBoardPannelBody",
+                                              {560, 480}, ui::BannersOver::Small);
     ui::Label(*panel.body, "Title", At(0.5f, 1, 340, 56, 0, -44), "LEADERBOARD", 34,
               engine::TextAnchor::MiddleCenter, palette::kAccent);
 

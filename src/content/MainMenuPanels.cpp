@@ -86,8 +86,8 @@ game::CompanyInfo& AddSocialLinks(GameObject& object) {
 }
 
 void BuildSettingPannel(GameObject& canvas, game::MainMenuHandler& menu) {
-    ui::PopUpPanel panel =
-        ui::MakePopUpPanel(canvas, "SettingPannel", "SettingPannelBody", {520, 420});
+    ui::PopUpPanel panel = ui::MakePopUpPanel(canvas, "SettingPannel", "SettingPannelBody",
+                                              {520, 420}, ui::BannersOver::SmallAndBig);
     // The root's own scale goes 0 to 1 first (a short step of the menu's opening).
     SetScale(*panel.root, 0);
     Title(*panel.body, "SETTINGS");
@@ -122,7 +122,8 @@ void BuildSettingPannel(GameObject& canvas, game::MainMenuHandler& menu) {
 }
 
 void BuildSharePannel(GameObject& canvas, game::MainMenuHandler& menu) {
-    ui::PopUpPanel panel = ui::MakePopUpPanel(canvas, "sharePannel", "sharePannelBody", {540, 420});
+    ui::PopUpPanel panel = ui::MakePopUpPanel(canvas, "sharePannel", "sharePannelBody", {540, 420},
+                                              ui::BannersOver::SmallAndBig);
     Title(*panel.body, "SHARE");
     auto& handler = panel.root->AddComponent<game::AboutPanelHandler>();
     GameObject& logo = ui::Element(*panel.body, "Logo", At(0.5f, 0.5f, 480, 200, 0, 20));
@@ -140,7 +141,8 @@ void BuildSharePannel(GameObject& canvas, game::MainMenuHandler& menu) {
 }
 
 void BuildInfoPannel(GameObject& canvas, game::MainMenuHandler& menu) {
-    ui::PopUpPanel panel = ui::MakePopUpPanel(canvas, "InfoPannel", "SharePanel", {560, 460});
+    ui::PopUpPanel panel =
+        ui::MakePopUpPanel(canvas, "InfoPannel", "SharePanel", {560, 460}, ui::BannersOver::Small);
     Title(*panel.body, "ABOUT");
     auto& handler = panel.root->AddComponent<game::InfoPannelHandler>();
     game::CompanyInfo& info = AddSocialLinks(*panel.root);
@@ -189,8 +191,8 @@ void BuildInfoPannel(GameObject& canvas, game::MainMenuHandler& menu) {
 }
 
 void BuildChangeNamePannel(GameObject& canvas, game::MainMenuHandler& menu) {
-    ui::PopUpPanel panel =
-        ui::MakePopUpPanel(canvas, "ChangeNamePannel", "ChangeNamePannelBody", {560, 380});
+    ui::PopUpPanel panel = ui::MakePopUpPanel(canvas, "ChangeNamePannel", "ChangeNamePannelBody",
+                                              {560, 380}, ui::BannersOver::Small);
     Title(*panel.body, "YOUR NAME");
     auto& handler = panel.root->AddComponent<game::ChangeNameHandler>();
     engine::Image& back = ui::Image(*panel.body, "NameField", At(0.5f, 0.5f, 440, 64, 0, 40),
@@ -272,8 +274,8 @@ std::vector<Page> TutorialPages() {
 }  // namespace
 
 void BuildTutorialPannel(GameObject& canvas, game::MainMenuHandler& menu) {
-    ui::PopUpPanel panel =
-        ui::MakePopUpPanel(canvas, "TutorialPannel", "TutorialPannelBody", {680, 560});
+    ui::PopUpPanel panel = ui::MakePopUpPanel(canvas, "TutorialPannel", "TutorialPannelBody",
+                                              {632, 560}, ui::BannersOver::Small);
     auto& handler = panel.root->AddComponent<game::TutorialPannelHandler>();
     GameObject& screens = ui::Stretch(*panel.body, "TutorialScreens");
     int number = 1;
@@ -312,6 +314,7 @@ GameObject& BuildExitConfirmation(GameObject& canvas) {
         ui::Image(backdrop, "ExitPanel", At(0.5f, 0.5f, 480, 300), "panel", palette::kPanel)
             .Owner();
     SetScale(box, 0);
+    ui::KeepClearOfBanners(box, ui::BannersOver::Small);
     ui::Label(box, "Question", At(0.5f, 1, 440, 60, 0, -70), "Leave Orbit Sweep?", 34);
     engine::Button& yes =
         ui::Button(box, "YesBtn", At(0.5f, 0, 180, 70, -105, 70), palette::kDanger, "", "YES", 28);

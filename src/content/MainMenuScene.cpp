@@ -25,15 +25,16 @@ using engine::Ref;
 using ui::At;
 namespace palette = ui::palette;
 
-constexpr float kIconSide = 84;
+// Seven round buttons across a tall phone's 650 units.
+constexpr float kIconSide = 76;
 // The bottom row's centre sits high enough to leave the strip below it to the banner.
-constexpr float kRowY = 130;
+constexpr float kRowY = ui::kBannerStrip + kIconSide / 2 + 6;
 
 // A round icon button of the bottom row, `slot` places from the middle.
 engine::Button& RowButton(GameObject& canvas, const std::string& name, float slot,
                           const std::string& icon, engine::Color color) {
     engine::Button& button =
-        ui::Button(canvas, name, At(0.5f, 0, kIconSide, kIconSide, slot * (kIconSide + 12), kRowY),
+        ui::Button(canvas, name, At(0.5f, 0, kIconSide, kIconSide, slot * (kIconSide + 10), kRowY),
                    color, icon);
     return button;
 }
@@ -42,7 +43,7 @@ engine::Button& RowButton(GameObject& canvas, const std::string& name, float slo
 // sequences show and hide, so its own look is its image, not an icon child.
 void SocialButton(GameObject& canvas, game::MainMenuHandler& menu, float slot) {
     ui::Image(canvas, "SocialPlate",
-              At(0.5f, 0, kIconSide, kIconSide, slot * (kIconSide + 12), kRowY), "button",
+              At(0.5f, 0, kIconSide, kIconSide, slot * (kIconSide + 10), kRowY), "button",
               palette::kButton)
         .raycastTarget = false;
     engine::Button& social = RowButton(canvas, "Socialmediabutton", slot, "", palette::kText);

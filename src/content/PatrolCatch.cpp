@@ -7,15 +7,7 @@
 namespace content {
 
 namespace {
-
 constexpr float kFailWait = 2;  // game seconds, as a contact with the chasing creature
-
-// Runs on the HUD, so that a level once decided stays decided if the creature goes.
-engine::Sequence FailLater() {
-    co_await engine::Seconds(kFailWait);
-    if (game::UIManager* hud = game::UIManager::Instance.Get()) hud->OnLevelFailedPannelShow();
-}
-
 }  // namespace
 
 void PatrolCatch::OnFrame() {
@@ -28,13 +20,14 @@ void PatrolCatch::OnCollision(const engine::Collision& collision) {
 }
 
 void PatrolCatch::Catch() {
-    if (Caught) return;
+    game::UIManager* hud = game::UIManager::Instance.Get();
+    if (Caught || (hud && hud->OutcomeDecided())) return;
     Caught = true;
     engine::Log::Info("Caught by the ghost");
-    game::UIManager* hud = game::UIManager::Instance.Get();
-    if (hud) hud->HideHudRoot();
     if (engine::GameObject* camera = EndCamera.Get()) camera->SetActive(true);
-    if (hud) hud->StartSequence(FailLater());
+    if (!hud) return;
+    hud->HideHudRoot();
+    hud->FailLevel(CatchReason, game::OutcomeWait::Game(kFailWait));
 }
 
 }  // namespace content

@@ -35,12 +35,13 @@ constexpr ModeCard kModeCards[] = {
 
 constexpr engine::Color kCompleted = palette::kGood;
 
-// A bottom-corner button of the selection screens; `side` is -1 for the left, 1 for the right.
+// A bottom-corner button of the selection screens, above the banner's strip; `side` is -1 for
+// the left, 1 for the right.
 engine::Button& CornerButton(GameObject& canvas, const std::string& name, const char* caption,
                              float side, engine::Color colour) {
     float anchor = side < 0 ? 0.f : 1.f;
-    return ui::Button(canvas, name, At(anchor, 0, 200, 80, -side * 140, 80), colour, "", caption,
-                      30);
+    return ui::Button(canvas, name, At(anchor, 0, 200, 80, -side * 130, ui::kBannerStrip + 50),
+                      colour, "", caption, 30);
 }
 
 int SelectedMode() {

@@ -74,9 +74,9 @@ std::string LoadingTip() {
 
 void BuildSplashScene(engine::Engine& engine, const StartSelection& start) {
     GameObject& canvas = ScreenWithSky(engine, start, 0.72f, 190);
-    ui::Label(canvas, "Title", At(0.5f, 0.5f, 700, 110), "ORBIT SWEEP", 84,
+    ui::Label(canvas, "Title", At(0.5f, 0.5f, 620, 110), "ORBIT SWEEP", 76,
               engine::TextAnchor::MiddleCenter, palette::kAccent);
-    ui::Label(canvas, "Tagline", At(0.5f, 0.5f, 680, 44, 0, -78), "Clear the planet. Rule the sky.",
+    ui::Label(canvas, "Tagline", At(0.5f, 0.5f, 620, 44, 0, -78), "Clear the planet. Rule the sky.",
               30, engine::TextAnchor::MiddleCenter, kDim);
     engine::Image& bar = FillBar(canvas, "LoadingBar", 0);
     auto& splash = canvas.AddComponent<game::SplashLoading>();
@@ -85,10 +85,10 @@ void BuildSplashScene(engine::Engine& engine, const StartSelection& start) {
 
 void BuildLoadingScene(engine::Engine& engine, const StartSelection& start) {
     GameObject& canvas = ScreenWithSky(engine, start, 0.635f, 150);
-    ui::Label(canvas, "Title", At(0.5f, 1, 680, 110, 0, -110), "LOADING", 64,
+    ui::Label(canvas, "Title", At(0.5f, 1, 620, 110, 0, -110), "LOADING", 64,
               engine::TextAnchor::MiddleCenter, palette::kAccent);
-    ui::Label(canvas, "LoadingWhat", At(0.5f, 0.25f, 680, 56, 0, 150), LoadingWhat(), 40);
-    ui::Label(canvas, "LoadingTip", At(0.5f, 0.25f, 680, 80, 0, 80), LoadingTip(), 26,
+    ui::Label(canvas, "LoadingWhat", At(0.5f, 0.25f, 620, 56, 0, 150), LoadingWhat(), 40);
+    ui::Label(canvas, "LoadingTip", At(0.5f, 0.25f, 620, 80, 0, 80), LoadingTip(), 26,
               engine::TextAnchor::MiddleCenter, kDim);
     engine::Image& bar = FillBar(canvas, "LoadingBar", 0);
     auto& loading = canvas.AddComponent<game::LoadingScriptHandler>();

@@ -3,10 +3,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/FirstPersonPlayer.h"
+#include "content/GamePlayScene.h"
 #include "content/GeneratedClips.h"
 #include "content/MeshKit.h"
 #include "content/UiKit.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/math/angles.h"
@@ -335,6 +339,17 @@ game::EnemyDirection& PlaceDirectionMarker(GameObject& parent, GameObject& targe
     direction.Player = player;
     direction.Cam = camera;
     direction.MaxDist = maxDistance;
+    // Off the level's HUD, the on-foot HUD but its crosshair, and the banner's strip.
+    direction.KeepOff = [player](engine::Vector2 screen) {
+        std::vector<engine::ScreenRect> taken{engine::AdOverlay::BannerRect(
+            engine::AdSize::Banner, engine::AdPosition::Bottom, screen)};
+        if (GameObject* hud = engine::Engine::Current().Find(kHudCanvasName))
+            ui::AddShownRects(*hud, taken);
+        if (GameObject* rig = player.Get())
+            if (GameObject* foot = rig->FindChild(kFootHudName))
+                ui::AddShownRects(*foot, taken, "cross");
+        return taken;
+    };
     return direction;
 }
 

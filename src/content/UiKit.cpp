@@ -1,9 +1,13 @@
 #include "content/UiKit.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
+#include "platform/ads/ad_overlay.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/clear_area.h"
 #include "platform/ui/keyboard_shortcut.h"
 #include "platform/ui/press_blocker.h"
 #include "platform/ui/sprite.h"
@@ -88,16 +92,43 @@ engine::Button& Button(GameObject& parent, const std::string& name, const Place&
     return button;
 }
 
+void KeepClearOfBanners(GameObject& element, BannersOver banners) {
+    element.AddComponent<engine::KeepClear>().reserved = [banners](Vector2 screen) {
+        using engine::AdOverlay::BannerRect;
+        std::vector<engine::ScreenRect> taken{
+            BannerRect(engine::AdSize::Banner, engine::AdPosition::Bottom, screen)};
+        if (banners == BannersOver::SmallAndBig)
+            taken.push_back(
+                BannerRect(engine::AdSize::MediumRectangle, engine::AdPosition::TopLeft, screen));
+        return taken;
+    };
+}
+
 PopUpPanel MakePopUpPanel(GameObject& parent, const std::string& name, const std::string& bodyName,
-                          Vector2 size) {
+                          Vector2 size, BannersOver banners) {
     GameObject& root = Stretch(parent, name);
     AddImage(root, "white", palette::kShade);
     root.AddComponent<engine::PressBlocker>();
     GameObject& body =
         Image(root, bodyName, At(0.5f, 0.5f, size.x, size.y), "panel", palette::kPanel).Owner();
     body.SetLocalScale({0, 0, 0});
+    KeepClearOfBanners(body, banners);
     root.SetActive(false);
     return {&root, &body};
+}
+
+void AddShownRects(const GameObject& root, std::vector<engine::ScreenRect>& rects,
+                   const std::string& except) {
+    if (!root.ActiveInHierarchy() || (!except.empty() && root.Name() == except)) return;
+    if (root.GetComponent<engine::Button>() || root.GetComponent<engine::Text>() ||
+        root.GetComponent<engine::Image>()) {
+        const Vector2 screen = engine::UIScreenSize(root.GetEngine());
+        if (std::optional<engine::ScreenRect> rect = engine::ScreenRectOf(root);
+            rect && rect->width > 0 && rect->height > 0 &&
+            !(rect->width >= screen.x && rect->height >= screen.y))
+            rects.push_back(*rect);
+    }
+    for (const GameObject* child : root.Children()) AddShownRects(*child, rects, except);
 }
 
 void BackKey(engine::Button& button) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/math/color.h"
@@ -30,13 +31,14 @@ inline Place At(float ax, float ay, float w, float h, float dx = 0, float dy = 0
 }
 
 namespace palette {
-inline constexpr Color kPanel{0.10f, 0.13f, 0.24f, 0.94f};
+// Opaque: nothing behind a panel reads through it.
+inline constexpr Color kPanel{0.10f, 0.13f, 0.24f, 1};
 inline constexpr Color kButton{0.20f, 0.55f, 0.95f, 1};
 inline constexpr Color kAccent{1.0f, 0.76f, 0.18f, 1};
 inline constexpr Color kDanger{0.93f, 0.29f, 0.29f, 1};
 inline constexpr Color kGood{0.28f, 0.80f, 0.45f, 1};
 inline constexpr Color kText{1, 1, 1, 1};
-inline constexpr Color kShade{0, 0, 0, 0.55f};
+inline constexpr Color kShade{0, 0, 0, 0.72f};
 }  // namespace palette
 
 // A screen-space canvas root laid out for 1280x720 that keeps phone-size text readable in
@@ -62,14 +64,28 @@ engine::Text& AddText(GameObject& object, const std::string& text, int fontSize,
 engine::Button& Button(GameObject& parent, const std::string& name, const Place& place, Color color,
                        const std::string& icon = {}, const std::string& caption = {},
                        int fontSize = 26);
+// Layout units at the screen's foot that the small banner may take: its 50 points are at most
+// 87 units, on a 4:3 screen, where a point is the largest share of the canvas.
+inline constexpr float kBannerStrip = 95;
+// The ad banners the game shows over a screen: the small one at the bottom from the main menu
+// on, and with it the big one at the top-left corner over some panels.
+enum class BannersOver { Small, SmallAndBig };
+// Keeps the element centred in the part of its parent that those banners leave, at any
+// screen size, whether or not a banner has filled.
+void KeepClearOfBanners(GameObject& element, BannersOver banners);
 // A pop-up panel: an inactive root over the whole parent, shaded and taking the presses
-// behind it, and its body (the root's first child, named `bodyName`) of `size` at scale 0.
+// behind it, and its body (the root's first child, named `bodyName`) of `size` at scale 0,
+// clear of the banners shown over it.
 struct PopUpPanel {
     GameObject* root;
     GameObject* body;
 };
 PopUpPanel MakePopUpPanel(GameObject& parent, const std::string& name, const std::string& bodyName,
-                          Vector2 size);
+                          Vector2 size, BannersOver banners);
+// Appends the screen rectangle of every shown button, text and image under `root`, but those
+// named `except` and backdrops over the whole screen: what a marker must not draw over.
+void AddShownRects(const GameObject& root, std::vector<engine::ScreenRect>& rects,
+                   const std::string& except = {});
 // Escape presses this button while it is the top-most clickable one with the shortcut: the
 // back or pause button of its screen.
 void BackKey(engine::Button& button);

@@ -80,12 +80,8 @@ void GamePlayHandler::OnSingleEnemyDead() {
 void GamePlayHandler::OnlevelFailedCalled() {
     if (check) return;
     check = true;
-    StartSequence(FailAfterDelay());
-}
-
-Sequence GamePlayHandler::FailAfterDelay() {
-    co_await RealSeconds(1.3f);
-    if (UIManager* hud = UIManager::Instance.Get()) hud->OnLevelFailedPannelShow();
+    if (UIManager* hud = UIManager::Instance.Get())
+        hud->FailLevel(loss::kNoReason, OutcomeWait::Real(1.3f));
 }
 
 void GamePlayHandler::ResetCamera() {

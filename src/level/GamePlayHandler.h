@@ -27,7 +27,7 @@ class GamePlayHandler : public Component {
 
     // A target has been shot down; the last one completes the level.
     void OnSingleEnemyDead();
-    // Requests the failure panel 1.3 real seconds from now; later calls do nothing.
+    // Fails the level, its panel 1.3 real seconds from now; later calls do nothing.
     void OnlevelFailedCalled();
     // Returns the player to the start behind the overlay, hidden again 5 game seconds later.
     void ResetCamera();
@@ -47,9 +47,6 @@ class GamePlayHandler : public Component {
     // Level start: time scale 1, rig at the environment's position, both active, the mode's
     // HUD root and the countdown shown, mode 2's counter set.
     void OnStart() override;
-
-  private:
-    Sequence FailAfterDelay();
 };
 
 }  // namespace game

@@ -16,15 +16,10 @@ void ShapesMeshHandler::OnFrame() {
     MeshesCount = static_cast<int32_t>(Meshes.size());
     if (MeshesCount > 1 || completionStarted_) return;
     completionStarted_ = true;
-    Log::Info("level Complete");
-    StartSequence(CompleteLater());
-}
-
-Sequence ShapesMeshHandler::CompleteLater() {
-    if (Complete) co_return;
-    co_await Seconds(3);
+    UIManager* hud = UIManager::Instance.Get();
+    if (!hud || !hud->CompleteLevel(OutcomeWait::Game(3))) return;
     Complete = true;
-    if (UIManager* hud = UIManager::Instance.Get()) hud->OnLevelCompletePannelShow();
+    Log::Info("level Complete");
 }
 
 void ShapesMeshHandler::OnDisable() {

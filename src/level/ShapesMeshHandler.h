@@ -10,23 +10,22 @@
 namespace game {
 
 // The shape goal: completes the level 3 seconds of game time after at most one active object
-// tagged "shape" is left.
+// tagged "shape" is left, unless the level's outcome was decided before.
 class ShapesMeshHandler : public Component {
   public:
     std::vector<Ref<GameObject>> Meshes;  // the active "shape" objects of the last frame
     int32_t MeshesCount = 0;
-    bool Complete = false;  // the level has been completed through the shapes
+    bool Complete = false;  // the shapes have decided the level won
 
   protected:
     // Time scale 1.
     void OnStart() override;
-    // Counts the shapes; the first frame with at most one left starts the completion.
+    // Counts the shapes; the first frame with at most one left asks the HUD for the completion.
     void OnFrame() override;
-    // Deactivation ends a completion still waiting; it starts again when shown.
+    // Deactivated before the HUD took the completion, the goal asks again once shown.
     void OnDisable() override;
 
   private:
-    Sequence CompleteLater();
     bool completionStarted_ = false;
 };
 

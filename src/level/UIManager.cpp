@@ -59,13 +59,9 @@ void UIManager::OnCreate() {
 }
 
 void UIManager::OnStart() {
-    OnTimesUp.AddListener([this] {
-        HideHudRoot();
-        OnLevelFailedPannelShow();
-    });
+    OnTimesUp.AddListener([this] { FailLevel(loss::kTimeUp); });
     OnCameraCaught.AddListener([this] {
-        HideHudRoot();
-        Invoke("DelayedFailure", 1.5f);
+        if (FailLevel(loss::kCameraSaw, OutcomeWait::Game(1.5f))) HideHudRoot();
     });
     OnWatchVideoSuccessfully.AddListener([this] {
         Time::SetScale(1);
@@ -104,14 +100,53 @@ void UIManager::ShowHudRoot() {
         if (GameObject* hud = level->HudRoot()) hud->SetActive(true);
 }
 
+bool UIManager::FailLevel(const std::string& reason, OutcomeWait wait) {
+    if (OutcomeDecided()) return false;
+    outcome_ = Outcome::Failed;
+    if (Text* line = FailReason.Get()) line->text = reason;
+    OpenAfter(wait, &UIManager::OpenFailurePanel);
+    return true;
+}
+
+bool UIManager::CompleteLevel(OutcomeWait wait) {
+    if (OutcomeDecided()) return false;
+    outcome_ = Outcome::Completed;
+    OpenAfter(wait, &UIManager::OpenCompletionPanel);
+    return true;
+}
+
+bool UIManager::PlayerStopped() {
+    const UIManager* hud = Instance.Get();
+    return hud && hud->LevelLost();
+}
+
 void UIManager::OnLevelCompletePannelShow() {
-    // A level already lost stays lost: a late completion (the shape goal's wait) must not
-    // open over the failure panel and record the level as won.
-    if (GameObject* failed = LevelFailedPannel.Get(); failed && failed->ActiveSelf()) return;
-    // Once the level is won neither the countdown nor a pending capture may fail it behind
-    // the completion panel.
+    CompleteLevel();
+}
+
+void UIManager::OnLevelFailedPannelShow() {
+    FailLevel(loss::kNoReason);
+}
+
+void UIManager::OpenAfter(OutcomeWait wait, void (UIManager::*open)()) {
+    if (wait.seconds > 0)
+        StartSequence(WaitThenOpen(wait, open));
+    else
+        (this->*open)();
+}
+
+// The wait runs on the HUD, so a level once decided stays decided when whatever asked for it
+// (a creature, a camera, the shapes) is destroyed or switched off meanwhile.
+Sequence UIManager::WaitThenOpen(OutcomeWait wait, void (UIManager::*open)()) {
+    if (wait.realTime)
+        co_await RealSeconds(wait.seconds);
+    else
+        co_await Seconds(wait.seconds);
+    (this->*open)();
+}
+
+void UIManager::OpenCompletionPanel() {
     TimerScript::StopForOutcome();
-    CancelInvoke("DelayedFailure");
     HideHudRoot();
     SetActive(LevelCompletePannel, true);
     PopPanel(*this, LevelCompletePannel, 1, Ease::OutBounce, TweenClock::Game,
@@ -135,11 +170,7 @@ void UIManager::CompletionStep() {
     }
 }
 
-void UIManager::OnLevelFailedPannelShow() {
-    // A level already won stays won: a creature's late failure (its catch or contact waits
-    // outlast a winning wait) must not open over the completion panel.
-    if (GameObject* complete = LevelCompletePannel.Get(); complete && complete->ActiveSelf())
-        return;
+void UIManager::OpenFailurePanel() {
     TimerScript::StopForOutcome();
     HideHudRoot();
     SetActive(LevelFailedPannel, true);
@@ -153,10 +184,6 @@ void UIManager::FailureStep() {
     if (GameObject* panel = LevelFailedPannel.Get()) panel->SendMessage("AppearBtns");
     if (PlayFabManager* backend = PlayFabManager::Instance.Get())
         backend->UpdatePlayerStat("TotalScore", Gdata ? Gdata->TotalScores : 0);
-}
-
-void UIManager::DelayedFailure() {
-    OnLevelFailedPannelShow();
 }
 
 void UIManager::OnNextLevel() {
@@ -327,7 +354,6 @@ const CallTable* UIManager::Calls() const {
         {"ObjectPannelOKBtnClick", &UIManager::ObjectPannelOKBtnClick},
         {"AddScore", &UIManager::AddScore},
         {"watchRewardedVideo", &UIManager::watchRewardedVideo},
-        {"DelayedFailure", &UIManager::DelayedFailure},
     });
     return &table;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "level/LevelOutcome.h"
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
 #include "platform/core/handle.h"
@@ -43,12 +44,24 @@ class UIManager : public Component {
     Ref<GameObject> TouchValue;     // carries the touch-look pad
     Ref<GameObject> healthBar;      // carries the damage bar's image
     Ref<GameObject> AnimatorImage;  // the overlay of the return to the start
+    Ref<Text> FailReason;           // the failure panel's line saying why
     bool musicStatus = true;
     bool effectStatus = true;
     bool ScaleTimed = false;
 
-    // Outcome and navigation. The first outcome stands: a level already lost is not
-    // completed, nor a level already won failed.
+    // Outcome requests. The first request decides the level's outcome at once, even when its
+    // panel opens only after `wait`; every later request, failure or completion, does nothing
+    // and answers false. A lost level stops the player from the decision on; an open outcome
+    // panel stops the countdown.
+    bool FailLevel(const std::string& reason, OutcomeWait wait = {});
+    bool CompleteLevel(OutcomeWait wait = {});
+    bool OutcomeDecided() const { return outcome_ != Outcome::Open; }
+    bool LevelLost() const { return outcome_ == Outcome::Failed; }
+    // True while the scene's HUD holds the level lost: the player's walk, look and weapon hold
+    // still from a catch or a sighting on, through the wait before the failure panel.
+    static bool PlayerStopped();
+
+    // Completion and failure requests without a wait (the failure with no reason given).
     void OnLevelCompletePannelShow();
     void OnLevelFailedPannelShow();
     void OnNextLevel();
@@ -90,14 +103,20 @@ class UIManager : public Component {
     void OnStart() override;
 
   private:
+    enum class Outcome { Open, Failed, Completed };
+
+    void OpenAfter(OutcomeWait wait, void (UIManager::*open)());
+    Sequence WaitThenOpen(OutcomeWait wait, void (UIManager::*open)());
+    void OpenCompletionPanel();
+    void OpenFailurePanel();
     void CompletionStep();
     void FailureStep();
-    void DelayedFailure();
     Sequence HideMessageLater(Ref<GameObject> line);
 
     // Presses that opened or closed the settings panel; a pop's last step acts only for the
     // latest, so a late opening pop cannot stop the game after the panel was closed.
     int settingPresses_ = 0;
+    Outcome outcome_ = Outcome::Open;
 };
 
 }  // namespace game

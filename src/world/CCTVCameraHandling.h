@@ -8,7 +8,8 @@ namespace game {
 
 // A surveillance camera: its head sweeps back and forth for as long as the level runs, and
 // the first time the player enters its view volume it sounds its alarm for 2 game seconds
-// and reports the sighting through the HUD's `OnCameraCaught`.
+// and reports the sighting through the HUD's `OnCameraCaught`. A level whose outcome is
+// decided is not seen.
 class CCTVCameraHandling : public Component {
   public:
     Ref<GameObject> CameraMovingPart;  // the head that sweeps
@@ -23,8 +24,8 @@ class CCTVCameraHandling : public Component {
 
   protected:
     void OnStart() override { MoveCamera(); }
-    // A body tagged "Player" entering the view volume the first time: the catch. The HUD's
-    // listeners run inside it and may destroy the camera.
+    // A body tagged "Player" entering the view volume the first time, in a level still
+    // undecided: the catch. The HUD's listeners run inside it and may destroy the camera.
     void OnTriggerEnter(Collider& other) override;
 
   private:

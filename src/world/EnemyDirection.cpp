@@ -37,8 +37,11 @@ void EnemyDirection::OnFrame() {
     if (Image* picture = image_.Get())
         if (std::optional<ScreenRect> rect = ScreenRectOf(picture->Owner()))
             halfSize = rect->Size() * 0.5f;
-    MarkerPlacement placed = PlaceMarker(*camera, Owner().Position() + offSet, halfSize,
-                                         UIScreenSize(Owner().GetEngine()));
+    const Vector2 screen = UIScreenSize(Owner().GetEngine());
+    MarkerPlacement placed = PlaceMarker(*camera, Owner().Position() + offSet, halfSize, screen);
+    if (KeepOff)
+        placed.position =
+            KeepPointClear(placed.position, halfSize, {0, 0, screen.x, screen.y}, KeepOff(screen));
     if (!IsIndicatorOffTheScreen) marker->SetActive(placed.depth > 0);
     if (UIRect* rect = marker->GetComponent<UIRect>()) rect->SetScreenPosition(placed.position);
 

@@ -4,6 +4,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/templates.h"
 #include "platform/math/vector.h"
+#include "platform/ui/clear_area.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "state/GameNamespace.h"
@@ -21,6 +22,9 @@ class EnemyDirection : public Component {
     Ref<GameObject> Cam;         // carries the camera that projects the object
     float MaxDist = 0;
     bool IsIndicatorOffTheScreen = false;
+    // The HUD's screen rectangles, which the marker never draws over; empty: the whole
+    // screen is the marker's.
+    engine::ReservedAreas KeepOff;
 
   protected:
     // Makes the marker under the object named "WorldPointCanvas"; without the canvas or the

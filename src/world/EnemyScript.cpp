@@ -26,35 +26,17 @@ constexpr float kContactWait = 2;                // game seconds
 constexpr float kWinWaitAfterDeactivate = 1.5f;  // real seconds
 constexpr float kWinWaitAfterClownDie = 2;       // game seconds
 
-// After `wait`, the outcome on whichever HUD is registered then.
-template <class Wait>
-Sequence OutcomeAfter(Wait wait, void (UIManager::*outcome)()) {
-    co_await wait;
-    if (UIManager* hud = UIManager::Instance.Get()) (hud->*outcome)();
+UIManager* Hud() {
+    return UIManager::Instance.Get();
 }
 
-void StartOnHud(Sequence sequence) {
-    if (UIManager* hud = UIManager::Instance.Get()) hud->StartSequence(std::move(sequence));
+// A level whose outcome is decided is neither caught nor touched any more.
+bool OutcomeDecided() {
+    const UIManager* hud = Hud();
+    return hud && hud->OutcomeDecided();
 }
 
 }  // namespace
-
-Sequence EnemyScript::EndCamAnim() {
-    return OutcomeAfter(RealSeconds(kEndCameraWait), &UIManager::OnLevelFailedPannelShow);
-}
-
-Sequence EnemyScript::Dead() {
-    return OutcomeAfter(Seconds(kContactWait), &UIManager::OnLevelFailedPannelShow);
-}
-
-Sequence EnemyScript::WaitToEnd() {
-    return OutcomeAfter(RealSeconds(kWinWaitAfterDeactivate),
-                        &UIManager::OnLevelCompletePannelShow);
-}
-
-Sequence EnemyScript::clowndie() {
-    return OutcomeAfter(Seconds(kWinWaitAfterClownDie), &UIManager::OnLevelCompletePannelShow);
-}
 
 void EnemyScript::OnCreate() {
     SharedInstanceRule::FirstLiveOneWins(Instance, *this);
@@ -126,6 +108,7 @@ void EnemyScript::WaypointStep() {
 }
 
 void EnemyScript::Catch() {
+    if (OutcomeDecided()) return;
     RearmCry();
     Time::SetScale(kCatchTimeScale);
     if (GamePlayHandler* level = GamePlayHandler::SharedInstance.Get())
@@ -136,7 +119,7 @@ void EnemyScript::Catch() {
     Log::Info("Catched");
     currentState = EnemyStates::Catch;
     if (GameObject* camera = DeadCamera.Get()) camera->SetActive(true);
-    StartOnHud(EndCamAnim());
+    if (UIManager* hud = Hud()) hud->FailLevel(CatchReason, OutcomeWait::Real(kEndCameraWait));
 }
 
 void EnemyScript::RearmCry() {
@@ -163,11 +146,11 @@ void EnemyScript::DeadPlayer() {
 void EnemyScript::DeactivateAll() {
     EnemyAlive = false;
     SetSpeed(0);
-    StartOnHud(WaitToEnd());
+    if (UIManager* hud = Hud()) hud->CompleteLevel(OutcomeWait::Real(kWinWaitAfterDeactivate));
 }
 
 void EnemyScript::ClownDie() {
-    StartOnHud(clowndie());
+    if (UIManager* hud = Hud()) hud->CompleteLevel(OutcomeWait::Game(kWinWaitAfterClownDie));
 }
 
 void EnemyScript::Attack() {
@@ -176,7 +159,7 @@ void EnemyScript::Attack() {
 
 void EnemyScript::OnCollision(const Collision& collision) {
     GameObject* other = collision.object.Get();
-    if (!other || !other->CompareTag("Player")) return;
+    if (!other || !other->CompareTag("Player") || OutcomeDecided()) return;
     Log::Info("pakra gaya");
     if (GameObject* player = objectToChase.Get()) {
         if (GameObject* view = player->Child(0)) view->SetActive(false);
@@ -184,7 +167,7 @@ void EnemyScript::OnCollision(const Collision& collision) {
         if (GameObject* caught = objectToChase ? objectToChase->Child(1) : nullptr)
             caught->SetActive(true);
     }
-    StartOnHud(Dead());
+    if (UIManager* hud = Hud()) hud->FailLevel(CatchReason, OutcomeWait::Game(kContactWait));
 }
 
 float EnemyScript::PlayerDistance() const {

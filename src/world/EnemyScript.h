@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "level/LevelOutcome.h"
 #include "platform/animation/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -14,7 +16,7 @@ namespace game {
 // The creature that hunts the player: it walks the loop of "Way" points, chases the player
 // within 20 units and catches them at 3, which slows the game, hides the HUD, cuts to the
 // end camera and fails the level 4.2 real seconds later. Touching the player fails the level
-// by its own, shorter path.
+// by its own, shorter path. A level whose outcome is decided is neither caught nor touched.
 class EnemyScript : public Component {
   public:
     enum class EnemyStates : int32_t { Patrolling = 0, Chasing = 1, Catch = 2, Idle = 3 };
@@ -33,14 +35,16 @@ class EnemyScript : public Component {
     Ref<GameObject> DeadCamera;
     bool soundCheck = true;  // the chase cry is armed
     EnemyStates currentState = EnemyStates::Patrolling;
+    // What the failure panel says when this creature catches or touches the player.
+    std::string CatchReason = loss::kCaughtByClown;
 
     // Repeating call: while chasing, heads for where the player is now.
     void SetDestination();
     // The creature dies where it stands; a contact with the player still fails the level.
     void DeadPlayer();
-    // Stops the creature; the level completes 1.5 real seconds later.
+    // Stops the creature; the level is won, its panel 1.5 real seconds later.
     void DeactivateAll();
-    // The level completes 2 game seconds later; the creature hunts on meanwhile.
+    // The level is won, its panel 2 game seconds later; the creature hunts on meanwhile.
     void ClownDie();
     void Attack();
     // Animation-event receivers that do nothing.
@@ -57,17 +61,10 @@ class EnemyScript : public Component {
     // The decision step: patrol, chase or catch by the distance to the player.
     void OnFrame() override;
     // A contact with the player switches the player's view off and fails the level 2 game
-    // seconds later, every time, alive or not.
+    // seconds later, alive or not, unless the level's outcome is decided.
     void OnCollision(const Collision& collision) override;
 
   private:
-    // The outcome waits run on the HUD, not on the creature: a level that has been decided
-    // stays decided when the creature is destroyed or switched off before the wait ends.
-    static Sequence EndCamAnim();
-    static Sequence Dead();
-    static Sequence WaitToEnd();
-    static Sequence clowndie();
-
     void Catch();
     void WaypointStep();
     void RearmCry();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/UIManager.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
@@ -43,8 +44,9 @@ void FirstPersonController::OnFrame() {
         if (shown.ActiveSelf() != touchScreen) shown.SetActive(touchScreen);
     }
 
-    // A stopped game (a pause, the settings) holds the player still, view included.
-    if (Time::Scale() == 0) {
+    // A stopped game (a pause, the settings) holds the player still, view included, and so
+    // does a lost level from the catch on.
+    if (Time::Scale() == 0 || UIManager::PlayerStopped()) {
         wish_ = {};
         return;
     }

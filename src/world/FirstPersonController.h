@@ -27,7 +27,8 @@ class FirstPersonController : public Component {
     Vector2 WalkInput() const;
 
   protected:
-    // Reads the keys, the stick and the look axes; nothing while the game is stopped.
+    // Reads the keys, the stick and the look axes; nothing while the game is stopped or the
+    // level is lost.
     void OnFrame() override;
     // Sets the body's level speed to the walk asked for, keeping its fall.
     void OnPhysicsStep() override;

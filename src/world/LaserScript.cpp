@@ -203,7 +203,7 @@ void LaserScript::CountPlanetHit() {
         // full. Only the hit that fills the bar fails the level; later ones do not reopen it.
         float before = damage->FillAmount();
         damage->SetFillAmount(std::min(before + kPlanetHitDamage, 1.0f));
-        if (damage->FillAmount() == 1.0f && before < 1.0f) ui->OnLevelFailedPannelShow();
+        if (damage->FillAmount() == 1.0f && before < 1.0f) ui->FailLevel(loss::kPlanetHits);
     }
     if (GameManager* manager = GameManager::Instance.Get(); manager && manager->Vibration)
         Device::Vibrate();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/UIManager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_rect.h"
 
@@ -25,6 +26,10 @@ void MoveStick::OnDisable() {
 }
 
 void MoveStick::Follow(const PointerEvent& event) {
+    if (UIManager::PlayerStopped()) {
+        Centre();
+        return;
+    }
     auto rect = ScreenRectOf(Owner());
     float radius = rect ? 0.5f * std::min(rect->width, rect->height) : 0;
     if (radius <= 0) return;

@@ -9,7 +9,7 @@ namespace game {
 
 // The on-screen walking stick: a drag that begins on it reads as a direction, up to the
 // stick's own radius from where the press began. It takes the press, so a drag on it neither
-// looks around nor fires.
+// looks around nor fires. A lost level leaves it centred.
 class MoveStick : public Selectable {
   public:
     Ref<GameObject> knob;  // follows the finger, within the stick's rim

@@ -1,6 +1,7 @@
 #include "world/RocketLauncher.h"
 
 #include "audio/PlayEffect.h"
+#include "level/UIManager.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -28,7 +29,7 @@ void RocketLauncher::OnFrame() {
 }
 
 void RocketLauncher::Attack() {
-    if (!IsActiveAndEnabled()) return;
+    if (!IsActiveAndEnabled() || UIManager::PlayerStopped()) return;
     if (RocketEnabled) return;
     GameObject* muzzle = RocketPos.Get();
     if (!muzzle) {

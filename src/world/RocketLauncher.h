@@ -16,9 +16,9 @@ class RocketLauncher : public Component {
     bool RocketEnabled = false;  // cooldown latch: true from a shot until 0.5 seconds later
     float Speed = 0;             // launch speed, world units per second
 
-    // Fires one rocket unless the cooldown latch is set. A launcher that is not active and
-    // enabled (a level that is not being played) does nothing, so one fire button may be
-    // bound to the launchers of every level.
+    // Fires one rocket unless the cooldown latch is set or the level is lost. A launcher that
+    // is not active and enabled (a level that is not being played) does nothing, so one fire
+    // button may be bound to the launchers of every level.
     void Attack();
     // Clears the cooldown latch; called by name 0.5 scaled seconds after a shot.
     void RocketDisabled();

@@ -1,14 +1,18 @@
 #include "world/SwitchLasersScript.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
+#include "level/UIManager.h"
+#include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "state/SharedInstance.h"
 #include "world/LaserScript.h"
 
@@ -61,30 +65,83 @@ bool SwitchLasersScript::CheckTouch(Vector2 screenPoint) const {
 }
 
 void SwitchLasersScript::OnFrame() {
-    if (Input::GetMouseButtonDown(0)) Press(Input::MousePosition());
-    if (Input::GetMouseButton(0)) Hold(Input::MousePosition());
-    if (Input::GetMouseButtonUp(0)) Release();
+    if (UIManager::PlayerStopped()) {
+        undecided_ = false;
+        if (firing_ || AttackingStatus) Release();
+        return;
+    }
+    if (Input::GetMouseButtonDown(0)) Begin(Input::MousePosition());
+    if (Input::GetMouseButton(0)) Keep(Input::MousePosition());
+    if (Input::GetMouseButtonUp(0)) End(Input::MousePosition());
     // The first touch plays by the mouse's rules: a finger held down, moving or still, keeps
     // the beam on the point under it from the frame it lands.
     if (Input::TouchCount() > 0) {
         Touch touch = Input::GetTouch(0);
         switch (touch.phase) {
             case TouchPhase::Began:
-                Press(touch.position);
-                Hold(touch.position);
+                Begin(touch.position);
+                Keep(touch.position);
                 break;
             case TouchPhase::Moved:
             case TouchPhase::Stationary:
-                Hold(touch.position);
+                Keep(touch.position);
                 break;
-            // A finger the system took away ends the press too, or the beam and its loop
-            // would stay on until the next touch.
             case TouchPhase::Ended:
+                End(touch.position);
+                break;
+            // A finger the system took away ends the press without a shot, or the beam and its
+            // loop would stay on until the next touch.
             case TouchPhase::Cancelled:
+                undecided_ = false;
                 Release();
                 break;
         }
     }
+}
+
+void SwitchLasersScript::Begin(Vector2 point) {
+    if (lookDistance <= 0) {
+        Press(point);
+        return;
+    }
+    undecided_ = true;
+    looking_ = false;
+    pressPoint_ = point;
+    pressTime_ = Time::RealTime();
+}
+
+void SwitchLasersScript::Keep(Vector2 point) {
+    if (lookDistance <= 0) {
+        Hold(point);
+        return;
+    }
+    if (looking_) return;
+    if (MovedTooFar(point)) {
+        looking_ = true;
+        undecided_ = false;
+        if (firing_) Release();
+        return;
+    }
+    if (undecided_ && Time::RealTime() - pressTime_ >= stillHold) {
+        undecided_ = false;
+        Press(point);
+    }
+    if (!undecided_) Hold(point);
+}
+
+void SwitchLasersScript::End(Vector2 point) {
+    // A tap: the beam comes on at the point of release and fades from there.
+    if (undecided_ && !MovedTooFar(point)) {
+        Press(point);
+        Hold(point);
+    }
+    undecided_ = false;
+    Release();
+}
+
+bool SwitchLasersScript::MovedTooFar(Vector2 point) const {
+    Vector2 screen = UIScreenSize(Owner().GetEngine());
+    return (point - pressPoint_).Magnitude() > lookDistance * std::min(screen.x, screen.y);
 }
 
 void SwitchLasersScript::Press(Vector2 point) {

@@ -280,6 +280,33 @@ TEST_P(MainMenuScreenshots, MenuAndEachPanelAreReadableAndUncluttered) {
     }
 }
 
+// The settings panel drawn over the menu and over the same menu without its buttons: where
+// the panel's frame lies over them, nothing of them shows through.
+TEST_P(MainMenuScreenshots, APanelHidesTheMenuButtonsBehindItsFrame) {
+    engine.GetScenes().LoadNow(content::kMainMenuScene);
+    Run(0.1);
+    Send("MainMenuHandler", "SettingsButtonClick");
+    Run(2);
+    std::optional<ScreenRect> body = RectOf("SettingPannel/SettingPannelBody");
+    std::optional<ScreenRect> play = RectOf("PlayButton");
+    ASSERT_TRUE(body && play);
+    const ScreenRect behind = body->Intersect(*play);
+    ASSERT_GT(behind.width * behind.height, 1000) << "the play button is not behind the panel";
+    RgbaImage over = renderer->Capture();
+    for (const char* button : {"PlayButton", "LeaderBoardButton", "TutorialButton", "NameText"})
+        if (GameObject* object = engine.Find(std::string("Canvas/") + button))
+            object->SetActive(false);
+    RgbaImage bare = renderer->Capture();
+    int worst = 0;
+    for (int y = int(std::ceil(behind.y)); y < int(behind.y + behind.height); ++y)
+        for (int x = int(std::ceil(behind.x)); x < int(behind.x + behind.width); ++x) {
+            Rgb a = PixelAt(over, x, y), b = PixelAt(bare, x, y);
+            worst =
+                std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_LE(worst, 3) << "the play button shows through the settings panel's frame";
+}
+
 INSTANTIATE_TEST_SUITE_P(Orientations, MainMenuScreenshots,
                          ::testing::Values(Orientation{"landscape", 1280, 720},
                                            Orientation{"portrait", 720, 1280}),

@@ -75,13 +75,25 @@ class HudTest : public ::testing::Test {
         }
         GamePlayHandler::SharedInstance = Ref<GamePlayHandler>(*controller);
 
-        hud = &engine.CreateObject("UIManager").AddComponent<UIManager>();
-        hud->Gdata = data;
-        hud->LevelCompletePannel = Panel("LevelCompletePannel");
-        appearBtns = &hud->LevelCompletePannel->AddComponent<AppearBtnsCounter>();
-        hud->LevelFailedPannel = Panel("LevelFailedPannel");
+        completePanel = Panel("LevelCompletePannel");
+        appearBtns = &completePanel->AddComponent<AppearBtnsCounter>();
+        failedPanel = Panel("LevelFailedPannel");
+        failedAppearBtns = &failedPanel->AddComponent<AppearBtnsCounter>();
+        reason = &engine.CreateObject("FailReason").AddComponent<Text>();
+        hud = &NewHud();
         Select(1, 1);
         engine.Frame(kFrame);
+    }
+
+    // The HUD of a freshly loaded level, on the scene's panels.
+    UIManager& NewHud() {
+        GameObject& object = engine.CreateObject("UIManager");
+        auto& made = object.AddComponent<UIManager>();
+        made.Gdata = data;
+        made.LevelCompletePannel = completePanel;
+        made.LevelFailedPannel = failedPanel;
+        made.FailReason = Ref<Text>(*reason);
+        return made;
     }
 
     // A closed panel: an inactive root whose first child, the popping body, rests at 0.
@@ -99,8 +111,15 @@ class HudTest : public ::testing::Test {
     }
     GameObject& HudRoot(int mode) { return *controller->vUi[static_cast<size_t>(mode - 1)]; }
 
-    // Back to a level in play: both panels closed, every HUD root shown, time at 1.
+    // Back to a level in play, as a reload leaves it: a new HUD with nothing decided, both
+    // panels closed, every HUD root shown, time at 1.
     void ClosePanels() {
+        engine.DestroyImmediate(hud->Owner());
+        hud = &NewHud();
+        engine.Frame(kFrame);
+        appearBtns->calls = 0;
+        failedAppearBtns->calls = 0;
+        reason->text = "";
         for (const Ref<GameObject>& panel : {hud->LevelCompletePannel, hud->LevelFailedPannel}) {
             panel->SetActive(false);
             panel->Child(0)->SetLocalScale({0, 0, 0});
@@ -130,7 +149,11 @@ class HudTest : public ::testing::Test {
     GameManager* manager = nullptr;
     GamePlayHandler* controller = nullptr;
     UIManager* hud = nullptr;
+    Ref<GameObject> completePanel;
+    Ref<GameObject> failedPanel;
     AppearBtnsCounter* appearBtns = nullptr;
+    AppearBtnsCounter* failedAppearBtns = nullptr;
+    Text* reason = nullptr;
 };
 
 }  // namespace
@@ -176,27 +199,6 @@ TEST_F(HudTest, CompletionRaisesOnlyTheSelectedModesCounterOnceThePanelHasPopped
         EXPECT_EQ(data->LevelMode2, c.levelMode2After);
         // Saved after the counter was raised.
         EXPECT_EQ(Prefs::GetString("GameData"), json::ToJson(*data));
-        EXPECT_EQ(BodyScale(hud->LevelCompletePannel), 1);
-    }
-}
-
-TEST_F(HudTest, EachCompletionRequestRunsTheWholeCompletionStepAgain) {
-    Select(1, 5);
-    // The second request comes after the first pop has ended, or while it still runs.
-    for (double gap : {0.5, 0.125}) {
-        SCOPED_TRACE(gap);
-        ClosePanels();
-        appearBtns->calls = 0;
-        data->LevelCompleted = 0;
-        hud->OnLevelCompletePannelShow();
-        Run(gap);
-        // A record replaced meanwhile (by a reload, say) is raised again.
-        data->LevelCompleted = 2;
-        hud->OnLevelCompletePannelShow();
-        Run(1);
-        EXPECT_EQ(log.Count("LEVEL COMPLETE"), 2);
-        EXPECT_EQ(appearBtns->calls, 2);
-        EXPECT_EQ(data->LevelCompleted, 5);
         EXPECT_EQ(BodyScale(hud->LevelCompletePannel), 1);
     }
 }
@@ -394,32 +396,51 @@ TEST_F(HudTest, SlowMotionSwitchAfterPauseAndResumeTurnsSlowMotionOffFirst) {
     EXPECT_TRUE(hud->ScaleTimed);
 }
 
-TEST_F(HudTest, TheFirstOutcomeStandsAgainstALateRequestForTheOther) {
+// The first request decides, also while its panel waits; whatever comes later, of either
+// kind, opens nothing, logs nothing, sends no statistic and asks for no interstitial.
+TEST_F(HudTest, EveryOutcomeRequestAfterTheFirstDoesNothing) {
+    using Request = std::function<void(UIManager&)>;
+    const Request complete = [](UIManager& h) { h.OnLevelCompletePannelShow(); };
+    const Request fail = [](UIManager& h) { h.OnLevelFailedPannelShow(); };
+    const Request camera = [](UIManager& h) { h.OnCameraCaught.Invoke(); };
+    const Request timeUp = [](UIManager& h) { h.OnTimesUp.Invoke(); };
+    const Request caught = [](UIManager& h) {
+        h.FailLevel("Caught by the clown", OutcomeWait::Real(4.2f));
+    };
+    const Request shapesDone = [](UIManager& h) { h.CompleteLevel(OutcomeWait::Game(3)); };
     struct Case {
         const char* name;
-        void (UIManager::*first)();
-        void (UIManager::*late)();
-        Ref<GameObject> UIManager::*stays;
-        Ref<GameObject> UIManager::*staysClosed;
+        Request first;
+        double gap;  // seconds between the two requests
+        Request late;
+        bool won;
+        const char* reason;
     };
     const Case cases[] = {
-        {"won, then a late failure", &UIManager::OnLevelCompletePannelShow,
-         &UIManager::OnLevelFailedPannelShow, &UIManager::LevelCompletePannel,
-         &UIManager::LevelFailedPannel},
-        {"lost, then a late completion", &UIManager::OnLevelFailedPannelShow,
-         &UIManager::OnLevelCompletePannelShow, &UIManager::LevelFailedPannel,
-         &UIManager::LevelCompletePannel},
+        {"two completions, the second while the first pops", complete, 0.125, complete, true, ""},
+        {"two completions, the second after the pop", complete, 0.5, complete, true, ""},
+        {"won, then a failure", complete, 1, fail, true, ""},
+        {"lost, then a completion", timeUp, 1, complete, false, "Time is up"},
+        {"two cameras", camera, 0.5, camera, false, "A camera saw you"},
+        {"a camera, then time-up while it waits", camera, 0.5, timeUp, false, "A camera saw you"},
+        {"a catch, then a completion while it waits", caught, 1, complete, false,
+         "Caught by the clown"},
+        {"a catch, then a camera while it waits", caught, 1, camera, false, "Caught by the clown"},
+        {"the shapes won, then a camera while they wait", shapesDone, 1, camera, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClosePanels();
-        std::invoke(c.first, hud);
-        Run(1);
-        std::invoke(c.late, hud);
-        Run(1);
-        EXPECT_TRUE((hud->*c.stays)->ActiveSelf());
-        EXPECT_FALSE((hud->*c.staysClosed)->ActiveSelf());
-        EXPECT_EQ(log.Count("LEVEL COMPLETE") + log.Count("LEVEL Failked"), 1);
+        c.first(*hud);
+        Run(c.gap);
+        c.late(*hud);
+        Run(8);
+        EXPECT_EQ(hud->LevelCompletePannel->ActiveSelf(), c.won);
+        EXPECT_EQ(hud->LevelFailedPannel->ActiveSelf(), !c.won);
+        EXPECT_EQ(log.Count("LEVEL COMPLETE"), c.won ? 1 : 0);
+        EXPECT_EQ(log.Count("LEVEL Failked"), c.won ? 0 : 1);
+        EXPECT_EQ(appearBtns->calls + failedAppearBtns->calls, 1) << "one interstitial request";
+        EXPECT_EQ(reason->text, c.reason);
     }
 }
 
@@ -433,11 +454,11 @@ TEST_F(HudTest, CountdownNeverRunsOutOnceEitherOutcomePanelHasOpened) {
         {"failure", &UIManager::OnLevelFailedPannelShow},
     };
     int timesUp = 0;
-    hud->OnTimesUp.AddListener([&] { ++timesUp; });
     controller->GameModes[0].GameLevel[0].Time = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClosePanels();
+        hud->OnTimesUp.AddListener([&] { ++timesUp; });
         Select(1, 1);
         GameObject& countdown = engine.CreateObject("TimeHandler");
         auto& timer = countdown.AddComponent<TimerScript>();

@@ -19,6 +19,12 @@ class LevelController : public ::testing::Test {
     void SetUp() override {
         engine.SetService<PrefsStore>(std::make_unique<MemoryPrefsStore>());
         manager = &engine.CreateObject("GameManager").AddComponent<GameManager>();
+        NewHud();
+    }
+
+    // The HUD of a freshly loaded level, with nothing decided.
+    void NewHud() {
+        if (hud) engine.DestroyImmediate(hud->Owner());
         GameObject& hudObject = engine.CreateObject("HUD");
         hud = &hudObject.AddComponent<UIManager>();
         hud->LevelCompletePannel = Panel("LevelCompletePannel");
@@ -113,6 +119,7 @@ TEST_F(LevelController, TargetReportsCountDownBelowZeroAndEachCompletes) {
         SCOPED_TRACE("mode " + std::to_string(k.mode) + ", " + std::to_string(k.reports) +
                      " reports");
         log.Clear();
+        NewHud();
         GamePlayHandler& c = Start(k.mode, 1);
         for (int i = 0; i < k.reports; ++i) c.OnSingleEnemyDead();
         EXPECT_EQ(c.TotalLevelEnemies, k.totalAfter);
@@ -122,7 +129,6 @@ TEST_F(LevelController, TargetReportsCountDownBelowZeroAndEachCompletes) {
         if (k.mode == 2) {
             EXPECT_EQ(c.TargetEnemies->text, std::to_string(k.totalAfter));
         }
-        hud->LevelCompletePannel->SetActive(false);
         engine.DestroyImmediate(c.Owner());
     }
 }

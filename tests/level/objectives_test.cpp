@@ -132,9 +132,10 @@ TEST(ShapeGoal, CompletesOnceThreeGameSecondsAfterAtMostOneShapeIsLeft) {
             shapes[i]->SetActive(false);
         s.Run(2.9);
         EXPECT_EQ(goal.MeshesCount, c.left);
-        EXPECT_FALSE(goal.Complete);
+        EXPECT_EQ(goal.Complete, c.completes) << "decided at once";
+        EXPECT_FALSE(s.hud->LevelCompletePannel->ActiveSelf());
         s.Run(0.25);
-        EXPECT_EQ(goal.Complete, c.completes);
+        EXPECT_EQ(s.hud->LevelCompletePannel->ActiveSelf(), c.completes);
         s.Run(10);
         EXPECT_EQ(log.Count("level Complete"), c.completes ? 1 : 0);
         EXPECT_EQ(log.Count("LEVEL COMPLETE"), c.completes ? 1 : 0);  // the HUD's step, once
@@ -170,16 +171,18 @@ TEST(Pause, FreezesCountdownTypingAndShapeWaitWhileTheHintArrowMoves) {
     s.Run(10);
     EXPECT_EQ(timer.text->text, shown);
     EXPECT_EQ(objective._text->text, typed);
-    EXPECT_FALSE(goal.Complete);
+    EXPECT_TRUE(goal.Complete) << "the shapes decided the level before the pause";
+    GameObject& completePanel = *s.hud->LevelCompletePannel;
+    EXPECT_FALSE(completePanel.ActiveSelf());
     for (size_t i = 1; i < arrowHeights.size(); ++i)
         EXPECT_NE(arrowHeights[i], arrowHeights[i - 1]) << i;
 
     s.SetScale(1);
     s.Run(0.75);
-    EXPECT_FALSE(goal.Complete);
+    EXPECT_FALSE(completePanel.ActiveSelf());
     EXPECT_GT(objective._text->text.size(), typed.size());
     EXPECT_NE(timer.text->text, shown);
     s.Run(2);
-    EXPECT_TRUE(goal.Complete);
+    EXPECT_TRUE(completePanel.ActiveSelf());
     EXPECT_EQ(s.timesUp, 0);
 }

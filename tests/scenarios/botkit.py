@@ -179,11 +179,17 @@ class Widgets:
         return None
 
 
+# An ad's buttons take presses once they have been on screen this long (real seconds).
+AD_BUTTON_WAKE_UP = 0.5
+
+
 def close_ad(game, video_seconds=6):
-    """Closes the full-screen test ad that is up, as a player does: an interstitial at once, a
-    video once it has played to its end. Returns whether one was up."""
+    """Closes the full-screen test ad that is up, if one is, as a player does: an interstitial
+    once its close button takes presses, a video once it has played to its end (with the
+    interstitial cap most screen changes bring none). Returns whether one was up."""
     up = {o["path"] for o in game.dump()["objects"] if o["active"]}
-    for show, wait in (("AdOverlay/AdInterstitial", 0), ("AdOverlay/AdRewardedVideo", video_seconds)):
+    for show, wait in (("AdOverlay/AdInterstitial", AD_BUTTON_WAKE_UP + 0.1),
+                       ("AdOverlay/AdRewardedVideo", video_seconds)):
         if show in up:
             game.send("wait %g" % wait, "click %s/CloseButton" % show, "wait 0.2")
             return True

@@ -26,7 +26,7 @@ def never(scene):
 
 OPEN_LEVEL = ["wait 0.5", "click ObjectiveOkButton", "wait 0.5"]
 # Once the pause panel's buttons are in, an interstitial comes over it: the player closes it.
-PAUSE = OPEN_LEVEL + ["click PauseButton", "wait 1.5", "expect-timescale 0",
+PAUSE = OPEN_LEVEL + ["click PauseButton", "wait 1.5", "expect-timescale 0", "wait 0.5",
                       "click AdOverlay/AdInterstitial/CloseButton", "wait 0.2"]
 
 # (from, start options, trigger, to, checks once there)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/PatrolCatch.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "stealth_scene.h"
@@ -49,7 +50,7 @@ struct WatchedLevel : StealthScene {
 
 }  // namespace
 
-TEST(CCTVCameraTest, ACameraCatchesThePlayerOnceAndASecondCameraStillCatches) {
+TEST(CCTVCameraTest, ACameraCatchesThePlayerOnceAndASecondCameraSeesNothingOfALostLevel) {
     struct Entry {
         const char* what;
         bool player;  // else a crate
@@ -61,11 +62,11 @@ TEST(CCTVCameraTest, ACameraCatchesThePlayerOnceAndASecondCameraStillCatches) {
         {"the player in view of the first", true, 1, 1},
         {"the player out again", true, 0, 1},
         {"the player back in view of the first", true, 1, 1},
-        {"the player in view of the second", true, 2, 2},
+        {"the player in view of the second", true, 2, 1},
     };
     WatchedLevel level;
     CCTVCameraHandling& first = level.AddCamera("CCTV1", {0, 0, 0});
-    level.AddCamera("CCTV2", {20, 0, 0});
+    CCTVCameraHandling& second = level.AddCamera("CCTV2", {20, 0, 0});
     GameObject& crate = level.engine.CreateObject("Crate");
     crate.SetPosition({-10, 0, 10});
     crate.AddComponent<Rigidbody>().SetUseGravity(false);
@@ -82,10 +83,13 @@ TEST(CCTVCameraTest, ACameraCatchesThePlayerOnceAndASecondCameraStillCatches) {
             EXPECT_TRUE(level.hudRoot->ActiveSelf());
         }
     }
-    // The first sighting fails the level; the HUD hid at once.
+    // The first sighting fails the level, once; the HUD hid at once.
     EXPECT_FALSE(level.hudRoot->ActiveSelf());
-    level.Run(2);
+    EXPECT_FALSE(WatchedLevel::Alarm(second).Enabled());
+    level.Run(3);
     EXPECT_TRUE(level.FailedOpen());
+    EXPECT_EQ(level.log.Count("LEVEL Failked"), 1);
+    EXPECT_EQ(level.reason->text, "A camera saw you");
 }
 
 TEST(CCTVCameraTest, AlarmSoundsForTwoGameSecondsAndOnWhileTimeStandsStill) {
@@ -165,5 +169,60 @@ TEST(CCTVCameraTest, ACatchWhoseListenerTakesTheCameraAwayEndsQuietly) {
         EXPECT_EQ(level.log.Count("CaughtByCamera"), 1);
         EXPECT_FALSE(level.mixer->IsClipPlaying("Alarm"));
         EXPECT_EQ(level.log.Count(LogLevel::Error, ""), 0);
+    }
+}
+
+// A camera and a creature in one level: whichever catches first decides the level lost, for
+// its own reason; the other finds the level lost and does nothing.
+TEST(CCTVCameraTest, ACatchAndASightingFailTheLevelOnceForWhicheverCameFirst) {
+    struct Case {
+        const char* name;
+        bool cameraFirst;
+        bool ghost;  // the patrolling creature's catch, else the chasing one's
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the clown, then a camera", false, false, "Caught by the clown"},
+        {"a camera, then the clown", true, false, "A camera saw you"},
+        {"the ghost, then a camera", false, true, "Caught by the ghost"},
+        {"a camera, then the ghost", true, true, "A camera saw you"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedLevel level;
+        level.player->SetPosition({40, 0, 0});
+        level.Frames(2);
+        level.AddCamera("CCTV", {20, 0, 0});
+        EnemeyMovement* ghost = nullptr;
+        if (c.ghost) {
+            GameObject& object = level.engine.CreateObject("Ghost");
+            ghost = &object.AddComponent<EnemeyMovement>();
+            ghost->isalive = false;
+            auto& catcher = object.AddComponent<content::PatrolCatch>();
+            catcher.Ghost = Ref<EnemeyMovement>(*ghost);
+        } else {
+            level.AddWay({-10, 0, 2});
+            level.AddHunter({-10, 0, 2}, level.player);
+        }
+        auto creatureCatches = [&] {
+            if (ghost)
+                ghost->PlayerCapture = true;  // its mark at 3 units
+            else
+                level.player->SetPosition({-10, 0, 0});
+            level.Frames(4);
+        };
+        if (c.cameraFirst) {
+            level.Enter(*level.player, {20, 0, 0});
+            creatureCatches();
+        } else {
+            creatureCatches();
+            level.Enter(*level.player, {20, 0, 0});
+        }
+        level.Run(6);
+        EXPECT_EQ(level.log.Count("CaughtByCamera"), c.cameraFirst ? 1 : 0);
+        EXPECT_EQ(level.log.Count("Catched") + level.log.Count("Caught by the ghost"),
+                  c.cameraFirst ? 0 : 1);
+        EXPECT_EQ(level.log.Count("LEVEL Failked"), 1);
+        EXPECT_EQ(level.reason->text, c.reason);
     }
 }

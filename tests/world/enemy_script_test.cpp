@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ TEST(EnemyScriptTest, ChasesWithinTwentyUnitsAndCatchesAtThreeOrCloser) {
     }
 }
 
-TEST(EnemyScriptTest, CatchesOncePerCreatureAndNeverPatrolsAgain) {
+TEST(EnemyScriptTest, CatchesOncePerCreatureNeverPatrolsAgainAndASecondOneFindsTheLevelLost) {
     StandingHunter scene(2);
     scene.Frames(1);
     ASSERT_TRUE(scene.hunter->PlayerCaptured);
@@ -77,11 +78,11 @@ TEST(EnemyScriptTest, CatchesOncePerCreatureAndNeverPatrolsAgain) {
     EXPECT_GT(scene.hunter->Owner().Position().x, 0.5f);
     EXPECT_EQ(scene.log.Count("Catched"), 1);
 
-    // A second creature of the same level catches on its own.
+    // A second creature of the same level reaches a player already caught: nothing more.
     EnemyScript& second = scene.AddHunter({23, 0, 0}, scene.player);
     scene.Frames(1);
-    EXPECT_TRUE(second.PlayerCaptured);
-    EXPECT_EQ(scene.log.Count("Catched"), 2);
+    EXPECT_FALSE(second.PlayerCaptured);
+    EXPECT_EQ(scene.log.Count("Catched"), 1);
     EXPECT_EQ(EnemyScript::Instance.Get(), scene.hunter) << "the first creature stays shared";
 }
 
@@ -143,30 +144,61 @@ TEST(EnemyScriptTest, EachFailureWaitRunsOnItsOwnClock) {
     }
 }
 
-TEST(EnemyScriptTest, EveryContactWithThePlayerStartsItsOwnFailureAndOthersStartNone) {
-    StandingHunter scene(1.2f);
+TEST(EnemyScriptTest, ACrateTouchingTheCreatureIsNoContact) {
+    StandingHunter scene(10);
     scene.hunter->DeadPlayer();
     GameObject& crate = scene.engine.CreateObject("Crate");
     crate.SetPosition({0, 0, -1.2f});
     crate.AddComponent<Rigidbody>().SetUseGravity(false);
     crate.AddComponent<SphereCollider>().SetCenter({0, 0.9f, 0});
     crate.GetComponent<Rigidbody>()->SetVelocity({0, 0, 2});
-    scene.Run(0.5);
-    EXPECT_EQ(scene.log.Count("pakra gaya"), 0) << "a crate is not the player";
-
-    // Two separate touches: two failure requests, each two game seconds after its touch.
-    Rigidbody& body = *scene.player->GetComponent<Rigidbody>();
-    for (int touch = 1; touch <= 2; ++touch) {
-        scene.PlayerAt(1.2f);
-        body.SetVelocity({-2, 0, 0});
-        ASSERT_GE(scene.RealSecondsUntil([&] { return scene.log.Count("pakra gaya") == touch; }, 2),
-                  0);
-        scene.PlayerAt(10);
-        body.SetVelocity({});
-        scene.Run(0.25);
-    }
     scene.Run(3);
-    EXPECT_EQ(scene.log.Count("LEVEL Failked"), 2);
+    EXPECT_EQ(scene.log.Count("pakra gaya"), 0);
+    EXPECT_FALSE(scene.FailedOpen());
+}
+
+// The first catch or contact decides the level lost; the creature keeps touching the player
+// for half a minute and nothing of it fails the level again.
+TEST(EnemyScriptTest, CatchThenContactsForThirtySecondsFailTheLevelOnce) {
+    struct Case {
+        const char* name;
+        bool alive;  // a live creature catches first, then runs into the player
+        int contactsLogged;
+    };
+    const Case cases[] = {
+        {"a catch, then the creature runs into the player", true, 0},
+        {"a dead creature touched again and again", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandingHunter scene(c.alive ? 2.5f : 1.2f);
+        if (!c.alive) scene.hunter->DeadPlayer();
+        Rigidbody& body = *scene.player->GetComponent<Rigidbody>();
+        for (int touch = 0; touch < 60; ++touch) {
+            // Towards the creature, then back off: a touch every half second when it is dead.
+            scene.PlayerAt(c.alive ? 1.0f : 1.2f);
+            body.SetVelocity({-2, 0, 0});
+            scene.Run(0.25);
+            if (!c.alive) {
+                scene.PlayerAt(10);
+                body.SetVelocity({});
+            }
+            scene.Run(0.25);
+        }
+        EXPECT_EQ(scene.log.Count("Catched"), c.alive ? 1 : 0);
+        EXPECT_EQ(scene.log.Count("pakra gaya"), c.contactsLogged);
+        EXPECT_EQ(scene.log.Count("LEVEL Failked"), 1);
+        EXPECT_TRUE(scene.FailedOpen());
+        EXPECT_EQ(scene.reason->text, "Caught by the clown");
+    }
+}
+
+TEST(EnemyScriptTest, TheFailurePanelNamesTheCreatureByItsCatchReasonNotItsName) {
+    StandingHunter scene(2);
+    scene.hunter->Owner().SetName("Clown");
+    scene.hunter->CatchReason = "Caught by the ghost";
+    scene.Run(5);
+    EXPECT_EQ(scene.reason->text, "Caught by the ghost");
 }
 
 TEST(EnemyScriptTest, WinningOperationsCompleteTheLevelOnTheirOwnClocks) {
@@ -200,14 +232,21 @@ TEST(EnemyScriptTest, WinningOperationsCompleteTheLevelOnTheirOwnClocks) {
     }
 }
 
-TEST(EnemyScriptTest, ALevelWonByTheTrapStaysWonWhenTheCreatureCatchesThePlayerMeanwhile) {
+TEST(EnemyScriptTest, ALevelWonByTheTrapIsNotCaughtWhileItsWinWaits) {
     StandingHunter scene(8);
     scene.Frames(1);
     scene.hunter->ClownDie();
-    // It hunts on: the catch comes before the win, its failure wait ends after it.
-    ASSERT_GE(scene.RealSecondsUntil([&] { return scene.hunter->PlayerCaptured; }, 3), 0);
-    ASSERT_GE(scene.RealSecondsUntil([&] { return scene.CompleteOpen(); }, 5), 0);
-    scene.Run(8);
+    // It hunts on and reaches the player during the win's wait: no catch, no contact.
+    float closest = 100;
+    for (int frame = 0; frame < 8 * 64; ++frame) {
+        scene.Frames(1);
+        closest =
+            std::min(closest, Distance(scene.hunter->Owner().Position(), scene.player->Position()));
+    }
+    EXPECT_LT(closest, 3.0f);
+    EXPECT_FALSE(scene.hunter->PlayerCaptured);
+    EXPECT_EQ(scene.log.Count("Catched"), 0);
+    EXPECT_EQ(scene.log.Count("pakra gaya"), 0);
     EXPECT_FALSE(scene.FailedOpen());
     EXPECT_EQ(scene.log.Count("LEVEL Failked"), 0);
     EXPECT_EQ(scene.log.Count("LEVEL COMPLETE"), 1);

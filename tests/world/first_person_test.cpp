@@ -92,16 +92,41 @@ TEST(FirstPerson, TheLookAxesTurnThePlayerAndTiltItsViewWithinTheLimit) {
     EXPECT_NEAR(s.eye->LocalEulerAngles().x, 360 - s.walk->pitchLimit, 0.5f);
 }
 
-TEST(FirstPerson, AStoppedGameHoldsThePlayerAndItsViewStill) {
-    WalkScene s;
-    Time::SetScale(0);
-    Vector3 start = s.player->Position();
-    s.input.Feed(InputEvent::Axis("Mouse X", 1.0f, 0.5f));
-    s.Hold("w", 0.5);
-    EXPECT_NEAR(s.player->EulerAngles().y, 0, 1e-3f);
-    Time::SetScale(1);
-    s.Frames(2);
-    EXPECT_LT((s.player->Position() - start).Magnitude(), 0.01f);
+// Keys, the look axes and the stick all go unheard while the game stands still, and from a
+// catch on, through the wait before the failure panel.
+TEST(FirstPerson, AStoppedGameOrACatchHoldsThePlayerAndItsViewStill) {
+    for (bool caught : {false, true}) {
+        SCOPED_TRACE(caught ? "caught" : "time stopped");
+        WalkScene s;
+        s.input.SetTouchSupported(true);
+        s.Frames(2);
+        auto* stick = s.player->GetComponentInChildren<MoveStick>();
+        ASSERT_NE(stick, nullptr);
+        if (caught)
+            s.hud->FailLevel("Caught by the clown", OutcomeWait::Real(4.2f));
+        else
+            Time::SetScale(0);
+        Vector3 start = s.player->Position();
+        s.input.Feed(InputEvent::Axis("Mouse X", 1.0f, 0.5f));
+        s.input.Feed(InputEvent::Axis("Mouse Y", 1.0f, 0.5f));
+        s.Hold("w", 0.5);
+        auto rect = ScreenRectOf(stick->Owner());
+        ASSERT_TRUE(rect.has_value());
+        s.input.Feed(InputEvent::TouchBegin(2, rect->Center()));
+        s.Frames(1);
+        s.input.Feed(InputEvent::TouchMove(2, rect->Center() + Vector2{0, rect->height}));
+        s.Run(0.5);
+        EXPECT_NEAR(s.player->EulerAngles().y, 0, 1e-3f);
+        EXPECT_NEAR(s.eye->LocalEulerAngles().x, 0, 1e-3f);
+        if (caught) {
+            EXPECT_EQ(stick->Value(), Vector2{}) << "the knob stays centred";
+        }
+        s.input.Feed(InputEvent::TouchEnd(2, rect->Center()));
+        s.Frames(1);
+        Time::SetScale(1);
+        s.Frames(2);
+        EXPECT_LT((s.player->Position() - start).Magnitude(), 0.01f);
+    }
 }
 
 TEST(FirstPerson, TheStickShowsOnATouchScreenAndADragOnItWalks) {

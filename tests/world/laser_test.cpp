@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/canvas.h"
 #include "world/LaserScript.h"
 #include "world/SwitchLasersScript.h"
 
@@ -120,9 +122,11 @@ TEST(LaserDamage, ASteadyBeamCountsOncePerLatchAndTheTenthHitFillsTheBarExactlyA
     EXPECT_EQ(fills[9], 1.0f);
     EXPECT_FALSE(failedBeforeTenth);
     EXPECT_TRUE(s.FailurePanelOpen());
-    // The beam stays on the planet for another eight seconds; the full bar fails only once.
+    // The press stays on the planet for another eight seconds; the full bar fails only once,
+    // and the lost level has let the laser go.
     EXPECT_EQ(s.log.Count("LEVEL Failked"), 1);
-    EXPECT_TRUE(s.trigger->status);
+    EXPECT_FALSE(s.trigger->status);
+    EXPECT_FALSE(s.BeamShown());
 }
 
 TEST(LaserDamage, PlanetHitsWithinTheLatchOfACountedHitAreNotCounted) {
@@ -384,4 +388,95 @@ TEST(LaserTrigger, ATouchTapRemovesItsShapeAndACancelledTouchEndsTheBeamAndTheSo
     EXPECT_FALSE(s.LaserSounds());
     s.Run(2 * kDisableDelay);
     EXPECT_FALSE(s.BeamShown());
+}
+
+namespace {
+// Remembers whether the beam showed in any frame.
+class BeamWatch : public Component {
+  public:
+    const LineRenderer* strand = nullptr;
+    bool seen = false;
+
+  protected:
+    void OnFrame() override { seen = seen || strand->Enabled(); }
+};
+}  // namespace
+
+// On foot a press is a look or a shot, with the mouse and a finger alike: one that moves more
+// than 2% of the screen's shorter side never fires, one that stays put fires where it is.
+TEST(LaserOnFoot, ADragLooksWithoutFiringAndAStillPressShoots) {
+    struct Case {
+        const char* gesture;
+        void (*play)(Pointer&, Vector2 shape, Vector2 bare, float step);
+        float fill;
+        bool shapeBurnt;
+        bool beamEverShown;
+    };
+    const Case cases[] = {
+        {"a drag that begins on bare ground",
+         [](Pointer& p, Vector2, Vector2 bare, float step) {
+             p.Press(bare);
+             for (int i = 1; i <= 6; ++i) p.MoveTo(bare + Vector2{step * static_cast<float>(i), 0});
+             p.s.Run(0.3);
+             p.Release(bare + Vector2{step * 6, 0});
+         },
+         0, false, false},
+        {"a drag that begins on a shape",
+         [](Pointer& p, Vector2 shape, Vector2, float step) {
+             p.Press(shape);
+             for (int i = 1; i <= 6; ++i)
+                 p.MoveTo(shape + Vector2{0, step * static_cast<float>(i)});
+             p.Release(shape + Vector2{0, step * 6});
+         },
+         0, false, false},
+        {"a press held still on a shape",
+         [](Pointer& p, Vector2 shape, Vector2, float) {
+             p.Press(shape);
+             p.s.Run(0.3);
+             p.Release(shape);
+         },
+         0, true, true},
+        {"a quick still tap on a shape",
+         [](Pointer& p, Vector2 shape, Vector2, float) {
+             p.Press(shape);
+             p.Release(shape);
+         },
+         0, true, true},
+        {"a press held still on bare ground",
+         [](Pointer& p, Vector2, Vector2 bare, float) {
+             p.Press(bare);
+             p.s.Run(0.3);
+             p.Release(bare);
+         },
+         0.1f, false, true},
+        {"a shot on a shape, then dragged over bare ground",
+         [](Pointer& p, Vector2 shape, Vector2 bare, float) {
+             p.Press(shape);
+             p.s.Run(0.3);
+             p.MoveTo(bare);
+             p.s.Run(0.5);
+             p.Release(bare);
+         },
+         0, true, true},
+    };
+    for (bool touch : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(touch ? "touch: " : "mouse: ") + c.gesture);
+            LaserLevel s;
+            s.trigger->lookDistance = 0.02f;
+            GameObject& shape = s.Box("Shape1", "shape");
+            Vector2 screen = UIScreenSize(s.engine);
+            float step = 0.01f * std::min(screen.x, screen.y);  // six steps pass the 2%
+            auto& watch = s.engine.CreateObject("BeamWatch").AddComponent<BeamWatch>();
+            watch.strand = s.strands.front();
+            Pointer pointer{touch, s};
+            c.play(pointer, s.ScreenPoint(shape.Position()), s.ScreenPoint({1.2f, 0, 10}), step);
+            s.Run(2 * kDisableDelay);
+            EXPECT_EQ(s.bar->FillAmount(), c.fill);
+            EXPECT_EQ(!shape.ActiveSelf(), c.shapeBurnt);
+            EXPECT_EQ(watch.seen, c.beamEverShown);
+            EXPECT_FALSE(s.BeamShown());
+            EXPECT_FALSE(s.LaserSounds());
+        }
+    }
 }

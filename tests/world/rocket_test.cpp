@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "level/GamePlayHandler.h"
+#include "level/UIManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -131,11 +132,22 @@ TEST_F(LauncherTest, SpaceAndEnterFireAsTheFireButtonDoesUnlessAPanelIsOpen) {
     }
 }
 
-TEST_F(LauncherTest, ALauncherOutsideThePlayedLevelDoesNotFire) {
-    launcher->Owner().SetActive(false);
-    launcher->Attack();
-    EXPECT_EQ(LiveRootsNamed(engine, "TestRocket"), 0);
-    EXPECT_FALSE(launcher->RocketEnabled);
+TEST_F(LauncherTest, ALauncherOutsideThePlayedLevelOrInALostOneDoesNotFire) {
+    for (bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "the level lost" : "another level's launcher");
+        UIManager::Instance.Reset();
+        GameObject& hudObject = engine.CreateObject("UIManager");
+        UIManager& hud = hudObject.AddComponent<UIManager>();
+        if (lost)
+            hud.FailLevel("Caught by the clown", OutcomeWait::Real(4.2f));
+        else
+            launcher->Owner().SetActive(false);
+        launcher->Attack();
+        EXPECT_EQ(LiveRootsNamed(engine, "TestRocket"), 0);
+        EXPECT_FALSE(launcher->RocketEnabled);
+        launcher->Owner().SetActive(true);
+        engine.DestroyImmediate(hudObject);
+    }
 }
 
 TEST(ImpactTest, ARocketOnAPlaneCountsOneAndDestroysItOnAWallCountsNothing) {

@@ -21,6 +21,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/render/camera.h"
+#include "platform/ui/text.h"
 #include "state/GameManager.h"
 #include "state/Singleton.h"
 #include "world/EnemeyMovement.h"
@@ -44,6 +45,7 @@ struct StealthScene {
     NullMixer* mixer = nullptr;
     UIManager* hud = nullptr;
     GameObject* hudRoot = nullptr;
+    Text* reason = nullptr;  // the failure panel's line saying why
 
     explicit StealthScene(bool withFloor = true) {
         Singleton<SoundManager>::ResetForNewRun();
@@ -67,6 +69,8 @@ struct StealthScene {
         hud = &engine.CreateObject("UIManager").AddComponent<UIManager>();
         hud->LevelCompletePannel = Ref<GameObject>(Panel("LevelCompletePannel"));
         hud->LevelFailedPannel = Ref<GameObject>(Panel("LevelFailedPannel"));
+        reason = &engine.CreateObject("FailReason").AddComponent<Text>();
+        hud->FailReason = Ref<Text>(*reason);
         hudRoot = &engine.CreateObject("vUi1");
         GameObject& holder = engine.CreateObject("GamePlayHandler");
         holder.SetActive(false);  // only its HUD roots are read

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/ads/ad_overlay.h"
+#include "platform/ads/interstitial_cap.h"
 #include "platform/core/clock.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -11,7 +12,7 @@
 namespace engine {
 
 bool AdLoad::Done(const Clock& clock) const {
-    return clock.FrameCount() > startFrame && clock.RealTime() >= readyAt;
+    return clock.FrameCount() > startFrame && clock.DeviceTime() >= readyAt;
 }
 
 AdNetworkCore::AdNetworkCore(Engine& engine, AdTestConfig config, std::string name)
@@ -19,10 +20,16 @@ AdNetworkCore::AdNetworkCore(Engine& engine, AdTestConfig config, std::string na
       clock_(engine.GetClock()),
       config_(std::move(config)),
       name_(std::move(name)),
-      fill_(config_.seed) {}
+      fill_(config_.seed) {
+    engine.System<InterstitialCap>();
+}
+
+bool AdNetworkCore::InterstitialCapped() const {
+    return engine_.System<InterstitialCap>().Holds(config_.interstitialCap);
+}
 
 AdLoad AdNetworkCore::StartLoad(std::string_view unitId) {
-    return StartLoadAt(unitId, clock_.FrameCount(), clock_.RealTime());
+    return StartLoadAt(unitId, clock_.FrameCount(), clock_.DeviceTime());
 }
 
 AdLoad AdNetworkCore::StartLoadAt(std::string_view unitId, uint64_t frame, double realTime) {
@@ -60,6 +67,8 @@ bool AdNetworkCore::StartShow(AdShowKind kind, const std::string& unitId, const 
     }
     const AdTestConfig::Resolved unit = config_.For(unitId);
     AdShowSetup setup{kind, name_, unitId, unit.outcome, unit.videoLength};
+    if (kind == AdShowKind::Interstitial && unit.outcome != AdOutcome::Failed)
+        engine_.System<InterstitialCap>().Opened();
     shows_.push_back({FullScreenShow::Start(engine_, std::move(setup)), std::move(report)});
     return true;
 }

@@ -19,7 +19,8 @@ class Component;
 class Engine;
 
 // One load of an ad unit or placement: done from the first frame after the one it began in
-// whose real time has passed its latency; loaded when it is done and filled.
+// whose device time has passed its latency; loaded when it is done and filled. Loads go on
+// while the app is suspended.
 struct AdLoad {
     uint64_t startFrame = 0;
     double readyAt = 0;
@@ -31,8 +32,8 @@ struct AdLoad {
     bool Loaded(const Clock& clock) const { return fills && Done(clock); }
 };
 
-// What both simulated networks share: the settings and fill draws, the real clock, the calls
-// into the game and the full-screen shows on screen.
+// What both simulated networks share: the settings and fill draws, the device's clock, the
+// interstitial cap, the calls into the game and the full-screen shows on screen.
 class AdNetworkCore {
   public:
     using ShowReport = std::function<void(const AdShowProgress&)>;
@@ -44,6 +45,8 @@ class AdNetworkCore {
     // "unit network": in log lines and on the test ads.
     const std::string& Name() const { return name_; }
     AdTestConfig::Resolved For(std::string_view unitId) const { return config_.For(unitId); }
+    // True while the interstitial cap keeps a loaded interstitial from being ready.
+    bool InterstitialCapped() const;
 
     // The unit's next load, begun now or at an earlier frame and real time.
     AdLoad StartLoad(std::string_view unitId);
@@ -61,8 +64,9 @@ class AdNetworkCore {
     static AdNetworkCore* Reach(const std::weak_ptr<AdNetworkCore>& network,
                                 const std::string& what);
 
-    // Puts a full-screen ad of the unit on screen and reports its progress from then on.
-    // Refused with an error line naming `what` (and false) while another one is up.
+    // Puts a full-screen ad of the unit on screen and reports its progress from then on; an
+    // interstitial that opens starts the interstitial cap. Refused with an error line naming
+    // `what` (and false) while another one is up.
     bool StartShow(AdShowKind kind, const std::string& unitId, const std::string& what,
                    ShowReport report);
     // "<network>: cannot show <what>: <why>".

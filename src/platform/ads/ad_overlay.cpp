@@ -63,6 +63,7 @@ GameObject& Root(Engine& engine) {
     canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
     canvas.sortOrder = kSortOrder;
     engine.SurviveSceneLoads(root);
+    engine.KeepRunningWhileSuspended(root);
     FitToScreen(engine);
     return root;
 }
@@ -70,9 +71,19 @@ GameObject& Root(Engine& engine) {
 void FitToScreen(Engine& engine) {
     GameObject* root = FindRoot(engine);
     if (!root) return;
-    const Vector2 screen = UIScreenSize(engine);
-    root->GetComponent<Canvas>()->scaleFactor =
-        std::max(1.0f, std::min(screen.x, screen.y)) / kPointsOnShorterSide;
+    root->GetComponent<Canvas>()->scaleFactor = PixelsPerPoint(UIScreenSize(engine));
+}
+
+float PixelsPerPoint(Vector2 screenSize) {
+    return std::max(1.0f, std::min(screenSize.x, screenSize.y)) / kPointsOnShorterSide;
+}
+
+ScreenRect BannerRect(AdSize size, AdPosition position, Vector2 screenSize) {
+    const Vector2 pixels = BannerPoints(size) * PixelsPerPoint(screenSize);
+    const Vector2 anchor = Anchor(position);
+    const Vector2 corner{(screenSize.x - pixels.x) * anchor.x,
+                         (screenSize.y - pixels.y) * anchor.y};
+    return {corner.x, corner.y, pixels.x, pixels.y};
 }
 
 bool FullScreenShowing(Engine& engine) {

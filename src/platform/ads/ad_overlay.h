@@ -5,6 +5,7 @@
 #include "platform/ads/ad_networks.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
+#include "platform/ui/screen_rect.h"
 
 namespace engine {
 
@@ -14,7 +15,8 @@ class GameObject;
 class Text;
 
 // The screen layer of the test ads, shared by both networks: one root "AdOverlay" that
-// survives scene loads, with a canvas drawn over every game canvas. Its layout unit is the
+// survives scene loads and runs while the app is suspended, with a canvas drawn over every
+// game canvas. Its layout unit is the
 // density-independent point: the screen's shorter side is 480 points.
 namespace AdOverlay {
 
@@ -34,6 +36,11 @@ bool FullScreenShowing(Engine& engine);
 
 // The size of a banner in points.
 Vector2 BannerPoints(AdSize size);
+// Pixels per point on a screen of `screenSize` pixels.
+float PixelsPerPoint(Vector2 screenSize);
+// Where a banner of that size and position lies on a screen of `screenSize` pixels: what a
+// screen keeps clear of it, whether or not one is up.
+ScreenRect BannerRect(AdSize size, AdPosition position, Vector2 screenSize);
 // A test banner at its screen position, under the full-screen ads that are up. It takes no
 // presses: they go through to the game.
 GameObject& AddBanner(Engine& engine, AdSize size, AdPosition position, const std::string& label);

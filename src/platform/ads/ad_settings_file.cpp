@@ -72,7 +72,9 @@ void ReadUnit(const json::Node& object, const std::string& prefix, AdTestConfig:
 }
 
 void ReadSettings(const json::Node& root, AdTestConfig& config) {
-    RefuseUnknownKeys(root, "", {"fill", "latency", "outcome", "videoLength", "seed", "units"});
+    RefuseUnknownKeys(
+        root, "",
+        {"fill", "latency", "outcome", "videoLength", "seed", "interstitialCap", "units"});
     AdTestConfig::Unit global;
     ReadUnit(root, "", global);
     config.fillChance = global.fillChance.value_or(config.fillChance);
@@ -88,6 +90,9 @@ void ReadSettings(const json::Node& root, AdTestConfig& config) {
         if (seed < 0) throw SettingsFault("seed needs a whole number from 0 to 2147483647");
         config.seed = static_cast<uint32_t>(seed);
     }
+    if (auto v = root.Find("interstitialCap"))
+        config.interstitialCap = Number(v, "interstitialCap", ValidInterstitialCap,
+                                        "a number of seconds from 0 (no cap) to 86400");
     auto units = root.Find("units");
     if (!units) return;
     std::vector<std::string> ids;

@@ -36,6 +36,7 @@ void ApplyOverrides(AdTestConfig& config, const AdTestOverrides& overrides) {
     if (overrides.loadLatency) config.loadLatency = *overrides.loadLatency;
     if (overrides.outcome) config.outcome = *overrides.outcome;
     if (overrides.seed) config.seed = *overrides.seed;
+    if (overrides.interstitialCap) config.interstitialCap = *overrides.interstitialCap;
     for (auto& [id, unit] : config.units) {
         if (overrides.fillChance) unit.fillChance.reset();
         if (overrides.loadLatency) unit.loadLatency.reset();
@@ -61,6 +62,10 @@ bool ValidFillChance(double chance) {
 
 bool ValidLatency(double seconds) {
     return std::isfinite(seconds) && seconds >= 0 && seconds <= kLongestSeconds;
+}
+
+bool ValidInterstitialCap(double seconds) {
+    return ValidLatency(seconds);
 }
 
 bool ValidVideoLength(double seconds) {

@@ -39,6 +39,10 @@ struct AdTestConfig {
     double videoLength = 5;
     // With the same seed, the n-th load of a unit fills or not the same way in every run.
     uint32_t seed = 0;
+    // The frequency cap: at most one interstitial per this many seconds of the device's
+    // time, counted from its show, whichever network shows it; 0 turns it off. For the whole
+    // app, never per unit.
+    double interstitialCap = 60;
     // By ad-unit id or placement id.
     std::map<std::string, Unit, std::less<>> units;
 
@@ -52,6 +56,7 @@ struct AdTestOverrides {
     std::optional<double> loadLatency;
     std::optional<AdOutcome> outcome;
     std::optional<uint32_t> seed;
+    std::optional<double> interstitialCap;
 };
 void ApplyOverrides(AdTestConfig& config, const AdTestOverrides& overrides);
 
@@ -63,5 +68,6 @@ const char* AdOutcomeName(AdOutcome outcome);
 bool ValidFillChance(double chance);
 bool ValidLatency(double seconds);
 bool ValidVideoLength(double seconds);
+bool ValidInterstitialCap(double seconds);
 
 }  // namespace engine

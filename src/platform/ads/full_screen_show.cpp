@@ -39,10 +39,11 @@ FullScreenShow::FullScreenShow(Engine& engine, AdShowSetup setup)
     : engine_(engine),
       clock_(engine.GetClock()),
       setup_(std::move(setup)),
-      startedAt_(clock_.RealTime()) {}
+      startedAt_(clock_.DeviceTime()) {}
 
 FullScreenShow::~FullScreenShow() {
     if (GameObject* object = object_.Get()) object->GetEngine().Destroy(*object);
+    if (suspending_) engine_.GetClock().LowerSuspension();
 }
 
 void FullScreenShow::Build() {
@@ -51,6 +52,8 @@ void FullScreenShow::Build() {
     GameObject& show = engine_.CreateObject(
         video ? AdOverlay::kRewardedVideoName : AdOverlay::kInterstitialName, &root);
     object_ = show;
+    engine_.GetClock().RaiseSuspension();
+    suspending_ = true;
     show.AddComponent<UIRect>().FillParent();
     show.AddComponent<Image>().color = kBackdrop;
     show.AddComponent<PressBlocker>();
@@ -72,19 +75,33 @@ void FullScreenShow::Build() {
     close.onClick.AddListener([self] {
         if (auto show = self.lock()) show->Close();
     });
-    closeButton_ = close.Owner();
+    closeButton_ = Waking(close.Owner());
     if (video) BuildVideoParts(show);
 }
 
+FullScreenShow::WakingButton FullScreenShow::Waking(GameObject& button) const {
+    if (auto* face = button.GetComponent<Button>()) face->interactable = false;
+    return {button, clock_.DeviceTime()};
+}
+
+void FullScreenShow::WakeButtons() {
+    for (const WakingButton* waking : {&closeButton_, &skipButton_}) {
+        GameObject* object = waking->object.Get();
+        if (!object || !object->ActiveInHierarchy()) continue;
+        if (clock_.DeviceTime() - waking->shownAt + 1e-9 < kButtonWakeUp) continue;
+        if (auto* button = object->GetComponent<Button>()) button->interactable = true;
+    }
+}
+
 void FullScreenShow::BuildVideoParts(GameObject& show) {
-    closeButton_->SetActive(false);
+    closeButton_.object->SetActive(false);
     std::weak_ptr<FullScreenShow> self = weak_from_this();
     Button& skip =
         AdOverlay::AddButton(show, "SkipButton", kBottomRight, {-kMargin, kMargin}, "Skip");
     skip.onClick.AddListener([self] {
         if (auto show = self.lock()) show->End(ShowResult::Skipped);
     });
-    skipButton_ = skip.Owner();
+    skipButton_ = Waking(skip.Owner());
 
     GameObject& countdown =
         AdOverlay::AddElement(show, "Countdown", kTopLeft, {120, 40}, {kMargin, -kMargin});
@@ -106,7 +123,7 @@ void FullScreenShow::BuildVideoParts(GameObject& show) {
 }
 
 double FullScreenShow::Elapsed() const {
-    return clock_.RealTime() - startedAt_;
+    return clock_.DeviceTime() - startedAt_;
 }
 
 double FullScreenShow::ShowTimeLeft() {
@@ -127,6 +144,7 @@ AdShowProgress FullScreenShow::Advance() {
     if (!ended_ && setup_.kind == AdShowKind::Video && ShowTimeLeft() <= 0 && !watched_ &&
         setup_.outcome == AdOutcome::Finished)
         ShowWatched();
+    if (!ended_) WakeButtons();
     AdShowProgress progress;
     if (!openedReported_ && setup_.outcome != AdOutcome::Failed) {
         openedReported_ = true;
@@ -145,8 +163,11 @@ AdShowProgress FullScreenShow::Advance() {
 
 void FullScreenShow::ShowWatched() {
     watched_ = true;
-    if (GameObject* skip = skipButton_.Get()) skip->SetActive(false);
-    if (GameObject* close = closeButton_.Get()) close->SetActive(true);
+    if (GameObject* skip = skipButton_.object.Get()) skip->SetActive(false);
+    if (GameObject* close = closeButton_.object.Get()) {
+        close->SetActive(true);
+        closeButton_ = Waking(*close);
+    }
 }
 
 void FullScreenShow::Close() {
@@ -161,6 +182,8 @@ void FullScreenShow::End(ShowResult result) {
     ended_ = result;
     if (GameObject* object = object_.Get()) engine_.Destroy(*object);
     object_ = nullptr;
+    if (suspending_) engine_.GetClock().LowerSuspension();
+    suspending_ = false;
 }
 
 }  // namespace engine

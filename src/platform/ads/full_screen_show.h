@@ -37,14 +37,19 @@ struct AdShowProgress {
     std::optional<ShowResult> ended;
 };
 
-// One full-screen test ad on the overlay, from its show to its end, timed by the real clock.
-// An interstitial closes at once by its CloseButton; a video counts down and can be skipped,
-// and once watched its CloseButton appears. A show that fails puts nothing on screen. The
-// objects go as the show ends; so does the show if something else destroys them.
+// One full-screen test ad on the overlay, from its show to its end, timed by the device's
+// time. While it is on screen the app is suspended (Clock::RaiseSuspension): the game holds
+// still beneath it and takes no input. An interstitial closes by its CloseButton; a video
+// counts down and can be skipped, and once watched its CloseButton appears. Each button takes
+// presses only once it has been on screen for a moment, so a tap meant for the game as the
+// ad appears lands on neither. A show that fails puts nothing on screen. The objects go as
+// the show ends; so does the show if something else destroys them.
 class FullScreenShow : public std::enable_shared_from_this<FullScreenShow> {
   public:
     // Skipped shows end by themselves this long after they open.
     static constexpr double kSkipAfter = 1;
+    // Device seconds a button is on screen before it takes presses.
+    static constexpr double kButtonWakeUp = 0.5;
 
     static std::shared_ptr<FullScreenShow> Start(Engine& engine, AdShowSetup setup);
     ~FullScreenShow();
@@ -65,14 +70,22 @@ class FullScreenShow : public std::enable_shared_from_this<FullScreenShow> {
     double Elapsed() const;
     // Updates the countdown and the progress bar; the real seconds left.
     double ShowTimeLeft();
+    // A button that has just come on screen: it takes presses once it is awake.
+    struct WakingButton {
+        Ref<GameObject> object;
+        double shownAt = 0;
+    };
+    WakingButton Waking(GameObject& button) const;
+    void WakeButtons();
 
     Engine& engine_;
     const Clock& clock_;
     AdShowSetup setup_;
     double startedAt_;
     Ref<GameObject> object_;
-    Ref<GameObject> closeButton_;
-    Ref<GameObject> skipButton_;
+    WakingButton closeButton_;
+    WakingButton skipButton_;
+    bool suspending_ = false;
     Ref<Text> countdown_;
     Ref<Image> progress_;
     bool watched_ = false;

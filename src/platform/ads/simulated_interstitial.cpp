@@ -23,14 +23,16 @@ std::string SimulatedInterstitial::What() const {
 void SimulatedInterstitial::LoadAd(const AdRequest&) {
     AdNetworkCore* network = AdNetworkCore::Reach(network_, What());
     if (!network) return;
-    // One ad at a time: a load in flight or an ad not yet shown stays.
-    if (state_->load && (!state_->load->Done(network->GetClock()) || IsLoaded())) return;
+    // One ad at a time: a load in flight or an ad not yet shown (capped or not) stays.
+    const Clock& clock = network->GetClock();
+    if (state_->load && (!state_->load->Done(clock) || state_->load->Loaded(clock))) return;
     state_->load = network->StartLoad(state_->unitId);
 }
 
 bool SimulatedInterstitial::IsLoaded() const {
     auto network = network_.lock();
-    return network && state_->load && state_->load->Loaded(network->GetClock());
+    return network && state_->load && state_->load->Loaded(network->GetClock()) &&
+           !network->InterstitialCapped();
 }
 
 void SimulatedInterstitial::Show() {

@@ -23,7 +23,7 @@ void SimulatedPlacementNetwork::Initialize(const std::string& gameId, bool testM
     initialized_ = true;
     gameId_ = gameId;
     initializedFrame_ = core_.GetClock().FrameCount();
-    initializedAt_ = core_.GetClock().RealTime();
+    initializedAt_ = core_.GetClock().DeviceTime();
     Log::Info(std::string(kName) + ": initialized for game '" + gameId + "'" +
               (testMode ? "" : " (test ads only: this build has no live network)"));
     Find(kDefaultPlacement);
@@ -44,6 +44,7 @@ bool SimulatedPlacementNetwork::IsReady() const {
 bool SimulatedPlacementNetwork::IsReady(const std::string& placementId) const {
     if (!initialized_) return false;
     const Placement& placement = Find(placementId);
+    if (placementId == kDefaultPlacement && core_.InterstitialCapped()) return false;
     return !placement.showing && placement.load.Loaded(core_.GetClock());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/clock.h"
 
+#include <cassert>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -18,12 +19,27 @@ void Clock::SetScale(float scale) {
 void Clock::Advance(double realDelta) {
     if (!(realDelta >= 0)) realDelta = 0;
     ++frameCount_;
+    deviceDelta_ = static_cast<float>(realDelta);
+    deviceTime_ += realDelta;
+    const bool suspend = suspensionRaises_ > 0;
+    if (suspend && !suspended_) ++suspensionsBegun_;
+    suspended_ = suspend;
+    if (suspended_) realDelta = 0;
     realDelta_ = static_cast<float>(realDelta);
     realTime_ += realDelta;
     double gameDelta = realDelta * scale_;
     delta_ = static_cast<float>(gameDelta);
     gameTime_ += gameDelta;
     physicsBank_ += gameDelta;
+}
+
+void Clock::RaiseSuspension() {
+    ++suspensionRaises_;
+}
+
+void Clock::LowerSuspension() {
+    assert(suspensionRaises_ > 0 && "LowerSuspension without a raise");
+    if (suspensionRaises_ > 0) --suspensionRaises_;
 }
 
 bool Clock::TakePhysicsStep() {

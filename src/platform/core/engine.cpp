@@ -97,8 +97,9 @@ Service* Engine::ReleaseService(std::type_index type) {
 void Engine::Frame(double realDelta) {
     inFrame_ = true;
     clock_.Advance(realDelta);
-    RunStarts();
-    while (clock_.TakePhysicsStep()) {
+    const bool suspended = clock_.Suspended();
+    RunStarts(suspended);
+    while (!suspended && clock_.TakePhysicsStep()) {
         clock_.SetInPhysicsStep(true);
         size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
@@ -112,9 +113,10 @@ void Engine::Frame(double realDelta) {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->activeAndEnabled_ && c->started_) c->OnFrame();
+        if (c->activeAndEnabled_ && c->started_ && (!suspended || RunsWhileSuspended(c->Owner())))
+            c->OnFrame();
     }
-    scheduler_.RunDue();
+    if (!suspended) scheduler_.RunDue();
     float gameDelta = clock_.Delta(), realDelta32 = clock_.RealDelta();
     ForEachSystem([&](FrameSystem& s) { s.AdvanceTweens(gameDelta, realDelta32); });
     ForEachSystem([](FrameSystem& s) { s.Draw(); });
@@ -124,7 +126,22 @@ void Engine::Frame(double realDelta) {
     inFrame_ = false;
 }
 
-void Engine::RunStarts() {
+void Engine::KeepRunningWhileSuspended(GameObject& object) {
+    GameObject* root = &object;
+    while (root->Parent()) root = root->Parent();
+    if (!RunsWhileSuspended(*root)) runWhileSuspended_.emplace_back(*root);
+}
+
+bool Engine::RunsWhileSuspended(const GameObject& object) const {
+    const GameObject* root = &object;
+    while (root->Parent()) root = root->Parent();
+    return std::any_of(runWhileSuspended_.begin(), runWhileSuspended_.end(),
+                       [root](const Ref<GameObject>& kept) { return kept.Get() == root; });
+}
+
+void Engine::RunStarts(bool suspended) {
+    // Components of the suspended app wait for their start until it resumes.
+    std::vector<Ref<Component>> held;
     // OnStart may create components that are ready at once: they start in this pass too.
     while (!pendingStart_.empty()) {
         std::vector<Ref<Component>> batch;
@@ -132,10 +149,15 @@ void Engine::RunStarts() {
         for (const Ref<Component>& ref : batch) {
             Component* c = ref.Get();
             if (!c || c->started_ || !c->activeAndEnabled_) continue;
+            if (suspended && !RunsWhileSuspended(c->Owner())) {
+                held.push_back(ref);
+                continue;
+            }
             c->started_ = true;
             c->OnStart();
         }
     }
+    pendingStart_ = std::move(held);
 }
 
 void Engine::EndOfFrame() {

@@ -36,6 +36,9 @@ class Engine {
     // that have not had it; physics steps of 0.02 game seconds (OnPhysicsStep, then the
     // simulation and contacts); input; OnFrame; due sequences and delayed calls; tweens;
     // drawing; destruction of what was destroyed; a requested scene load.
+    // A suspended frame (Clock::Suspended) runs no physics, no sequences or delayed calls and
+    // no tweens' time, and OnStart and OnFrame only for components under a root that keeps
+    // running while suspended; the frame systems' input stage and drawing run as ever.
     void Frame(double realDelta);
 
     // A new active root (or child of `parent`) in the current scene.
@@ -51,6 +54,10 @@ class Engine {
     void DestroyImmediate(Component& component);
     // The object's root survives every later scene load.
     void SurviveSceneLoads(GameObject& object);
+    // The object's root and everything under it run while the app is suspended: the layer
+    // that suspends it (a full-screen ad) and nothing of the game.
+    void KeepRunningWhileSuspended(GameObject& object);
+    bool RunsWhileSuspended(const GameObject& object) const;
 
     const std::vector<GameObject*>& Roots() const { return roots_; }
     size_t ObjectCount() const { return objects_.size(); }
@@ -175,7 +182,7 @@ class Engine {
     void DestroyRoots(const std::function<bool(const GameObject&)>& doomed);
     void DestroyComponentNow(Component& component);
     void EndJobs(Component& component);
-    void RunStarts();
+    void RunStarts(bool suspended);
     void EndOfFrame();
     void FreeZombies();
     void CompactComponents();
@@ -196,6 +203,7 @@ class Engine {
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<Ref<GameObject>> ownersWithDeadComponents_;
+    std::vector<Ref<GameObject>> runWhileSuspended_;
 
     struct StringHash {
         using is_transparent = void;

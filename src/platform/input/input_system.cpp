@@ -68,6 +68,21 @@ void InputSystem::SampleInput() {
     events.insert(events.end(), std::make_move_iterator(queue_.begin()),
                   std::make_move_iterator(queue_.end()));
     queue_ = std::move(events);
+    if (Suspended())
+        VoidLiveInput();
+    else
+        gamePointer_ = pointer_;
+}
+
+bool InputSystem::Suspended() const {
+    return engine_.GetClock().Suspended();
+}
+
+void InputSystem::VoidLiveInput() {
+    for (ButtonRecord& b : buttons_)
+        if (b.state.held || b.state.up) b.state.voided = true;
+    for (TouchRecord& r : touches_) r.voided = true;
+    for (KeyRecord& k : keys_) k.voided = true;
 }
 
 void InputSystem::BeginFrame() {
@@ -137,6 +152,7 @@ bool InputSystem::ApplyButton(const InputEvent& e, bool down) {
     b.state.held = down;
     if (down) {
         b.state.down = true;
+        b.state.voided = false;
         b.state.claimed = e.id == 0 && claim_ && claim_(e.position);
     } else {
         b.state.up = true;
@@ -234,9 +250,9 @@ const InputSystem::KeyRecord* InputSystem::FindKey(std::string_view name) const 
 }
 
 const InputSystem::TouchRecord* InputSystem::VisibleTouch(int index) const {
-    if (index < 0) return nullptr;
+    if (index < 0 || Suspended()) return nullptr;
     for (const TouchRecord& r : touches_) {
-        if (r.claimed) continue;
+        if (r.claimed || r.voided) continue;
         if (index-- == 0) return &r;
     }
     return nullptr;
@@ -244,22 +260,23 @@ const InputSystem::TouchRecord* InputSystem::VisibleTouch(int index) const {
 
 bool InputSystem::GetMouseButtonDown(int button) const {
     ButtonState b = Button(button);
-    return b.down && !b.claimed;
+    return b.down && !HiddenFromGame(b) && !Suspended();
 }
 
 bool InputSystem::GetMouseButton(int button) const {
     ButtonState b = Button(button);
-    return b.held && !b.claimed;
+    return b.held && !HiddenFromGame(b) && !Suspended();
 }
 
 bool InputSystem::GetMouseButtonUp(int button) const {
     ButtonState b = Button(button);
-    return b.up && !b.claimed;
+    return b.up && !HiddenFromGame(b) && !Suspended();
 }
 
 int InputSystem::TouchCount() const {
-    return static_cast<int>(
-        std::count_if(touches_.begin(), touches_.end(), [](const auto& r) { return !r.claimed; }));
+    if (Suspended()) return 0;
+    return static_cast<int>(std::count_if(touches_.begin(), touches_.end(),
+                                          [](const auto& r) { return !r.claimed && !r.voided; }));
 }
 
 Touch InputSystem::GetTouch(int index) const {
@@ -269,6 +286,7 @@ Touch InputSystem::GetTouch(int index) const {
 }
 
 float InputSystem::GetAxis(std::string_view name) const {
+    if (Suspended()) return 0;
     float value = name == kScrollAxis ? scroll_ : 0;
     for (const AxisRecord& a : axes_)
         if (a.name == name && a.started) value += a.value;
@@ -277,23 +295,30 @@ float InputSystem::GetAxis(std::string_view name) const {
 
 bool InputSystem::GetKey(std::string_view name) const {
     const KeyRecord* k = FindKey(name);
-    return k && k->held;
+    return k && k->held && !k->voided && !Suspended();
 }
 
 bool InputSystem::GetKeyDown(std::string_view name) const {
     const KeyRecord* k = FindKey(name);
-    return k && k->down;
+    return k && k->down && !k->voided && !Suspended();
 }
 
 bool InputSystem::GetKeyUp(std::string_view name) const {
     const KeyRecord* k = FindKey(name);
-    return k && k->up;
+    return k && k->up && !k->voided && !Suspended();
+}
+
+bool InputSystem::RawKeyDown(std::string_view name) const {
+    const KeyRecord* k = FindKey(name);
+    return k && k->down;
 }
 
 bool InputSystem::PointerClaimed() const {
+    if (Suspended()) return true;
     const ButtonState& primary = buttons_[0].state;
-    if (primary.claimed && (primary.held || primary.up)) return true;
-    return std::any_of(touches_.begin(), touches_.end(), [](const auto& r) { return r.claimed; });
+    if (HiddenFromGame(primary) && (primary.held || primary.up)) return true;
+    return std::any_of(touches_.begin(), touches_.end(),
+                       [](const auto& r) { return r.claimed || r.voided; });
 }
 
 InputSystem::ButtonState InputSystem::Button(int button) const {

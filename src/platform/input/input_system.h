@@ -49,15 +49,19 @@ class InputSystem final : public FrameSystem {
     using PressClaim = std::function<bool(Vector2 screenPoint)>;
     void SetPressClaim(PressClaim claim) { claim_ = std::move(claim); }
 
-    // The game's reads, for this frame. Buttons: 0 primary, 1 secondary, 2 middle; any other
-    // number reads as never pressed.
+    // The game's reads, for this frame. While the app is suspended (Clock::Suspended) they
+    // read as untouched, and a button, touch or key that was down in a suspended frame stays
+    // hidden from them until it is released: a press the game did not see begin, or that
+    // began before something covered the game, never reaches the game. Buttons: 0 primary,
+    // 1 secondary, 2 middle; any other number reads as never pressed.
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButton(int button) const;
     bool GetMouseButtonUp(int button) const;
-    // Pixels from the bottom-left; the last point any pointer event named.
-    Vector2 MousePosition() const { return pointer_; }
-    // Wheel notches turned this frame.
-    float ScrollDelta() const { return scroll_; }
+    // Pixels from the bottom-left; the last point any pointer event named before the app was
+    // suspended.
+    Vector2 MousePosition() const { return gamePointer_; }
+    // Wheel notches turned this frame; none while suspended.
+    float ScrollDelta() const { return Suspended() ? 0 : scroll_; }
     int TouchCount() const;
     // The index-th touch not taken by the UI, in the order they began. Out of range: a
     // programmer's mistake; an ended touch at the origin.
@@ -70,7 +74,8 @@ class InputSystem final : public FrameSystem {
     bool GetKey(std::string_view name) const;
     bool GetKeyDown(std::string_view name) const;
     bool GetKeyUp(std::string_view name) const;
-    // True while the current primary press, or any live touch, belongs to the UI.
+    // True while the current primary press, or any live touch, belongs to the UI (or is
+    // hidden from the game), and while the app is suspended.
     bool PointerClaimed() const;
 
     // Raw reads, nothing hidden: for the UI layer.
@@ -79,9 +84,14 @@ class InputSystem final : public FrameSystem {
         bool down = false;  // went down this frame
         bool up = false;    // went up this frame
         bool claimed = false;
+        // Down in a suspended frame: hidden from the game until its release.
+        bool voided = false;
     };
     ButtonState Button(int button) const;
     std::vector<Touch> RawTouches() const;
+    Vector2 RawMousePosition() const { return pointer_; }
+    float RawScrollDelta() const { return scroll_; }
+    bool RawKeyDown(std::string_view name) const;
 
     void SampleInput() override;
 
@@ -91,6 +101,7 @@ class InputSystem final : public FrameSystem {
         Vector2 frameStart;
         bool changed = false;
         bool claimed = false;
+        bool voided = false;
     };
     struct KeyRecord {
         std::string name;
@@ -98,6 +109,7 @@ class InputSystem final : public FrameSystem {
         bool down = false;
         bool up = false;
         bool changed = false;
+        bool voided = false;
     };
     struct AxisRecord {
         std::string name;
@@ -112,6 +124,10 @@ class InputSystem final : public FrameSystem {
     };
 
     void BeginFrame();
+    bool Suspended() const;
+    // Hides every button, touch and key that is down now from the game until its release.
+    void VoidLiveInput();
+    static bool HiddenFromGame(const ButtonState& b) { return b.claimed || b.voided; }
     // False when the event must wait for the next frame.
     bool Apply(const InputEvent& event);
     bool ApplyButton(const InputEvent& event, bool down);
@@ -126,6 +142,7 @@ class InputSystem final : public FrameSystem {
     std::vector<InputEvent> queue_;
     ButtonRecord buttons_[kButtonCount];
     Vector2 pointer_;
+    Vector2 gamePointer_;
     float scroll_ = 0;
     std::vector<TouchRecord> touches_;
     std::vector<KeyRecord> keys_;

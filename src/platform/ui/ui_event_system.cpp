@@ -124,6 +124,7 @@ void UIEventSystem::SampleInput() {
     std::vector<Claim> claims;
     claims.swap(claims_);
 
+    EndPressesFromBeforeSuspension();
     ApplyTyping(*input);
 
     // A touch that began this frame is still where it began, so its claim is found by point.
@@ -156,7 +157,7 @@ void UIEventSystem::SampleInput() {
     }
 
     InputSystem::ButtonState primary = input->Button(0);
-    Vector2 mouse = input->MousePosition();
+    Vector2 mouse = input->RawMousePosition();
     if (primary.down) {
         // What is left of the claims is the button's.
         if (!claims.empty())
@@ -179,7 +180,7 @@ void UIEventSystem::SampleInput() {
     }
     for (PointerKey key : lost) End(key, FindPointer(key)->last, false);
 
-    if (float notches = input->ScrollDelta(); notches != 0)
+    if (float notches = input->RawScrollDelta(); notches != 0)
         if (ScrollView* view = ScrollViewAt(mouse)) view->ScrollByNotches(notches);
 
     if (lookAxes_.x != 0) input->SetAxis(TouchPad::kHorizontalAxis, lookAxes_.x, 0);
@@ -198,6 +199,7 @@ void UIEventSystem::Begin(PointerKey key, Vector2 point, Ref<Selectable> target)
     pointer.key = key;
     pointer.pressPosition = pointer.last = point;
     pointer.target = target;
+    pointer.suspensions = engine_.GetClock().SuspensionsBegun();
     if (!target) {
         pointer.pad = TouchPadAt(point);
         if (TouchPad* pad = pointer.pad.Get()) ++pad->drags_;
@@ -251,6 +253,16 @@ void UIEventSystem::End(PointerKey key, Vector2 point, bool mayClick) {
     s->OnPointerUp(Event(pointer, point, {}), click);
 }
 
+void UIEventSystem::EndPressesFromBeforeSuspension() {
+    const Clock& clock = engine_.GetClock();
+    if (!clock.Suspended()) return;
+    std::vector<PointerKey> before;
+    for (const Pointer& p : pointers_)
+        if (p.suspensions != clock.SuspensionsBegun()) before.push_back(p.key);
+    for (PointerKey key : before)
+        if (Pointer* p = FindPointer(key)) End(key, p->last, false);
+}
+
 UIEventSystem::Pointer* UIEventSystem::FindPointer(PointerKey key) {
     for (Pointer& p : pointers_)
         if (p.key == key) return &p;
@@ -265,7 +277,7 @@ PointerEvent UIEventSystem::Event(const Pointer& pointer, Vector2 point, Vector2
 void UIEventSystem::ApplyTyping(InputSystem& input) {
     std::vector<std::string> typed;
     typed.swap(typed_);
-    if (!FocusedField()) return;
+    if (!FocusedField() || engine_.GetClock().Suspended()) return;
     // Each edit may run listeners that move the focus, so it is looked up again every time.
     for (const std::string& text : typed)
         if (InputField* field = FocusedField()) field->Insert(text);

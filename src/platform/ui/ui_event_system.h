@@ -30,8 +30,11 @@ class TouchPad;
 // game; if it began over a touch pad it also drags the pad. The wheel scrolls the scroll
 // view under the pointer (the game still reads the wheel). Typed text and editing keys go to
 // the focused input field. All of it happens in the input stage of the frame, before any
-// OnFrame, so widget events and listeners run there. Install it outside the frame's system
-// stages (at start-up, or from a component): creating it may install the InputSystem.
+// OnFrame, so widget events and listeners run there. When the app is suspended, the presses
+// that began before it end without a click (they neither click what covers the game nor
+// anything beneath it), and typed text is dropped: the game's fields take none. Install it outside
+// the frame's system stages (at start-up, or from a component): creating it may install the
+// InputSystem.
 class UIEventSystem final : public FrameSystem {
   public:
     // Movement in pixels after which a press on a button inside a scroll view drags the view.
@@ -82,6 +85,8 @@ class UIEventSystem final : public FrameSystem {
         Ref<Selectable> target;
         Ref<TouchPad> pad;
         bool dragged = false;
+        // Clock::SuspensionsBegun when the press began.
+        uint64_t suspensions = 0;
     };
 
     void InstallClaim(InputSystem& input);
@@ -89,6 +94,7 @@ class UIEventSystem final : public FrameSystem {
     void Begin(PointerKey key, Vector2 point, Ref<Selectable> target);
     void Move(PointerKey key, Vector2 point);
     void End(PointerKey key, Vector2 point, bool mayClick);
+    void EndPressesFromBeforeSuspension();
     Pointer* FindPointer(PointerKey key);
     static PointerEvent Event(const Pointer& pointer, Vector2 point, Vector2 delta);
     void ApplyTyping(InputSystem& input);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/full_screen_show.h"
 #include "platform/ads/simulated_placement_network.h"
 #include "platform/ads/simulated_unit_network.h"
 #include "platform/core/engine.h"
@@ -64,6 +65,8 @@ struct AdScene {
     }
     // Whole frames covering the real seconds.
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds / kDt + 0.999)); }
+    // Until the buttons of a full-screen ad that has just come up take presses.
+    void WaitForAdButtons() { StepSeconds(engine::FullScreenShow::kButtonWakeUp); }
 
     engine::GameObject* Find(const std::string& path) { return engine.Find(path); }
     bool Shown(const std::string& path) {

@@ -55,6 +55,7 @@ TEST(PlacementNetwork, EachShowEndsWithOneResultInALaterFrame) {
         SCOPED_TRACE(row.name);
         AdTestConfig config;
         config.units[row.placement].outcome = row.outcome;
+        config.interstitialCap = 0;
         AdScene s(config);
         s.placements.Initialize("game-id", true);
         s.StepSeconds(0.6);
@@ -64,6 +65,7 @@ TEST(PlacementNetwork, EachShowEndsWithOneResultInALaterFrame) {
         EXPECT_TRUE(results.empty()) << "a result inside Show";
         EXPECT_FALSE(s.placements.IsReady(row.placement)) << "ready while it shows";
         s.Step();
+        s.WaitForAdButtons();
         row.play(s);
         s.Step(2);
         ASSERT_EQ(results.size(), 1u);
@@ -79,6 +81,7 @@ TEST(PlacementNetwork, EachShowEndsWithOneResultInALaterFrame) {
 TEST(PlacementNetwork, ReadyOnlyAfterInitializeAndItsLatencyAndAgainAfterEachShow) {
     AdTestConfig config;
     config.loadLatency = 2;
+    config.interstitialCap = 0;
     AdScene s(config);
     s.StepSeconds(3);
     EXPECT_FALSE(s.placements.IsReady());
@@ -95,7 +98,8 @@ TEST(PlacementNetwork, ReadyOnlyAfterInitializeAndItsLatencyAndAgainAfterEachSho
     EXPECT_TRUE(s.placements.IsReady(kRewarded)) << "a placement first named late is not ready";
     s.placements.Show(s.Owner());
     s.Step();
-    s.Click(std::string(kInterstitial) + "/CloseButton");
+    s.WaitForAdButtons();
+    ASSERT_TRUE(s.Click(std::string(kInterstitial) + "/CloseButton"));
     s.StepSeconds(1.9);
     EXPECT_FALSE(s.placements.IsReady());
     s.StepSeconds(0.2);
@@ -105,6 +109,7 @@ TEST(PlacementNetwork, ReadyOnlyAfterInitializeAndItsLatencyAndAgainAfterEachSho
 TEST(PlacementNetwork, ShowNotReadyOrAlreadyShowingIsAnErrorAndNoSecondShow) {
     AdTestConfig config;
     config.units["Empty"].fillChance = 0;
+    config.interstitialCap = 0;
     AdScene s(config);
     s.placements.Initialize("game-id", true);
     s.StepSeconds(0.6);
@@ -120,6 +125,7 @@ TEST(PlacementNetwork, ShowNotReadyOrAlreadyShowingIsAnErrorAndNoSecondShow) {
     EXPECT_EQ(s.log.Count(LogLevel::Error, "'default': another ad is on screen"), 1);
     s.Step();
     EXPECT_EQ(AdOverlay::Root(s.engine).ChildCount(), 1u);
+    s.WaitForAdButtons();
     s.Click(std::string(kVideo) + "/SkipButton");
     s.Step(3);
     EXPECT_EQ(results, 1);
@@ -141,6 +147,7 @@ TEST(PlacementNetwork, NoResultReachesAnOwnerDestroyedDuringTheShow) {
     bool called = false;
     s.placements.Show(owner, kRewarded, [&](ShowResult) { called = true; });
     s.Step();
+    s.WaitForAdButtons();
     s.Click(std::string(kVideo) + "/SkipButton");
     // The result is queued when its owner goes.
     s.engine.Destroy(owner.Owner());

@@ -35,7 +35,10 @@ TEST(AdSettings, GoodTextSetsWhatItNamesAndLeavesTheRest) {
              EXPECT_EQ(r.loadLatency, 0.5);
              EXPECT_EQ(r.outcome, AdOutcome::Finished);
              EXPECT_EQ(r.videoLength, 5);
+             EXPECT_EQ(c.interstitialCap, 60);
          }},
+        {R"({"interstitialCap": 0})",
+         [](const AdTestConfig& c) { EXPECT_EQ(c.interstitialCap, 0); }},
         {R"({"fill": false, "latency": 0, "outcome": "skipped", "videoLength": 2.5, "seed": 9})",
          [](const AdTestConfig& c) {
              EXPECT_EQ(c.fillChance, 0);
@@ -77,6 +80,8 @@ TEST(AdSettings, BadTextSaysWhatIsWrongAndChangesNothing) {
         {R"({"outcome": "won"})", "outcome needs \"finished\", \"skipped\" or \"failed\""},
         {R"({"outcome": 1})", "outcome needs \"finished\""},
         {R"({"seed": -3})", "seed needs a whole number from 0 to 2147483647"},
+        {R"({"interstitialCap": -1})", "interstitialCap needs a number of seconds from 0"},
+        {R"({"units": {"a": {"interstitialCap": 5}}})", "units.\"a\".unknown key"},
         {R"({"seed": 1.5})", "seed needs a whole number"},
         {R"({"units": [1]})", "units needs an object keyed by ad-unit id or placement id"},
         {R"({"units": {"a": 1}})", "units.\"a\" needs an object"},

@@ -48,6 +48,7 @@ std::unique_ptr<InterstitialAd> ShowInterstitial(AdScene& s, int& closed) {
     s.StepSeconds(0.6);
     ad->Show();
     s.Step();
+    s.WaitForAdButtons();
     return ad;
 }
 
@@ -57,6 +58,7 @@ void ShowVideo(AdScene& s, RewardedVideoAd& video) {
     s.StepSeconds(0.6);
     video.Show();
     s.Step();
+    s.WaitForAdButtons();
 }
 
 struct VideoCase {
@@ -76,6 +78,7 @@ TEST(UnitNetworkRewardedVideo, EventsComeInOrderInLaterFramesAndEachShowEndsOnce
          [](AdScene& s) {
              s.StepSeconds(5.1);
              EXPECT_FALSE(s.Shown(std::string(kVideo) + "/SkipButton"));
+             s.WaitForAdButtons();
              EXPECT_TRUE(s.Click(std::string(kVideo) + "/CloseButton"));
          },
          {"loaded", "opening", "started", "rewarded 10 coins", "completed", "closed"}},
@@ -182,7 +185,8 @@ TEST(UnitNetworkInterstitial, LoadsInRealTimeAndClosesOnceInALaterFrame) {
     s.Step();
     s.Step();
     EXPECT_EQ(s.gameClicks, 0) << "the backdrop let a press through to the game";
-    s.Click(std::string(kInterstitial) + "/CloseButton");
+    s.WaitForAdButtons();
+    ASSERT_TRUE(s.Click(std::string(kInterstitial) + "/CloseButton"));
     EXPECT_EQ(closed, 0) << "closed inside the click";
     s.Step();
     EXPECT_EQ(closed, 1);
@@ -193,7 +197,9 @@ TEST(UnitNetworkInterstitial, LoadsInRealTimeAndClosesOnceInALaterFrame) {
 }
 
 TEST(UnitNetworkInterstitial, ShowingOneNotLoadedOrAlreadyShowingIsAnErrorAndNoSecondShow) {
-    AdScene s;
+    AdTestConfig uncapped;
+    uncapped.interstitialCap = 0;
+    AdScene s(uncapped);
     auto ad = s.units.CreateInterstitial("slot-1");
     auto other = s.units.CreateInterstitial("slot-2");
     ad->Show();
@@ -226,7 +232,9 @@ TEST(UnitNetworkInterstitial, DestroyedWhileShowingStaysUpUntilClosedAndTellsNob
 }
 
 TEST(UnitNetworkInterstitial, ClosedHandlerThatLoadsASceneAndShowsAgainKeepsTheOverlay) {
-    AdScene s;
+    AdTestConfig uncapped;
+    uncapped.interstitialCap = 0;
+    AdScene s(uncapped);
     std::unique_ptr<InterstitialAd> ad = s.units.CreateInterstitial("slot-1");
     AdOwner& manager = s.Owner("Manager");
     s.engine.SurviveSceneLoads(manager.Owner());
@@ -244,6 +252,7 @@ TEST(UnitNetworkInterstitial, ClosedHandlerThatLoadsASceneAndShowsAgainKeepsTheO
     s.StepSeconds(0.6);
     ad->Show();
     s.Step();
+    s.WaitForAdButtons();
     s.Click(std::string(kInterstitial) + "/CloseButton");
     s.Step(2);
     ASSERT_EQ(closed, 1);
@@ -252,6 +261,7 @@ TEST(UnitNetworkInterstitial, ClosedHandlerThatLoadsASceneAndShowsAgainKeepsTheO
     ad->Show();
     s.Step();
     EXPECT_TRUE(s.Shown(kInterstitial)) << "the overlay went with the scene";
+    s.WaitForAdButtons();
     s.PressKey("escape");
     s.Step();
     EXPECT_EQ(closed, 2);
