@@ -28,7 +28,7 @@ constexpr int kIgnoreRaycastLayer = 2;
 // yard between them, beyond its sensing of both.
 constexpr float kHouseNorth = 10;
 constexpr float kHouseBack = 19 + kHouseNorth;
-constexpr float kGhostRound = 10.5f;
+constexpr float kGhostRound = 9;
 
 std::shared_ptr<Material> Paint(const char* name, Color color, bool lit = true) {
     return std::make_shared<Material>(name, color, lit);
@@ -215,12 +215,13 @@ void Rooms(GameObject& root, const house::Style& style, FootGround& ground) {
 void StealthPlaces(GameObject& root) {
     // Where the stealth pieces stand (FootStealth.cpp): the two sweeping cameras high in the
     // living room's south-east corner and the nursery's north-west one, each facing into its
-    // room (the nursery's sweeps across the way from its door to the back doorway); the
-    // patrolling creature walking to and fro across the front yard, 10.5 m from the start and
-    // from the front wall; and the direction marker's goals.
+    // room (the nursery's sweeps from the way in at its door to the back doorway, leaving each
+    // unwatched for a while); the patrolling creature walking to and fro across the front yard,
+    // 9 m from the start and 10 m from the front wall, so that the player crosses its round on
+    // its far ends and opens the door out of its reach; and the direction marker's goals.
     GameObject& places = root.GetEngine().CreateObject("StealthPieces", &root);
     house::Place(places, "SweepCamera1Place", {5.2f, 2.7f, 9.8f + kHouseNorth}, -45);
-    house::Place(places, "SweepCamera2Place", {-5.2f, 2.7f, 18.2f + kHouseNorth}, 130);
+    house::Place(places, "SweepCamera2Place", {-5.2f, 2.7f, 18.2f + kHouseNorth}, 115);
     house::Place(places, "PatrolEnemyPlace", {-5, 0, kGhostRound});
     const Vector3 patrol[] = {{-13, 0, kGhostRound}, {13, 0, kGhostRound}};
     for (size_t i = 0; i < std::size(patrol); ++i)
@@ -249,9 +250,10 @@ FootGround BuildHouseGround(GameObject& root, const house::Style& style) {
     StealthPlaces(root);
     // One in the yard; five in the living room, seen from inside its front door; four in the
     // nursery, seen only from inside it.
-    ground.shapeSpots = {{0.55f, 0.95f, 5},     {0.3f, 0.8f, 22.2f},   {-3.2f, 0.85f, 20.4f},
-                         {5.55f, 2.05f, 23.2f}, {1.8f, 0.21f, 23.8f},  {-1.5f, 0.21f, 20},
-                         {4.3f, 0.85f, 27.3f},  {-5.4f, 0.21f, 25.1f}, {5.4f, 0.21f, 25.1f},
+    // None stands where an open door swings or hides it.
+    ground.shapeSpots = {{0.55f, 0.95f, 5},     {0.3f, 0.8f, 22.2f},   {-3.2f, 0.21f, 21.8f},
+                         {5.55f, 2.05f, 23.2f}, {1.8f, 0.21f, 23.8f},  {-5.2f, 0.21f, 23.8f},
+                         {4.3f, 0.85f, 27.3f},  {-2.8f, 0.21f, 28.5f}, {5.4f, 0.21f, 25.1f},
                          {1.2f, 0.21f, 28.5f}};
     // The planes loop low over the back garden: the house and the garden walls hide them from
     // the front yard.

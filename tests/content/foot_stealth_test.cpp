@@ -77,8 +77,9 @@ TEST(FootStealth, TheHouseCamerasNeverSeeOutOfTheirRooms) {
 }
 
 // A fair start and fair rooms: the round each creature walks (the points it found or was
-// given) keeps beyond its reach of where the player starts, of every room of the house, and
-// of where the hunt's lever is pulled; the hunt's trap lies on the clown's round.
+// given) keeps beyond its reach of where the player starts, of the spot just before the front
+// door where it is opened, of every room of the house, and of where the hunt's lever is
+// pulled; the hunt's trap lies on the clown's round.
 TEST(FootStealth, TheCreaturesRoundsStayOutOfReachOfTheStartTheRoomsAndTheLever) {
     struct Case {
         int level;
@@ -86,7 +87,7 @@ TEST(FootStealth, TheCreaturesRoundsStayOutOfReachOfTheStartTheRoomsAndTheLever)
         std::vector<Vector3> safe;
     } cases[] = {
         {8, 20, {{0, 0, 0}, {8, 0, 5}, {8, 0, 5.5f}, {7, 0, 5.5f}, {9, 0, 5.5f}}},
-        {4, 8, {{0, 0, 0}, {0, 0, 1}}},
+        {4, 8, {{0, 0, 0}, {0, 0, 17.8f}}},
     };
     // The house's rooms, sampled on a half-metre grid.
     for (float x = -5.9f; x <= 5.9f; x += 0.5f)

@@ -21,6 +21,7 @@ import math
 import random
 import sys
 
+import hunter_rounds
 import stealth_plays
 import stealth_view
 from botkit import (Game, GameError, Widgets, bot_arguments, close_objective, countdown_seconds,
@@ -36,16 +37,24 @@ PAUSE = (0.3, 0.5)  # seconds between two presses
 # Pixels kept clear: the HUD's top band, the inventory panel at the bottom, the edges.
 LEFT, RIGHT, BOTTOM, TOP = 60, SCREEN[0] - 60, 110, SCREEN[1] - 150
 WALK_SPEED = 3.5  # metres per second of game time
-DOOR_REACH = 3.7  # metres from the front door at which the crosshair offers its button
+DOOR_STAND = 1.2  # metres before the front door where the player stands to open it
+TURN_SECONDS = 0.3  # game seconds a turn takes at most before a walk
+CROSSING_MARGIN = 0.5  # metres kept beyond a creature's reach on a timed walk past its round
 ROCKET_SPEED = 60.0  # world units per second of game time
 MUZZLE = 1.6  # metres before the eye where a rocket starts
+# Where the laser's fire point sits from the eye, in the view's own axes: right, below, ahead.
+LASER_FIRE_POINT = (0.2, 0.26, 0.5 + 0.3 * 0.4)
 MAX_LOOKS = 80
 # The house's way in, as a player learns it: the front wall's z, the living room's side of
 # the inner wall, and where to stand on the way.
 HOUSE_FRONT, INNER_WALL = 19.0, 24.5
-LIVING_ROOM_SPOT = (0.0, 0.0, 20.4)
-BEDROOM_DOORWAY = (-3.0, 0.0, 23.4)
-NURSERY_SPOT = (-3.0, 0.0, 25.5)
+LIVING_ROOM_SPOT = (0.0, 0.0, 21.0)
+# The way into the nursery keeps to the doorway's east side and the inner wall, where the
+# nursery's camera looks only at one end of its sweep.
+BEDROOM_DOORWAY = (-2.5, 0.0, 23.6)
+NURSERY_THRESHOLD = (-2.5, 0.0, 25.0)
+NURSERY_SPOT = (-0.9, 0.0, 26.0)
+DOORWAY_MARGIN = 0.5  # metres kept off a camera's view on a timed step past it
 BACK_DOORWAY = (-1.0, 0.0, 28.0)
 BACK_GARDEN_SPOT = (-1.0, 0.0, 31.5)
 
@@ -54,6 +63,11 @@ def yaw_pitch(forward):
     """Degrees: the turn from +z towards +x, and the tilt upwards."""
     return (math.degrees(math.atan2(forward[0], forward[2])),
             math.degrees(math.asin(max(-1.0, min(1.0, forward[1])))))
+
+
+def game_seconds(scene):
+    """The game time of a look (the time scale holds for a whole level)."""
+    return scene.frame * DT * scene.time_scale
 
 
 def wrap(a):
@@ -84,11 +98,16 @@ class Scene(Widgets):
             # The launcher's muzzle lies on the view's axis.
             self.forward = normalized(sub(tuple(muzzle["position"]), self.eye))
         elif fire is not None:
-            # The laser's fire point sits right of and below the axis; the bot never tilts in
-            # the laser mode, so its way along the ground gives the turn.
+            # The laser's fire point sits right of, below and before the view's axis: its
+            # height above the eye gives the tilt, then its way along the ground the turn.
             d = sub(tuple(fire["position"]), self.eye)
-            turn = math.atan2(d[0], d[2]) - math.atan2(0.2, 0.5 + 0.3 * 0.4)
-            self.forward = (math.sin(turn), 0.0, math.cos(turn))
+            right, down, ahead = LASER_FIRE_POINT
+            tilt = (math.asin(max(-1.0, min(1.0, d[1] / math.hypot(down, ahead))))
+                    + math.atan2(down, ahead))
+            level = down * math.sin(tilt) + ahead * math.cos(tilt)
+            turn = math.atan2(d[0], d[2]) - math.atan2(right, level)
+            self.forward = (math.sin(turn) * math.cos(tilt), math.sin(tilt),
+                            math.cos(turn) * math.cos(tilt))
         else:
             raise GameError("the dump shows neither the laser nor the launcher")
         self.countdown = self.text("TimeHandler")
@@ -127,6 +146,7 @@ class Bot:
         self.walked = 0.0
         self.closest = {}  # metres to spare that each creature left the player at its nearest
         self.last_hunters = None  # (frame, {name: position}) of the last look at the hunters
+        self.rounds = hunter_rounds.Rounds()  # what the looks have shown of their rounds
         # What this level logs starts here (a run may have played others before).
         self.since = len(game.log)
 
@@ -135,7 +155,9 @@ class Bot:
             print(text, flush=True)
 
     def look(self):
-        return Scene(self.game.dump(), self.mode, self.level)
+        scene = Scene(self.game.dump(), self.mode, self.level)
+        self.rounds.watch(game_seconds(scene), scene.hunters)
+        return scene
 
     def pause(self):
         return "frames %d" % math.ceil(self.random.uniform(*PAUSE) / DT - 1e-9)
@@ -255,29 +277,62 @@ class Bot:
 
     # --- mode 1 ---------------------------------------------------------------------------
 
-    def walk_to_the_door(self, scene):
-        """Up the path until the front door is within the crosshair's reach, facing it."""
+    def front_door(self, scene):
         door = scene.by_path["Mode%dLevel%dPlanet/FrontDoorHinge/FrontDoor"
                              % (self.mode, self.level)]
-        target = tuple(door["position"])
-        distance = length(sub((target[0], scene.eye[1], target[2]), scene.eye))
-        seconds = max(0.0, (distance - DOOR_REACH) / WALK_SPEED)
-        along = normalized(sub((target[0], scene.eye[1], target[2]), scene.eye))
-        end = tuple(scene.feet[i] + along[i] * (distance - DOOR_REACH) for i in range(3))
-        # Time to open the door and walk in past it too.
-        scene = self.wait_until_safe(scene, end, seconds, 5.0)
+        return tuple(door["position"])
+
+    def crossing_is_safe(self, scene, end, seconds):
+        """Walking straight to `end` from now on, `seconds` long, keeps beyond the reach of
+        every creature, as far as where it will be is known from its round."""
+        for h in scene.hunters:
+            steps = 16
+            for k in range(steps + 1):
+                t = seconds * k / steps
+                ahead = self.rounds.at(h.name, game_seconds(scene) + t)
+                if ahead is None:
+                    return False
+                feet = tuple(scene.feet[i] + (end[i] - scene.feet[i]) * k / steps
+                             for i in range(3))
+                if (length(sub(stealth_view.flat(feet), stealth_view.flat(ahead)))
+                        < h.reach + CROSSING_MARGIN):
+                    return False
+        return True
+
+    def walk_to_the_door(self, scene):
+        """Watches the ghost's round from where the player stands until it has seen where it
+        turns back at both ends, then, at a moment the whole walk keeps out of its reach,
+        walks up the path to stand just before the front door, and opens it with the door
+        button the crosshair offers."""
+        target = self.front_door(scene)
+        for _ in range(400):
+            flat_eye = (target[0], scene.eye[1], target[2])
+            distance = length(sub(flat_eye, scene.eye)) - DOOR_STAND
+            along = normalized(sub(flat_eye, scene.eye))
+            end = tuple(scene.feet[i] + along[i] * distance for i in range(3))
+            # The turn towards the door takes a few frames before the walk.
+            seconds = distance / WALK_SPEED + TURN_SECONDS
+            if self.crossing_is_safe(scene, end, seconds):
+                break
+            self.game.send("frames 6")
+            scene = self.look()
+        else:
+            raise GameError("no moment to cross the yard unseen")
         self.turn_towards(scene, (target[0], scene.eye[1], target[2]))
         scene = self.look()
-        distance = length(sub((target[0], scene.eye[1], target[2]), scene.eye))
-        seconds = max(0.0, (distance - DOOR_REACH) / WALK_SPEED)
-        frames = max(1, math.ceil(seconds / (DT * scene.time_scale)))
-        self.say("  walk %.1f m to the front door (%d frames)" % (distance - DOOR_REACH, frames))
+        distance = length(sub((target[0], scene.eye[1], target[2]), scene.eye)) - DOOR_STAND
+        frames = max(1, math.ceil(distance / WALK_SPEED / (DT * scene.time_scale)))
+        self.say("  walk %.1f m to the front door (%d frames) at %.1f s"
+                 % (distance, frames, (scene.frame - self.opened) * DT))
         self.walk(scene, frames)
-        self.walked += distance - DOOR_REACH
+        self.walked += distance
+        scene = self.look()
+        self.turn_towards(scene, (target[0], scene.eye[1], target[2]))
         scene = self.look()
         if not scene.active("GeneralDoorButton"):
             raise GameError("no door button in front of the door, at %s" % (scene.eye,))
-        self.game.send("click GeneralDoorButton", "wait 1")
+        stealth_plays.press_button(self, scene, "GeneralDoorButton")
+        self.game.send("wait 0.5")
         self.say("  opened the front door")
         return self.look()
 
@@ -324,8 +379,9 @@ class Bot:
                 if shape is None or not on_screen(shape["screen"], self.touch):
                     tries[left[0]["name"]] = 2
                     continue
-            self.say("  press %s at %d %d" % (shape["name"], shape["screen"][0],
-                                              shape["screen"][1]))
+            self.say("  press %s at %d %d from %.1f %.1f (damage %.1f)"
+                     % (shape["name"], shape["screen"][0], shape["screen"][1], scene.feet[0],
+                        scene.feet[2], scene.fill))
             self.press(round(shape["screen"][0]), round(shape["screen"][1]))
             tries[shape["name"]] = tries.get(shape["name"], 0) + 1
             scene = self.look()
@@ -339,39 +395,51 @@ class Bot:
             scene = self.walk_towards(scene, (point[0], 0.0, point[2]), 0.0)
         return scene
 
-    def into_the_nursery(self, scene, spot):
-        """From the bedroom doorway's living-room side, waits until the nursery's camera
-        sweeps away from `spot`, then steps there."""
+    def into_the_nursery(self, scene):
+        """From the bedroom doorway's living-room side, waits until the nursery's camera has
+        swept off the way in and keeps turning away, then walks through the doorway and along
+        the inner wall to where its view never reaches."""
+        legs = (NURSERY_THRESHOLD, NURSERY_SPOT)
+
+        def clear(look):
+            start = look.feet
+            for leg in legs:
+                if not stealth_view.walk_is_clear(look.views, start, leg, margin=DOORWAY_MARGIN):
+                    return False
+                start = leg
+            return True
+
+        def off_the_way(look):
+            return min(length(sub(stealth_view.flat(v.spot(0.9)), NURSERY_THRESHOLD))
+                       for v in look.views)
+
         for _ in range(200):
             later = self.look()
-            far = [min(length(sub(stealth_view.flat(v.spot(0.9)), stealth_view.flat(spot)))
-                       for v in s.views) for s in (scene, later)]
-            if (far[1] > far[0] + 0.05 and far[1] > 1.5
-                    and stealth_view.walk_is_clear(later.views, later.feet, spot)):
-                return self.go(later, spot)
+            if clear(later) and off_the_way(later) > off_the_way(scene) + 0.02:
+                for leg in legs:
+                    self.turn_towards(later, (leg[0], later.eye[1], leg[2]))
+                    later = self.look()
+                    self.walk_metres(later, length(sub(leg, stealth_view.flat(later.feet))))
+                    later = self.look()
+                return later
             scene = later
             self.game.send("frames 3")
         raise GameError("the nursery's camera never turned away")
 
-    def through_the_house(self, scene, nursery_spot):
+    def through_the_house(self, scene):
         """Up the path, through the front door and the living room, into the nursery."""
         scene = self.walk_to_the_door(scene)
-        # In at once, while the ghost is still far.
-        self.turn_towards(scene, (LIVING_ROOM_SPOT[0], scene.eye[1], LIVING_ROOM_SPOT[2]))
-        scene = self.look()
-        self.walk_metres(scene, length(sub(LIVING_ROOM_SPOT, stealth_view.flat(scene.feet))))
-        scene = self.look()
+        scene = self.go(scene, LIVING_ROOM_SPOT)
         if self.mode == 1:
             scene = self.burn_in_sight(scene, HOUSE_FRONT, INNER_WALL)
         scene = self.go(scene, BEDROOM_DOORWAY)
-        return self.into_the_nursery(scene, nursery_spot)
+        return self.into_the_nursery(scene)
 
     def clear_house(self):
         scene = self.open_level()
         scene = self.burn_in_sight(scene, -100, HOUSE_FRONT)
-        scene = self.through_the_house(scene, NURSERY_SPOT)
-        scene = self.burn_in_sight(scene, INNER_WALL, 100)
-        return self.go(scene, BEDROOM_DOORWAY)
+        scene = self.through_the_house(scene)
+        return self.burn_in_sight(scene, INNER_WALL, 100)
 
     def walk_towards(self, scene, point, keep):
         """Turns to the point and walks straight at it until `keep` metres short of it, at most
@@ -461,6 +529,7 @@ class Bot:
     def win_laser(self, finish=True):
         scene = self.clear_house() if self.level == 4 else self.clear()
         used = (scene.frame - self.opened) * DT
+        self.say("  shapes left: %s" % ", ".join(o["name"] for o in scene.shapes))
         self.game.send(*outcome_checks(True), *stealth_plays.UNSEEN, 'expect-no-log "[error]"')
         end = self.look()
         status = self.finish(finish)
@@ -491,7 +560,7 @@ class Bot:
         scene = self.open_level()
         if self.level == 4:
             # The planes loop over the back garden, behind the house.
-            scene = self.through_the_house(scene, NURSERY_SPOT)
+            scene = self.through_the_house(scene)
             scene = self.go(scene, BACK_DOORWAY)
             scene = self.go(scene, BACK_GARDEN_SPOT)
         targets = int(scene.text("TargetEnemies"))
