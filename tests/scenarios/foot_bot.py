@@ -7,11 +7,14 @@ and tilt the view as a drag on the look pad would, keys (`key w down` / `key w u
 presses with the mouse (`down`/`up`, held 0.1 to 0.3 s) and `click` on the on-screen buttons.
 
 Mode 1 (the laser): it presses every shape it can see from where it stands, turning towards
-those it cannot and walking up to those that something hides; in the house, when only shapes
-inside are left, it walks up the path to the front door, opens it with the door button the
-crosshair offers, and presses the shape it then sees through the doorway. Mode 2 (the launcher): it watches the planes over the yard, turns the view
-to where the nearest one will be when a rocket reaches it, and presses FIRE, until the level's
-number of planes is down.
+those it cannot and walking up to those that something hides. In the house it burns the
+yard's shape while it watches the ghost walk its round until it has seen where the ghost turns
+back at both ends, crosses the yard at a moment the whole walk keeps out of the ghost's reach,
+opens the front door with the door button the crosshair offers, burns the living room's shapes,
+and steps into the nursery while its camera looks at the other doorway. Mode 2 (the
+launcher): it watches the planes (in the house, from the back garden it reaches through the
+nursery), turns the view to where the nearest one will be when a rocket reaches it, and
+presses FIRE, until the level's number of planes is down.
 
 Exit status 0 when the level is won within its time ("LEVEL COMPLETE" logged, the completion
 panel active, time left on the countdown, the damage bar below full in mode 1); 1 otherwise.
@@ -135,6 +138,7 @@ def on_screen(screen, touch=False):
 class Bot:
     def __init__(self, game, mode, level, seed, verbose, touch=False):
         self.game = game
+        self.dt = DT
         self.touch = touch
         self.mode = mode
         self.level = level
@@ -184,8 +188,12 @@ class Bot:
         yaw, pitch = yaw_pitch(scene.forward)
         self.turn(wrap(want_yaw - yaw), want_pitch - pitch)
 
-    def press(self, x, y):
-        held = max(1, round(self.random.choice(HOLDS) / DT))
+    def pick_hold(self):
+        """Seconds a person holds a press."""
+        return self.random.choice(HOLDS)
+
+    def press(self, x, y, hold=None):
+        held = max(1, round((hold or self.pick_hold()) / DT))
         begin, end = ("touch-begin", "touch-end") if self.touch else ("down", "up")
         self.game.send("%s %d %d" % (begin, x, y), "frames %d" % held, "%s %d %d" % (end, x, y),
                        self.pause())
@@ -209,9 +217,7 @@ class Bot:
         returns the look after it."""
         for _ in range(6):
             near = [h for h in scene.hunters if h.room(scene.feet) < 0]
-            for h in scene.hunters:
-                room = h.room(scene.feet) + h.slack
-                self.closest[h.name] = min(self.closest.get(h.name, room), room)
+            self.note_hunters(scene)
             if not near:
                 return scene
             away = normalized(sub(stealth_view.flat(scene.feet),
@@ -224,6 +230,12 @@ class Bot:
             self.walk_metres(self.look(), 2.5)
             scene = self.look()
         return scene
+
+    def note_hunters(self, scene):
+        """Keeps how near each creature has come, for the summary."""
+        for h in scene.hunters:
+            room = h.room(scene.feet) + h.slack
+            self.closest[h.name] = min(self.closest.get(h.name, room), room)
 
     def hunter_velocity(self, scene):
         """Metres a game second each creature walked between the last two looks."""
@@ -426,10 +438,14 @@ class Bot:
             self.game.send("frames 3")
         raise GameError("the nursery's camera never turned away")
 
+    def into_the_living_room(self, scene):
+        """Across the yard past the ghost, through the front door, and to the living room's
+        middle at a moment its camera looks elsewhere."""
+        return self.go(self.walk_to_the_door(scene), LIVING_ROOM_SPOT)
+
     def through_the_house(self, scene):
         """Up the path, through the front door and the living room, into the nursery."""
-        scene = self.walk_to_the_door(scene)
-        scene = self.go(scene, LIVING_ROOM_SPOT)
+        scene = self.into_the_living_room(scene)
         if self.mode == 1:
             scene = self.burn_in_sight(scene, HOUSE_FRONT, INNER_WALL)
         scene = self.go(scene, BEDROOM_DOORWAY)
