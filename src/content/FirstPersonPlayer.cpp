@@ -80,6 +80,9 @@ void InventoryPanel(GameObject& hud) {
         slot.Owner().SetActive(false);
         *slots[i] = Ref<GameObject>(slot.Owner());
     }
+    ui::Label(panel, "InventoryLegend", At(0.5f, 1, 10 * kPitch + 12, 20, 0, 12),
+              "DIM: TO FIND    BRIGHT: TAKEN", 14)
+        .raycastTarget = false;
     panel.SetActive(false);
 }
 

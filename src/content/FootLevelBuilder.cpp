@@ -181,10 +181,16 @@ void FitOutPlayer(GameObject& player, GameObject& weapon, const FootGround& grou
     if (ground.inventory) {
         GameObject* panel = player.FindChild("FootHud/InventoryPannel");
         panel->SetActive(true);
+        // The level's own finds show dimmed beside the refresh's, until they are taken.
+        Ref<game::InventoryPannelManager> slots(
+            panel->GetComponent<game::InventoryPannelManager>());
         auto& opened = panel->AddComponent<engine::StartEvent>();
-        opened.onStart.Bind(
-            Ref<engine::Component>(panel->GetComponent<game::InventoryPannelManager>()),
-            "InventoryManagement");
+        opened.onStart.BindCallable([slots, toFind = ground.toFind] {
+            game::InventoryPannelManager* inventory = slots.Get();
+            if (!inventory) return;
+            inventory->InventoryManagement();
+            for (const std::string& name : toFind) inventory->ShowToBeFound(name);
+        });
     }
     BindLevelButtons(player, ground);
 }

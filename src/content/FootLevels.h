@@ -28,8 +28,9 @@ struct FootGround {
     Sky sky;
     engine::Ref<engine::GameObject> coffageLight;
     engine::Ref<engine::GameObject> lightBulb;
-    int itemsToGrab = 0;     // carryable items the player can walk up to
-    bool inventory = false;  // the level shows the inventory panel
+    int itemsToGrab = 0;              // carryable items the player can walk up to
+    bool inventory = false;           // the level shows the inventory panel
+    std::vector<std::string> toFind;  // its slots shown dimmed from the start
 };
 
 // "The house" (level 4): a cottage in a fenced yard, the player in the yard facing its front

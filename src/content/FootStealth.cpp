@@ -6,10 +6,12 @@
 #include "content/EndView.h"
 #include "content/FirstPersonPlayer.h"
 #include "content/GoalMarker.h"
+#include "content/HuntersHold.h"
 #include "content/PatrolCatch.h"
 #include "content/StealthPieces.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/ui/button.h"
 #include "world/ChangeDot.h"
 
@@ -27,11 +29,14 @@ constexpr float kCameraPitch = 40;
 constexpr float kSweepHalf = 25;
 // A room's cameras see across it and no further: their views stay inside its walls.
 constexpr float kRoomViewLength = 4.5f;
+constexpr float kNurseryViewLength = 3.6f;  // the nursery is the narrower room
 constexpr float kYardViewLength = 7;
 // Within this the ghost runs at the player: the middle of the yard and the path stay clear
 // of its round.
 constexpr float kGhostLookRadius = 8;
 constexpr float kMarkerOffWithin = 2.5f;
+constexpr int kLeverScore = 50;
+constexpr int kBabyScore = 100;
 
 GameObject& PlaceOf(GameObject& root, const std::string& name) {
     return *root.FindChild("StealthPieces/" + name);
@@ -67,20 +72,30 @@ void PlaceGoalMarker(GameObject& root, GameObject& player) {
     Ref<GameObject> lamp(root.FindChild("CoffageLight"));
     Ref<engine::Animator> baby(root.FindChild("Baby")->GetComponent<engine::Animator>());
     goals.Goals = {
-        {Ref<GameObject>(root.FindChild("Lever")), [lamp] { return lamp && lamp->ActiveSelf(); }},
+        {Ref<GameObject>(root.FindChild("Lever")), [lamp] { return lamp && lamp->ActiveSelf(); },
+         kLeverScore, "Lights on! +50 score. Now find the baby"},
         {Ref<GameObject>(root.FindChild("Baby")),
-         [baby] { return baby && baby->CurrentState() == "Drink"; }},
+         [baby] { return baby && baby->CurrentState() == "Drink"; }, kBabyScore,
+         "The baby drinks! +100 score"},
     };
     goals.Marker = Ref<game::EnemyDirection>(
         PlaceDirectionMarker(root, target, Ref<GameObject>(player),
                              Ref<GameObject>(player.Child(0)), kMarkerOffWithin, 2.2f));
 }
 
+// The creature stands still, its script and agent off, while the objective is open.
+void HoldWhileObjectiveOpen(GameObject& root, engine::Component& script) {
+    auto& hold = root.AddComponent<HuntersHold>();
+    hold.Held.emplace_back(script);
+    if (auto* agent = script.Owner().GetComponent<engine::NavMeshAgent>())
+        hold.Held.emplace_back(*agent);
+}
+
 }  // namespace
 
 void PlaceHouseStealth(GameObject& root, GameObject& player) {
     PlaceSweepingCamera(root, "SweepCamera1Place", kRoomViewLength);
-    PlaceSweepingCamera(root, "SweepCamera2Place", kRoomViewLength);
+    PlaceSweepingCamera(root, "SweepCamera2Place", kNurseryViewLength);
     PlaceGoalMarker(root, player);
 
     game::EnemeyMovement& ghost = PlacePatrollingCreature(
@@ -92,6 +107,7 @@ void PlaceHouseStealth(GameObject& root, GameObject& player) {
     auto& catcher = ghost.Owner().AddComponent<PatrolCatch>();
     catcher.Ghost = Ref<game::EnemeyMovement>(ghost);
     catcher.EndCamera = Ref<GameObject>(endCamera);
+    HoldWhileObjectiveOpen(root, ghost);
 }
 
 void PlaceHuntStealth(GameObject& root, GameObject& player) {
@@ -105,7 +121,9 @@ void PlaceHuntStealth(GameObject& root, GameObject& player) {
     PlaceSweepingCamera(root, "Camera1Place", kYardViewLength);
     PlaceSweepingCamera(root, "Camera2Place", kYardViewLength);
 
+    HoldWhileObjectiveOpen(root, clown);
     StealthTrap& trap = PlaceTrap(root, PlaceOf(root, "TrapPlace").LocalPosition(), clown);
+    PlaceTrapLever(root, PlaceOf(root, "TrapLeverPlace").LocalPosition(), trap);
     Ref<StealthTrap> spring(trap);
     Ref<game::ChangeDot> dot(player.GetComponent<game::ChangeDot>());
     GameObject* use = player.FindChild(std::string(kFootHudName) + "/InteractableButon");

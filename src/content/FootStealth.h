@@ -12,8 +12,10 @@ namespace content {
 // lit, then the baby until it drinks.
 void PlaceHouseStealth(engine::GameObject& root, engine::GameObject& player);
 // The hunt: the clown walking its "Way" points behind the shed, its end camera on its face, a
-// camera on each front corner of the shed, and the trap, sprung by the interact button while
-// the crosshair rests on it.
+// camera on each front corner of the shed, and the trap on the clown's way, sprung by the
+// interact button while the crosshair rests on it or on its lever far off in the yard.
+//
+// In both, the creature stands still while the objective panel is open.
 void PlaceHuntStealth(engine::GameObject& root, engine::GameObject& player);
 
 }  // namespace content

@@ -24,6 +24,11 @@ using house::Block;
 namespace {
 
 constexpr int kIgnoreRaycastLayer = 2;
+// The house stands this far up the yard from the player's start: the ghost's round crosses the
+// yard between them, beyond its sensing of both.
+constexpr float kHouseNorth = 10;
+constexpr float kHouseBack = 19 + kHouseNorth;
+constexpr float kGhostRound = 9;
 
 std::shared_ptr<Material> Paint(const char* name, Color color, bool lit = true) {
     return std::make_shared<Material>(name, color, lit);
@@ -80,41 +85,48 @@ void Carryable(GameObject& parent, const std::string& name, Vector3 at,
 }
 
 void Outside(GameObject& root, const house::Style& style) {
-    house::Floor(root, "Yard", style, {0, 0, 6}, {36, 40}, 0, style.grass);
+    // The front yard runs from the player's start up to the house; the back garden behind it
+    // is reached only through the house, and its high walls hide what flies over it.
+    house::Floor(root, "Yard", style, {0, 0, 20}, {36, 56}, 0, style.grass);
     auto stone = Paint("Stone", {0.7f, 0.68f, 0.64f, 1});
-    Model(root, "Path", PrimitiveType::Cube, stone, {0, 0.01f, 4.5f}, {1.4f, 0.02f, 8.6f});
-    // A low fence round the yard, open at the back.
+    Model(root, "Path", PrimitiveType::Cube, stone, {0, 0.01f, 9.5f}, {1.4f, 0.02f, 19});
     auto fence = Paint("Fence", {0.86f, 0.84f, 0.78f, 1});
-    Block(root, "FenceWest", {-15, 0.5f, 5}, {0.12f, 1, 24}, fence);
-    Block(root, "FenceEast", {15, 0.5f, 5}, {0.12f, 1, 24}, fence);
+    Block(root, "FenceWest", {-15, 0.5f, 20}, {0.12f, 1, 54}, fence);
+    Block(root, "FenceEast", {15, 0.5f, 20}, {0.12f, 1, 54}, fence);
     Block(root, "FenceSouthLeft", {-8, 0.5f, -7}, {14, 1, 0.12f}, fence);
     Block(root, "FenceSouthRight", {8, 0.5f, -7}, {14, 1, 0.12f}, fence);
+    Block(root, "GardenWallWest", {-10.5f, 2, kHouseBack}, {9, 4, 0.3f}, style.wall);
+    Block(root, "GardenWallEast", {10.5f, 2, kHouseBack}, {9, 4, 0.3f}, style.wall);
+    Block(root, "GardenWallNorth", {0, 2, 47}, {30, 4, 0.3f}, style.wall);
     auto leaves = Paint("Leaves", {0.22f, 0.48f, 0.2f, 1});
-    const Vector3 trees[] = {{-10, 0, 2}, {10, 0, 13}, {-11, 0, 15}, {11, 0, -3}};
+    const Vector3 trees[] = {{-10, 0, 2}, {10, 0, 14}, {-11, 0, 16}, {11, 0, -3}};
     for (size_t i = 0; i < std::size(trees); ++i) {
         std::string name = "Tree" + std::to_string(i + 1);
         Block(root, name, trees[i] + Vector3{0, 1.5f, 0}, {0.4f, 3, 0.4f}, style.wood);
         Model(root, name + "Crown", PrimitiveType::Sphere, leaves, trees[i] + Vector3{0, 3.8f, 0},
               {3, 2.8f, 3});
     }
-    // What the shapes stand on in the yard.
+    // What the first shape stands on, and the yard's clutter, clear of the ghost's round.
     Table(root, "GardenTable", {0.85f, 0, 5}, {0.9f, 0, 0.9f}, 0.7f, style);
     Block(root, "Stump", {-2.5f, 0.25f, 4}, {0.6f, 0.5f, 0.6f}, style.wood);
-    Block(root, "Crate", {-4.5f, 0.35f, 7.5f}, {0.7f, 0.7f, 0.7f}, style.wood);
-    Block(root, "Barrel", {2.8f, 0.4f, 8}, {0.6f, 0.8f, 0.6f}, style.metal);
-    Block(root, "Bench", {-2.2f, 0.25f, 8.3f}, {1.6f, 0.5f, 0.45f}, style.wood);
-    Block(root, "Post", {4.5f, 0.5f, 7}, {0.25f, 1, 0.25f}, style.wood);
+    Block(root, "Crate", {-4.5f, 0.35f, 6.5f}, {0.7f, 0.7f, 0.7f}, style.wood);
+    Block(root, "Barrel", {2.8f, 0.4f, 7}, {0.6f, 0.8f, 0.6f}, style.metal);
+    Block(root, "Bench", {-2.2f, 0.25f, 7.3f}, {1.6f, 0.5f, 0.45f}, style.wood);
+    Block(root, "Post", {4.5f, 0.5f, 6}, {0.25f, 1, 0.25f}, style.wood);
 }
 
 void Shell(GameObject& root, const house::Style& style) {
     house::Floor(root, "HouseFloor", style, {0, 0, 14}, {12, 10}, 0.02f, style.floor);
     house::Wall(root, "FrontWall", style, {-6, 0, 9}, {6, 0, 9}, 3, {6});
-    house::Wall(root, "BackWall", style, {-6, 0, 19}, {6, 0, 19}, 3, {});
+    // The nursery's back doorway opens on the back garden.
+    house::Wall(root, "BackWall", style, {-6, 0, 19}, {6, 0, 19}, 3, {5});
     house::Wall(root, "WestWall", style, {-6, 0, 9}, {-6, 0, 19}, 3, {});
     house::Wall(root, "EastWall", style, {6, 0, 19}, {6, 0, 9}, 3, {});
     house::Wall(root, "InnerWall", style, {-6, 0, 14.5f}, {6, 0, 14.5f}, 3, {3});
     house::Door(root, "FrontDoor", {-1, 0, 9}, 2, style);
+    // Left open: the nursery shows from the living room's far side.
     house::Door(root, "BedroomDoor", {-4, 0, 14.5f}, 2, style);
+    root.FindChild("BedroomDoorHinge")->SetLocalEulerAngles({0, -100, 0});
     auto glass = Paint("Window", {0.45f, 0.62f, 0.8f, 1});
     for (float x : {-3.5f, 3.5f}) {
         std::string side = x < 0 ? "WindowLeft" : "WindowRight";
@@ -197,20 +209,33 @@ void Rooms(GameObject& root, const house::Style& style, FootGround& ground) {
     Carryable(root, "Cashbox", {5.2f, 0.2f, 18.2f}, style.metal, {0.4f, 0.3f, 0.3f});
     ground.itemsToGrab = 4;
     ground.inventory = true;
+    ground.toFind = {"Laptop", "mobile", "DiamondRing", "Cashbox"};
 }
 
 void StealthPlaces(GameObject& root) {
     // Where the stealth pieces stand (FootStealth.cpp): the two sweeping cameras high in the
-    // living room's and the nursery's corners, each facing into its room, the patrolling
-    // creature walking the yard's corners, and the direction marker's goals.
+    // living room's south-east corner and the nursery's north-west one, each facing into its
+    // room (the nursery's sweeps from the way in at its door to the back doorway, leaving each
+    // unwatched for a while); the patrolling creature walking to and fro across the front yard,
+    // 9 m from the start and 10 m from the front wall, so that the player crosses its round on
+    // its far ends and opens the door out of its reach; and the direction marker's goals.
     GameObject& places = root.GetEngine().CreateObject("StealthPieces", &root);
-    house::Place(places, "SweepCamera1Place", {5.2f, 2.7f, 9.8f}, -45);
-    house::Place(places, "SweepCamera2Place", {-5.2f, 2.7f, 18.2f}, 125);
-    house::Place(places, "PatrolEnemyPlace", {11, 0, 18});
-    const Vector3 patrol[] = {{11, 0, 18}, {11, 0, -4}, {-11, 0, -4}, {-11, 0, 18}};
+    house::Place(places, "SweepCamera1Place", {5.2f, 2.7f, 9.8f + kHouseNorth}, -45);
+    house::Place(places, "SweepCamera2Place", {-5.2f, 2.7f, 18.2f + kHouseNorth}, 115);
+    house::Place(places, "PatrolEnemyPlace", {-5, 0, kGhostRound});
+    const Vector3 patrol[] = {{-13, 0, kGhostRound}, {13, 0, kGhostRound}};
     for (size_t i = 0; i < std::size(patrol); ++i)
         house::Place(places, "PatrolPoint" + std::to_string(i + 1), patrol[i]);
-    house::Place(places, "DirectionMarkerTarget", {-5.8f, 0, 12.5f});
+    house::Place(places, "DirectionMarkerTarget", {-5.8f, 0, 12.5f + kHouseNorth});
+}
+
+// The house's shell and rooms are laid out from its front wall at z = 9; this stands them
+// `kHouseNorth` further up the yard.
+void MoveNorth(GameObject& root, size_t firstChild) {
+    for (size_t i = firstChild; i < root.ChildCount(); ++i) {
+        GameObject& part = *root.Child(i);
+        part.SetLocalPosition(part.LocalPosition() + Vector3{0, 0, kHouseNorth});
+    }
 }
 
 }  // namespace
@@ -218,14 +243,21 @@ void StealthPlaces(GameObject& root) {
 FootGround BuildHouseGround(GameObject& root, const house::Style& style) {
     FootGround ground;
     Outside(root, style);
+    const size_t houseParts = root.ChildCount();
     Shell(root, style);
     Rooms(root, style, ground);
+    MoveNorth(root, houseParts);
     StealthPlaces(root);
-    // Seven in the yard, one through the front door, one in the nursery.
-    ground.shapeSpots = {{0.55f, 0.95f, 5},    {-2.5f, 0.75f, 4},    {4.5f, 1.25f, 7},
-                         {-4.5f, 0.95f, 7.5f}, {-2.2f, 0.75f, 8.3f}, {2.8f, 1.05f, 8},
-                         {-3.5f, 1.2f, 8.7f},  {0.3f, 0.8f, 12.2f},  {3.5f, 0.85f, 17.5f}};
-    ground.sky = {{0, 0, 9}, 9, 15, 10, 15, 8};
+    // One in the yard; five in the living room, seen from inside its front door; four in the
+    // nursery, seen only from inside it.
+    // None stands where an open door swings or hides it.
+    ground.shapeSpots = {{0.55f, 0.95f, 5},     {0.3f, 0.8f, 22.2f},   {-3.2f, 0.21f, 21.8f},
+                         {5.55f, 2.05f, 23.2f}, {1.8f, 0.21f, 23.8f},  {-5.2f, 0.21f, 23.8f},
+                         {4.3f, 0.85f, 27.3f},  {-2.8f, 0.21f, 28.5f}, {5.4f, 0.21f, 25.1f},
+                         {1.2f, 0.21f, 28.5f}};
+    // The planes loop low over the back garden: the house and the garden walls hide them from
+    // the front yard.
+    ground.sky = {{0, 0, 38}, 4, 7, 3.5f, 5, 8};
     return ground;
 }
 

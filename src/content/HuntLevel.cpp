@@ -44,8 +44,10 @@ void Shed(GameObject& root, const house::Style& style) {
 void StealthPlaces(GameObject& root) {
     // Where the stealth pieces stand (FootStealth.cpp): the chasing creature starting behind
     // the shed and walking its "Way" points there, more than its chase radius (20) from the
-    // yard's south half and from where the trap is sprung, in sight at the shed's sides; a
-    // camera on each front corner of the shed; and the trap on the path to it.
+    // yard's south half, in sight at the shed's sides; a camera on each front corner of the
+    // shed; the trap on the clown's way east of the shed, and its lever in the yard more than
+    // 22 m from the trap and from every point of the way, whence the plate shows past the
+    // shed's east wall.
     GameObject& places = root.GetEngine().CreateObject("StealthPieces", &root);
     house::Place(places, "ChaseEnemyPlace", {0, 0, 30}, 90);
     const Vector3 ways[] = {{0, 0, 30},  {18, 0, 32},  {21, 0, 27}, {8, 0, 29},
@@ -54,7 +56,9 @@ void StealthPlaces(GameObject& root) {
         house::Place(places, "WayPlace" + std::to_string(i + 1), ways[i]);
     house::Place(places, "Camera1Place", {-4.8f, 2.6f, 15.8f}, -150);
     house::Place(places, "Camera2Place", {4.8f, 2.6f, 15.8f}, 150);
-    house::Place(places, "TrapPlace", {0, 0, 10});
+    // On the way from (21, 27) to (8, 29).
+    house::Place(places, "TrapPlace", {14, 0, 28.08f});
+    house::Place(places, "TrapLeverPlace", {8, 0, 7});
 }
 
 }  // namespace

@@ -275,29 +275,53 @@ game::CCTVCameraHandling& PlaceSurveillanceCamera(GameObject& parent, Vector3 po
 
 StealthTrap& PlaceTrap(GameObject& parent, Vector3 position, game::EnemyScript& clown) {
     engine::Engine& e = parent.GetEngine();
+    constexpr float kPlate = 2;
     GameObject& trap = Child(parent, "ClownTrap", position);
     trap.SetTag("Interactable");
     trap.SetLayer(e.Layers().NameToLayer("Interactable"));
-    // A trigger: the crosshair's ray finds it, the player walks over it.
+    // A trigger: the crosshair's ray finds it, the player and the creature walk over it.
     auto& reach = trap.AddComponent<engine::BoxCollider>();
-    reach.SetSize({1.1f, 0.4f, 1.1f});
+    reach.SetSize({kPlate, 0.4f, kPlate});
     reach.SetCenter({0, 0.2f, 0});
     reach.SetTrigger(true);
     auto iron = Paint("TrapIron", {0.12f, 0.12f, 0.14f, 1});
     auto teeth = Paint("TrapTeeth", {0.95f, 0.93f, 0.85f, 1});
-    Shape(e, trap, "Plate", PrimitiveType::Cylinder, iron, {0, 0.02f, 0}, {1, 0.02f, 1});
+    Shape(e, trap, "Plate", PrimitiveType::Cylinder, iron, {0, 0.02f, 0}, {kPlate, 0.02f, kPlate});
     auto& spring = trap.AddComponent<StealthTrap>();
     spring.Clown = Ref<game::EnemyScript>(clown);
+    spring.PlateHalf = kPlate / 2;
     for (float side : {1.0f, -1.0f}) {
-        GameObject& hinge =
-            Child(trap, side > 0 ? "JawFront" : "JawBack", {0, 0.04f, 0.45f * side});
-        Shape(e, hinge, "Bar", PrimitiveType::Cube, iron, {0, 0.02f, 0}, {0.95f, 0.05f, 0.06f});
-        for (int tooth = 0; tooth < 5; ++tooth)
+        GameObject& hinge = Child(trap, side > 0 ? "JawFront" : "JawBack", {0, 0.04f, 0.9f * side});
+        Shape(e, hinge, "Bar", PrimitiveType::Cube, iron, {0, 0.02f, 0}, {1.9f, 0.05f, 0.06f});
+        for (int tooth = 0; tooth < 9; ++tooth)
             Shape(e, hinge, "Tooth" + std::to_string(tooth + 1), PrimitiveType::Cone, teeth,
-                  {-0.36f + 0.18f * tooth, 0.1f, -0.07f * side}, {0.07f, 0.14f, 0.07f});
+                  {-0.8f + 0.2f * tooth, 0.12f, -0.07f * side}, {0.08f, 0.18f, 0.08f});
         spring.Jaws.emplace_back(hinge);
     }
     return spring;
+}
+
+GameObject& PlaceTrapLever(GameObject& parent, Vector3 position, StealthTrap& trap) {
+    engine::Engine& e = parent.GetEngine();
+    GameObject& lever = Child(parent, "TrapLever", position);
+    lever.SetTag("Interactable");
+    lever.SetLayer(e.Layers().NameToLayer("Interactable"));
+    auto& body = lever.AddComponent<engine::BoxCollider>();
+    body.SetSize({0.5f, 1.3f, 0.5f});
+    body.SetCenter({0, 0.65f, 0});
+    auto wood = Paint("TrapLeverPost", {0.45f, 0.3f, 0.18f, 1});
+    auto red = Paint("TrapLeverHandle", {0.9f, 0.15f, 0.1f, 1});
+    Shape(e, lever, "Post", PrimitiveType::Cube, wood, {0, 0.5f, 0}, {0.25f, 1, 0.25f});
+    Shape(e, lever, "Handle", PrimitiveType::Cylinder, red, {0, 1.15f, 0.1f}, {0.07f, 0.25f, 0.07f},
+          {-30, 0, 0});
+    // The wire along the ground to the trap shows what the lever springs.
+    Vector3 to = trap.Owner().LocalPosition() - position;
+    const float run = std::hypot(to.x, to.z);
+    Shape(e, lever, "Wire", PrimitiveType::Cube, Paint("TrapWire", {0.1f, 0.1f, 0.1f, 1}),
+          {to.x / 2, 0.02f, to.z / 2}, {0.04f, 0.02f, run},
+          {0, engine::kRadToDeg * std::atan2(to.x, to.z), 0});
+    trap.Lever = Ref<GameObject>(lever);
+    return lever;
 }
 
 game::EnemyDirection& PlaceDirectionMarker(GameObject& parent, GameObject& target,

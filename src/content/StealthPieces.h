@@ -53,11 +53,16 @@ game::CCTVCameraHandling& PlaceSurveillanceCamera(engine::GameObject& parent,
                                                   engine::Vector3 position, CameraLook from,
                                                   CameraLook to, float viewLength = 7);
 
-// The trap "ClownTrap" on the floor at `position`: on the "Interactable" layer and tagged
-// "Interactable", so the crosshair offers the interact button over it. Bind that button to
-// the trap's "Spring" (or call SpringIfAimed with the crosshair's aimed object).
+// The trap "ClownTrap" on the floor at `position`, a 2 m plate that drops the creature only
+// while it stands on it: on the "Interactable" layer and tagged "Interactable", so the
+// crosshair offers the interact button over it. Bind that button to the trap's "Spring" (or
+// call SpringIfAimed with the crosshair's aimed object).
 StealthTrap& PlaceTrap(engine::GameObject& parent, engine::Vector3 position,
                        game::EnemyScript& clown);
+// The trap's lever "TrapLever" at `position` (in the same parent's space), with a wire along
+// the ground to the trap: interactable as the trap is, so the trap springs from afar.
+engine::GameObject& PlaceTrapLever(engine::GameObject& parent, engine::Vector3 position,
+                                   StealthTrap& trap);
 
 // A marker `markerHeight` above `target` (an arrow and the distance in metres) as the
 // player's `camera` sees it, switched off within `maxDistance`; it sits on the target's new

@@ -1,6 +1,7 @@
 #include "world/InventoryPannelManager.h"
 
 #include "platform/core/game_object.h"
+#include "platform/ui/graphic.h"
 #include "state/GameManager.h"
 #include "state/SharedInstance.h"
 
@@ -9,6 +10,12 @@ namespace game {
 namespace {
 void ShowObject(GameObject* object) {
     if (object) object->SetActive(true);
+}
+
+// The slot's pictures and caption, at `alpha`.
+void Fade(GameObject& slot, float alpha) {
+    for (engine::Graphic* graphic : slot.GetComponentsInChildren<engine::Graphic>(true))
+        graphic->color.a = alpha;
 }
 }  // namespace
 
@@ -41,17 +48,38 @@ void InventoryPannelManager::InventoryManagement() {
     GameManager* manager = GameManager::Instance.Get();
     if (!manager) return;
     const int level = manager->SelectedLevel;
-    for (const Slot& slot : kSlots) {
-        GameObject* item = (this->*slot.item).Get();
+    for (size_t i = 0; i < kSlots.size(); ++i) {
+        GameObject* item = (this->*kSlots[i].item).Get();
         if (!item) continue;
-        if (level >= slot.shownFrom) ShowObject(item);
-        if (level >= slot.firstChildFrom) ShowObject(item->Child(0));
+        if (level >= kSlots[i].shownFrom) ShowSlot(i);
+        if (level >= kSlots[i].firstChildFrom) ShowObject(item->Child(0));
     }
 }
 
+void InventoryPannelManager::ShowSlot(size_t index) {
+    GameObject* item = (this->*kSlots[index].item).Get();
+    if (!item) return;
+    ShowObject(item);
+    Fade(*item, taken_[index] ? 1 : kToFindAlpha);
+}
+
 void InventoryPannelManager::UpdateInventory(std::string_view inventoryName) {
-    for (const Slot& slot : kSlots)
-        if (inventoryName == slot.name) ShowObject((this->*slot.item).Get());
+    for (size_t i = 0; i < kSlots.size(); ++i)
+        if (inventoryName == kSlots[i].name) {
+            taken_[i] = true;
+            ShowSlot(i);
+        }
+}
+
+void InventoryPannelManager::ShowToBeFound(std::string_view inventoryName) {
+    for (size_t i = 0; i < kSlots.size(); ++i)
+        if (inventoryName == kSlots[i].name) ShowSlot(i);
+}
+
+bool InventoryPannelManager::Taken(std::string_view inventoryName) const {
+    for (size_t i = 0; i < kSlots.size(); ++i)
+        if (inventoryName == kSlots[i].name) return taken_[i];
+    return false;
 }
 
 }  // namespace game

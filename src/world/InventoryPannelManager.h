@@ -13,7 +13,9 @@ namespace game {
 
 // The inventory panel of ten household items, each slot an object named like its field: a
 // refresh shows the items (and then their first children) that the selected level has
-// reached; one item can be shown by its name. Neither ever hides anything.
+// reached; one item can be shown by its name. Neither ever hides anything. A slot reads
+// dimmed while its item is only to be found (the refresh's and the level's lists) and in full
+// colour once the item has been taken (shown by name).
 class InventoryPannelManager : public Component {
   public:
     Ref<GameObject> Lamp1;
@@ -33,8 +35,16 @@ class InventoryPannelManager : public Component {
     // Shows the items of the selected level: each item from its level on, its first child
     // from a later one (the table in the source). Nothing without a game manager.
     void InventoryManagement();
-    // Shows the item whose name is exactly `inventoryName`; any other name changes nothing.
+    // Shows the item whose name is exactly `inventoryName`, taken: in full colour. Any other
+    // name changes nothing.
     void UpdateInventory(std::string_view inventoryName);
+    // Shows the item named exactly `inventoryName` dimmed, as one still to be found; an item
+    // already taken stays in full colour. Any other name changes nothing.
+    void ShowToBeFound(std::string_view inventoryName);
+    // Whether the item of that name has been shown taken.
+    bool Taken(std::string_view inventoryName) const;
+    // The opacity of a slot whose item is still to be found.
+    static constexpr float kToFindAlpha = 0.3f;
 
     const CallTable* Calls() const override;
 
@@ -49,6 +59,9 @@ class InventoryPannelManager : public Component {
         int firstChildFrom;  // and its first child from this one
     };
     static const std::array<Slot, 10> kSlots;
+    // Shows slot `index`, dimmed unless taken.
+    void ShowSlot(size_t index);
+    std::array<bool, 10> taken_{};
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_rect.h"
 #include "world/ChangeDot.h"
@@ -67,7 +68,7 @@ TEST(FootLevels, TheFloorsCarryANavigationMeshThroughTheDoorways) {
     struct Case {
         int level;
         Vector3 farRoom;
-    } cases[] = {{4, {1, 0, 16.5f}}, {8, {2, 0, 22}}};
+    } cases[] = {{4, {1, 0, 26.5f}}, {8, {2, 0, 22}}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         FootLevel s(1, c.level);
@@ -118,7 +119,7 @@ TEST(FootLevels, TheHouseCarriesItsPiecesWithTheTagsAndLayerTheCrosshairReads) {
 // of that frame; the crosshair then finds nothing there, and nothing dangles.
 TEST(FootLevels, TheDollGrabbedThroughTheButtonGoesAndTheCrosshairLetsGo) {
     FootLevel s(1, 4);
-    s.Stand({-4.6f, 0.02f, 11.9f}, 180, 25);
+    s.Stand({-4.6f, 0.02f, 21.9f}, 180, 25);
     ASSERT_TRUE(s.Shown("FootHud/GrabButton")) << "the crosshair does not rest on the doll";
     EXPECT_EQ(s.player->GetComponent<game::ChangeDot>()->cross->color, game::ChangeDot::kAimRed);
     engine::Ref<GameObject> doll(s.ground->FindChild("Doll"));
@@ -129,23 +130,32 @@ TEST(FootLevels, TheDollGrabbedThroughTheButtonGoesAndTheCrosshairLetsGo) {
     EXPECT_FALSE(s.player->GetComponent<game::ChangeDot>()->GrabObject);
 }
 
-// Walking up to the laptop offers it; the press counts it and shows it in the panel.
+// The house's finds wait dimmed in the panel; walking up to the laptop offers it, and the
+// press counts it and shows it in full colour.
 TEST(FootLevels, ACarryableTakenByHandShowsInTheInventory) {
     FootLevel s(1, 4);
+    auto alpha = [&](const char* slot) {
+        return s.player->FindChild(std::string("FootHud/InventoryPannel/") + slot)
+            ->GetComponent<engine::Image>()
+            ->color.a;
+    };
     EXPECT_TRUE(s.Shown("FootHud/InventoryPannel/ChestBox"));
-    EXPECT_FALSE(s.Shown("FootHud/InventoryPannel/Laptop"));
-    s.Stand({3.1f, 0.02f, 12.9f}, 180, 0);
+    ASSERT_TRUE(s.Shown("FootHud/InventoryPannel/Laptop"));
+    EXPECT_FLOAT_EQ(alpha("Laptop"), game::InventoryPannelManager::kToFindAlpha);
+    s.Stand({3.1f, 0.02f, 22.9f}, 180, 0);
     ASSERT_TRUE(s.Shown("FootHud/Reach/GrabButton"));
     s.Click("FootHud/Reach/GrabButton");
     EXPECT_EQ(s.player->GetComponent<game::PlayerManager>()->grabObj, 3);
     EXPECT_FALSE(s.ground->FindChild("Laptop")->ActiveSelf());
     EXPECT_TRUE(s.Shown("FootHud/InventoryPannel/Laptop"));
+    EXPECT_FLOAT_EQ(alpha("Laptop"), 1);
+    EXPECT_FLOAT_EQ(alpha("mobile"), game::InventoryPannelManager::kToFindAlpha);
 }
 
 // The lever lights the cottage: the crosshair's interact button, then the lamp and the bulb.
 TEST(FootLevels, TheLeverLightsTheCottage) {
     FootLevel s(1, 4);
-    s.Stand({-4.9f, 0.02f, 12.5f}, -90, 15);
+    s.Stand({-4.9f, 0.02f, 22.5f}, -90, 15);
     ASSERT_TRUE(s.Shown("FootHud/InteractableButon"));
     s.Click("FootHud/InteractableButon");
     EXPECT_TRUE(s.ground->FindChild("CoffageLight")->ActiveSelf());

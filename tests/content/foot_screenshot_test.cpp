@@ -14,6 +14,7 @@
 #include "screenshot_fixture.h"
 #include "world/EnemyDirection.h"
 #include "world/EnemyScript.h"
+#include "world/InventoryPannelManager.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ class FootScreenshots : public ScreenshotTest {
 TEST_P(FootScreenshots, TheHouseShowsAimMarkerInventoryAndTheGhostsEndCamera) {
     Play(1, 4);
     if (HasFatalFailure()) return;
-    Stand({-2.4f, 0.02f, 12.5f}, -90, 4);
+    Stand({-2.4f, 0.02f, 22.5f}, -90, 4);
     RgbaImage aimed = Shoot("house_lever");
     CheckAimedRed(aimed, "InteractableButon");
     auto* marker = ground->GetComponentInChildren<game::EnemyDirection>();
@@ -96,9 +97,19 @@ TEST_P(FootScreenshots, TheHouseShowsAimMarkerInventoryAndTheGhostsEndCamera) {
     EXPECT_TRUE(InsideScreen("the marker", *badge));
     long metres = std::lround(engine::Distance(marker->Owner().Position(), player->Position()));
     EXPECT_EQ(marker->Distance->text, std::to_string(metres) + "m");
-    CheckLooks(aimed,
-               {{"FootHud/InventoryPannel/ChestBox", Shows::Face, content::ui::palette::kButton},
-                {"FootHud/InventoryPannel/Lamp1", Shows::Face, content::ui::palette::kButton}});
+    // Nothing is taken yet: every slot's face shows its colour dimmed over the panel.
+    const float dim = game::InventoryPannelManager::kToFindAlpha;
+    const Color button = content::ui::palette::kButton;
+    for (const char* slot : {"ChestBox", "Lamp1", "Laptop"}) {
+        std::optional<ScreenRect> face = RectOf(std::string("FootHud/InventoryPannel/") + slot);
+        ASSERT_TRUE(face) << slot;
+        engine::testing::Rgb under =
+            engine::testing::PixelAt(aimed, int(face->x) - 3, int(face->y + face->height / 2));
+        auto mix = [dim](float mine, int below) { return mine * dim + below / 255.0f * (1 - dim); };
+        Color dimmed{mix(button.r, under.r), mix(button.g, under.g), mix(button.b, under.b), 1};
+        EXPECT_GT(ShareNear(aimed, *face, dimmed, 20), 0.4) << slot << " is not shown dimmed";
+        EXPECT_LT(ShareNear(aimed, *face, button), 0.1) << slot << " shows as taken";
+    }
 
     GameObject& ghost = *ground->FindChild("Ghost");
     auto* catcher = ghost.GetComponent<content::PatrolCatch>();
@@ -108,12 +119,12 @@ TEST_P(FootScreenshots, TheHouseShowsAimMarkerInventoryAndTheGhostsEndCamera) {
     CheckEndCamera(Shoot("house_caught"), ghost, "Figure/EyeLeft", {0.7f, 1.0f, 0.3f, 1});
 }
 
-// The hunt, launcher in hand: looking down at the trap (red crosshair, USE up), then caught
-// by the clown, face to face with it through its end camera.
+// The hunt, launcher in hand: looking down at the trap's lever, far from the clown (red
+// crosshair, USE up), then caught by the clown, face to face with it through its end camera.
 TEST_P(FootScreenshots, TheHuntShowsTheTrapAimedAndTheClownsEndCamera) {
     Play(2, 8);
     if (HasFatalFailure()) return;
-    Stand({0, 0.02f, 7.2f}, 0, 28);
+    Stand({8, 0.02f, 5.2f}, 0, 30);
     CheckAimedRed(Shoot("hunt_trap"), "InteractableButon");
 
     GameObject& clown = *ground->FindChild("Clown");

@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "content/PatrolCatch.h"
+#include "content/Scenes.h"
 #include "content/StealthTrap.h"
 #include "foot_level_fixture.h"
 #include "platform/core/game_object.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/box_collider.h"
+#include "platform/prefs/memory_prefs_store.h"
+#include "platform/render/screen.h"
+#include "platform/ui/ui_event_system.h"
 #include "world/BabyController.h"
 #include "world/EnemeyMovement.h"
 #include "world/EnemyDirection.h"
@@ -41,47 +46,56 @@ float GroundDistanceToLoop(Vector3 spot, const std::vector<Vector3>& points) {
 
 }  // namespace
 
-// A camera in a room must not see a player outside it: its view volume (a box along the cone,
-// which walls do not cut) stays within the house's outer walls below head height, all through
-// its sweep.
-TEST(FootStealth, TheHouseCamerasNeverSeeThroughTheOuterWalls) {
+// A camera in a room must not see a player outside it, nor its cone show through a wall or a
+// door: its view volume (a box along the cone, which walls do not cut) stays within its own
+// room below head height, all through its sweep.
+TEST(FootStealth, TheHouseCamerasNeverSeeOutOfTheirRooms) {
+    struct Room {
+        float south, north;
+    } rooms[] = {{18.9f, 24.6f}, {24.4f, 29.1f}};  // the living room's camera, the nursery's
     FootLevel s(1, 4);
     std::vector<GameObject*> cones;
     for (GameObject* cctv : s.ground->Children())
         if (cctv->Name() == "CCTV") cones.push_back(cctv->FindChild("Head/Aim/ViewCone"));
-    ASSERT_EQ(cones.size(), 2u);
+    ASSERT_EQ(cones.size(), std::size(rooms));
     for (int sample = 0; sample < 60; ++sample) {
         s.Frames(12);  // a fifth of a second: 60 samples span a sweep there and back
-        for (GameObject* cone : cones) {
-            Vector3 size = cone->GetComponent<engine::BoxCollider>()->Size();
+        for (size_t i = 0; i < cones.size(); ++i) {
+            Vector3 size = cones[i]->GetComponent<engine::BoxCollider>()->Size();
             for (float x : {-0.5f, 0.0f, 0.5f})
                 for (float y = -0.5f; y <= 0.5f; y += 0.05f)
                     for (float z : {-0.5f, 0.0f, 0.5f}) {
-                        Vector3 p = cone->TransformPoint({x * size.x, y * size.y, z * size.z});
+                        Vector3 p = cones[i]->TransformPoint({x * size.x, y * size.y, z * size.z});
                         if (p.y <= 0 || p.y >= kHeadHeight) continue;
-                        ASSERT_TRUE(std::fabs(p.x) <= 6.1f && p.z >= 8.9f && p.z <= 19.1f)
-                            << "a camera sees " << p.x << ", " << p.y << ", " << p.z
-                            << " outside the house";
+                        ASSERT_TRUE(std::fabs(p.x) <= 6.1f && p.z >= rooms[i].south &&
+                                    p.z <= rooms[i].north)
+                            << "camera " << i + 1 << " sees " << p.x << ", " << p.y << ", " << p.z
+                            << " outside its room";
                     }
         }
     }
 }
 
-// The hunt is fair and the house's path is safe: the round each creature walks (the points
-// it found or was given) keeps beyond its reach of where the player starts, stands to spring
-// the trap, or opens the front door.
-TEST(FootStealth, TheCreaturesRoundsStayOutOfReachOfTheSafeSpots) {
+// A fair start and fair rooms: the round each creature walks (the points it found or was
+// given) keeps beyond its reach of where the player starts, of the spot just before the front
+// door where it is opened, of every room of the house, and of where the hunt's lever is
+// pulled; the hunt's trap lies on the clown's round.
+TEST(FootStealth, TheCreaturesRoundsStayOutOfReachOfTheStartTheRoomsAndTheLever) {
     struct Case {
         int level;
         float reach;
-        std::vector<Vector3> spots;
+        std::vector<Vector3> safe;
     } cases[] = {
-        {8, 20, {{0, 0, 0}, {0, 0, 7.2f}}},
-        {4, 8, {{0, 0, 4.6f}, {0, 0, 5.3f}}},
+        {8, 20, {{0, 0, 0}, {8, 0, 5}, {8, 0, 5.5f}, {7, 0, 5.5f}, {9, 0, 5.5f}}},
+        {4, 8, {{0, 0, 0}, {0, 0, 17.8f}}},
     };
+    // The house's rooms, sampled on a half-metre grid.
+    for (float x = -5.9f; x <= 5.9f; x += 0.5f)
+        for (float z = 19.1f; z <= 28.9f; z += 0.5f) cases[1].safe.push_back({x, 0, z});
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         FootLevel s(1, c.level);
+        s.Frames(2);  // the clown finds its way once it may move
         std::vector<Vector3> loop;
         if (auto* clown = s.ground->GetComponentInChildren<game::EnemyScript>())
             for (const auto& point : clown->waypoints) loop.push_back(point->Position());
@@ -90,9 +104,37 @@ TEST(FootStealth, TheCreaturesRoundsStayOutOfReachOfTheSafeSpots) {
             for (const auto& point : ghost->waypoints) loop.push_back(point->Position());
         }
         ASSERT_GE(loop.size(), 2u);
-        for (Vector3 spot : c.spots)
-            EXPECT_GT(GroundDistanceToLoop(spot, loop), c.reach + 0.5f)
+        for (Vector3 spot : c.safe)
+            ASSERT_GT(GroundDistanceToLoop(spot, loop), c.reach + 0.5f)
                 << "from " << spot.x << ", " << spot.z;
+        if (GameObject* trap = s.ground->FindChild("ClownTrap")) {
+            EXPECT_LT(GroundDistanceToLoop(trap->Position(), loop), 0.2f);
+        }
+    }
+}
+
+// While the objective is open the creatures stand still; once it closes they walk.
+TEST(FootStealth, TheCreaturesWaitForTheObjectiveToClose) {
+    for (int level : {4, 8}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        engine::Engine engine;
+        engine::Screen::Of(engine).SetSize(1280, 720);
+        engine.System<engine::UIEventSystem>();
+        engine.SetService<engine::PrefsStore>(std::make_unique<engine::MemoryPrefsStore>());
+        content::RegisterScenes(engine.GetScenes(), {1, level});
+        engine.GetScenes().LoadNow(content::kGamePlayScene);
+        for (int frame = 0; frame < 2; ++frame) engine.Frame(kFrame);
+        GameObject* ground = engine.Find("Mode1Level" + std::to_string(level) + "Planet");
+        GameObject* creature = ground->FindChild(level == 4 ? "Ghost" : "Clown");
+        const Vector3 start = creature->Position();
+        for (int frame = 0; frame < 600; ++frame) engine.Frame(kFrame);
+        ASSERT_TRUE(engine.Find("ObjectivePannel")->ActiveInHierarchy());
+        EXPECT_LT((creature->Position() - start).Magnitude(), 0.01f)
+            << "the creature walked while the objective was open";
+        engine.Find("ObjectivePannel")->SetActive(false);
+        for (int frame = 0; frame < 120; ++frame) engine.Frame(kFrame);
+        EXPECT_GT((creature->Position() - start).Magnitude(), 1)
+            << "the creature stayed put after the objective closed";
     }
 }
 
@@ -112,7 +154,7 @@ TEST(FootStealth, TheMarkerLeadsToTheLeverThenTheBabyThenGoes) {
         };
         EXPECT_TRUE(onGround("Lever"));
         EXPECT_TRUE(marker->WayPoint->ActiveSelf());
-        s.Stand({-4.9f, 0.02f, 12.5f}, -90, 15);
+        s.Stand({-4.9f, 0.02f, 22.5f}, -90, 15);
         s.Click("FootHud/InteractableButon");
         s.Frames(2);
         EXPECT_TRUE(onGround("Baby"));
@@ -157,25 +199,49 @@ TEST(FootStealth, TheGhostsCatchOrTouchShowsItsEndCameraAndFailsTheHouseTwoSecon
     }
 }
 
-// The trap wins the hunt in either mode, but only with the crosshair on it: the interact
-// button it offers springs it, the clown drops, and the level completes 2 game seconds later.
-TEST(FootStealth, TheTrapSprungWithTheCrosshairOnItWinsTheHuntTwoSecondsLater) {
-    for (int mode : {1, 2}) {
-        SCOPED_TRACE("mode " + std::to_string(mode));
-        FootLevel s(mode, 8);
-        auto* clown = s.ground->FindChild("Clown")->GetComponent<game::EnemyScript>();
+// The trap drops the clown only while it stands on the plate, whether the crosshair rests on
+// the trap or on its lever far off: then the level completes 2 game seconds later. Sprung on
+// an empty plate it spends nothing but time: the clown walks on and the trap is set again.
+TEST(FootStealth, TheTrapDropsTheClownOnlyOnItsPlate) {
+    struct Case {
+        const char* way;
+        int mode;
+        Vector3 stand;
+        float pitch;
+        bool clownOnPlate;
+    } cases[] = {
+        {"at the trap, the clown on it", 1, {14, 0.02f, 25.2f}, 30, true},
+        {"at the lever, the clown on the trap", 2, {8, 0.02f, 5.2f}, 30, true},
+        {"at the lever, the clown away", 1, {8, 0.02f, 5.2f}, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        FootLevel s(c.mode, 8);
+        GameObject& clownObject = *s.ground->FindChild("Clown");
+        auto* clown = clownObject.GetComponent<game::EnemyScript>();
         auto* trap = s.ground->FindChild("ClownTrap")->GetComponent<content::StealthTrap>();
-        s.Stand({0, 0.02f, 7.2f}, 0, 0);
+        // A clown that stands where it is put, as one walking its way stands somewhere.
+        clown->SetEnabled(false);
+        clownObject.GetComponent<engine::NavMeshAgent>()->SetEnabled(false);
+        Vector3 plate = trap->Owner().Position();
+        clownObject.SetPosition(c.clownOnPlate ? plate + Vector3{0.8f, 0, 0.6f}
+                                               : plate + Vector3{0, 0, 2.5f});
+        s.Stand(c.stand, 0, 0);
         EXPECT_FALSE(s.Shown("FootHud/InteractableButon")) << "offered without aiming at it";
-        s.Stand({0, 0.02f, 7.2f}, 0, 28);
+        s.Stand(c.stand, 0, c.pitch);
         ASSERT_TRUE(s.Shown("FootHud/InteractableButon")) << "the crosshair misses the trap";
         s.Click("FootHud/InteractableButon");
-        EXPECT_TRUE(trap->Sprung);
-        EXPECT_FALSE(clown->EnemyAlive);
+        EXPECT_EQ(trap->Caught, c.clownOnPlate);
+        EXPECT_EQ(clown->EnemyAlive, !c.clownOnPlate);
         // Game seconds: the launcher runs the rocket mode at half speed.
         const double sprung = s.engine.GetClock().GameTime();
         for (int frame = 0; !Active(s.engine, "HUD/LevelCompletePannel") && frame < 600; ++frame)
             s.Frames(1);
-        EXPECT_NEAR(s.engine.GetClock().GameTime() - sprung, 2, 2 * kFrame);
+        if (c.clownOnPlate) {
+            EXPECT_NEAR(s.engine.GetClock().GameTime() - sprung, 2, 2 * kFrame);
+        } else {
+            EXPECT_FALSE(Active(s.engine, "HUD/LevelCompletePannel"));
+            EXPECT_FALSE(trap->Sprung) << "the trap was not set again";
+        }
     }
 }

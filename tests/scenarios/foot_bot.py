@@ -7,11 +7,14 @@ and tilt the view as a drag on the look pad would, keys (`key w down` / `key w u
 presses with the mouse (`down`/`up`, held 0.1 to 0.3 s) and `click` on the on-screen buttons.
 
 Mode 1 (the laser): it presses every shape it can see from where it stands, turning towards
-those it cannot and walking up to those that something hides; in the house, when only shapes
-inside are left, it walks up the path to the front door, opens it with the door button the
-crosshair offers, and presses the shape it then sees through the doorway. Mode 2 (the launcher): it watches the planes over the yard, turns the view
-to where the nearest one will be when a rocket reaches it, and presses FIRE, until the level's
-number of planes is down.
+those it cannot and walking up to those that something hides. In the house it burns the
+yard's shape while it watches the ghost walk its round until it has seen where the ghost turns
+back at both ends, crosses the yard at a moment the whole walk keeps out of the ghost's reach,
+opens the front door with the door button the crosshair offers, burns the living room's shapes,
+and steps into the nursery while its camera looks at the other doorway. Mode 2 (the
+launcher): it watches the planes (in the house, from the back garden it reaches through the
+nursery), turns the view to where the nearest one will be when a rocket reaches it, and
+presses FIRE, until the level's number of planes is down.
 
 Exit status 0 when the level is won within its time ("LEVEL COMPLETE" logged, the completion
 panel active, time left on the countdown, the damage bar below full in mode 1); 1 otherwise.
@@ -21,6 +24,7 @@ import math
 import random
 import sys
 
+import hunter_rounds
 import stealth_plays
 import stealth_view
 from botkit import (Game, GameError, Widgets, bot_arguments, close_objective, countdown_seconds,
@@ -36,16 +40,37 @@ PAUSE = (0.3, 0.5)  # seconds between two presses
 # Pixels kept clear: the HUD's top band, the inventory panel at the bottom, the edges.
 LEFT, RIGHT, BOTTOM, TOP = 60, SCREEN[0] - 60, 110, SCREEN[1] - 150
 WALK_SPEED = 3.5  # metres per second of game time
-DOOR_REACH = 3.7  # metres from the front door at which the crosshair offers its button
+DOOR_STAND = 1.2  # metres before the front door where the player stands to open it
+TURN_SECONDS = 0.3  # game seconds a turn takes at most before a walk
+CROSSING_MARGIN = 0.5  # metres kept beyond a creature's reach on a timed walk past its round
 ROCKET_SPEED = 60.0  # world units per second of game time
 MUZZLE = 1.6  # metres before the eye where a rocket starts
+# Where the laser's fire point sits from the eye, in the view's own axes: right, below, ahead.
+LASER_FIRE_POINT = (0.2, 0.26, 0.5 + 0.3 * 0.4)
 MAX_LOOKS = 80
+# The house's way in, as a player learns it: the front wall's z, the living room's side of
+# the inner wall, and where to stand on the way.
+HOUSE_FRONT, INNER_WALL = 19.0, 24.5
+LIVING_ROOM_SPOT = (0.0, 0.0, 21.0)
+# The way into the nursery keeps to the doorway's east side and the inner wall, where the
+# nursery's camera looks only at one end of its sweep.
+BEDROOM_DOORWAY = (-2.5, 0.0, 23.6)
+NURSERY_THRESHOLD = (-2.5, 0.0, 25.0)
+NURSERY_SPOT = (-0.9, 0.0, 26.0)
+DOORWAY_MARGIN = 0.5  # metres kept off a camera's view on a timed step past it
+BACK_DOORWAY = (-1.0, 0.0, 28.0)
+BACK_GARDEN_SPOT = (-1.0, 0.0, 31.5)
 
 
 def yaw_pitch(forward):
     """Degrees: the turn from +z towards +x, and the tilt upwards."""
     return (math.degrees(math.atan2(forward[0], forward[2])),
             math.degrees(math.asin(max(-1.0, min(1.0, forward[1])))))
+
+
+def game_seconds(scene):
+    """The game time of a look (the time scale holds for a whole level)."""
+    return scene.frame * DT * scene.time_scale
 
 
 def wrap(a):
@@ -76,11 +101,16 @@ class Scene(Widgets):
             # The launcher's muzzle lies on the view's axis.
             self.forward = normalized(sub(tuple(muzzle["position"]), self.eye))
         elif fire is not None:
-            # The laser's fire point sits right of and below the axis; the bot never tilts in
-            # the laser mode, so its way along the ground gives the turn.
+            # The laser's fire point sits right of, below and before the view's axis: its
+            # height above the eye gives the tilt, then its way along the ground the turn.
             d = sub(tuple(fire["position"]), self.eye)
-            turn = math.atan2(d[0], d[2]) - math.atan2(0.2, 0.5 + 0.3 * 0.4)
-            self.forward = (math.sin(turn), 0.0, math.cos(turn))
+            right, down, ahead = LASER_FIRE_POINT
+            tilt = (math.asin(max(-1.0, min(1.0, d[1] / math.hypot(down, ahead))))
+                    + math.atan2(down, ahead))
+            level = down * math.sin(tilt) + ahead * math.cos(tilt)
+            turn = math.atan2(d[0], d[2]) - math.atan2(right, level)
+            self.forward = (math.sin(turn) * math.cos(tilt), math.sin(tilt),
+                            math.cos(turn) * math.cos(tilt))
         else:
             raise GameError("the dump shows neither the laser nor the launcher")
         self.countdown = self.text("TimeHandler")
@@ -108,6 +138,7 @@ def on_screen(screen, touch=False):
 class Bot:
     def __init__(self, game, mode, level, seed, verbose, touch=False):
         self.game = game
+        self.dt = DT
         self.touch = touch
         self.mode = mode
         self.level = level
@@ -118,6 +149,8 @@ class Bot:
         self.shots = 0
         self.walked = 0.0
         self.closest = {}  # metres to spare that each creature left the player at its nearest
+        self.last_hunters = None  # (frame, {name: position}) of the last look at the hunters
+        self.rounds = hunter_rounds.Rounds()  # what the looks have shown of their rounds
         # What this level logs starts here (a run may have played others before).
         self.since = len(game.log)
 
@@ -126,7 +159,9 @@ class Bot:
             print(text, flush=True)
 
     def look(self):
-        return Scene(self.game.dump(), self.mode, self.level)
+        scene = Scene(self.game.dump(), self.mode, self.level)
+        self.rounds.watch(game_seconds(scene), scene.hunters)
+        return scene
 
     def pause(self):
         return "frames %d" % math.ceil(self.random.uniform(*PAUSE) / DT - 1e-9)
@@ -153,8 +188,12 @@ class Bot:
         yaw, pitch = yaw_pitch(scene.forward)
         self.turn(wrap(want_yaw - yaw), want_pitch - pitch)
 
-    def press(self, x, y):
-        held = max(1, round(self.random.choice(HOLDS) / DT))
+    def pick_hold(self):
+        """Seconds a person holds a press."""
+        return self.random.choice(HOLDS)
+
+    def press(self, x, y, hold=None):
+        held = max(1, round((hold or self.pick_hold()) / DT))
         begin, end = ("touch-begin", "touch-end") if self.touch else ("down", "up")
         self.game.send("%s %d %d" % (begin, x, y), "frames %d" % held, "%s %d %d" % (end, x, y),
                        self.pause())
@@ -178,9 +217,7 @@ class Bot:
         returns the look after it."""
         for _ in range(6):
             near = [h for h in scene.hunters if h.room(scene.feet) < 0]
-            for h in scene.hunters:
-                room = h.room(scene.feet) + h.slack
-                self.closest[h.name] = min(self.closest.get(h.name, room), room)
+            self.note_hunters(scene)
             if not near:
                 return scene
             away = normalized(sub(stealth_view.flat(scene.feet),
@@ -194,19 +231,55 @@ class Bot:
             scene = self.look()
         return scene
 
-    def safe_walk(self, scene, end, seconds):
-        """Neither a camera on the way nor a creature near the end, with room for it to walk
-        on meanwhile."""
-        return (stealth_view.walk_is_clear(scene.views, scene.feet, end)
-                and all(h.room(end) > seconds for h in scene.hunters))
+    def note_hunters(self, scene):
+        """Keeps how near each creature has come, for the summary."""
+        for h in scene.hunters:
+            room = h.room(scene.feet) + h.slack
+            self.closest[h.name] = min(self.closest.get(h.name, room), room)
 
-    def wait_until_safe(self, scene, end, seconds):
+    def hunter_velocity(self, scene):
+        """Metres a game second each creature walked between the last two looks."""
+        velocity = {}
+        last = self.last_hunters
+        if last is not None and scene.frame > last[0]:
+            seconds = (scene.frame - last[0]) * DT * scene.time_scale
+            for h in scene.hunters:
+                if h.name in last[1] and seconds > 0:
+                    velocity[h.name] = tuple((h.position[i] - last[1][h.name][i]) / seconds
+                                             for i in range(3))
+        self.last_hunters = (scene.frame, {h.name: h.position for h in scene.hunters})
+        return velocity
+
+    def safe_walk(self, scene, end, seconds, linger=2.5):
+        """No camera on the way, and no creature, walking on as it walks now, near the player
+        on the walk or while it stays at the end for `linger` seconds."""
+        if not stealth_view.walk_is_clear(scene.views, scene.feet, end):
+            return False
+        velocity = self.hunter_velocity(scene)
+        for h in scene.hunters:
+            v = velocity.get(h.name)
+            if v is None:
+                if h.room(end) <= seconds + linger:
+                    return False
+                continue
+            steps = 12
+            for k in range(steps + 1):
+                t = (seconds + linger) * k / steps
+                along = min(1.0, t / seconds) if seconds > 0 else 1.0
+                feet = tuple(scene.feet[i] + (end[i] - scene.feet[i]) * along for i in range(3))
+                ahead = stealth_view.Hunter(h.name, tuple(h.position[i] + v[i] * t
+                                                          for i in range(3)))
+                if ahead.room(feet) < 0:
+                    return False
+        return True
+
+    def wait_until_safe(self, scene, end, seconds, linger=2.5):
         """Stands, keeping clear, until the walk to `end` is safe; returns the look then."""
-        for _ in range(40):
-            if self.safe_walk(scene, end, seconds):
+        for _ in range(200):
+            if self.safe_walk(scene, end, seconds, linger):
                 return scene
             self.say("  wait: the walk to %.1f %.1f is watched" % (end[0], end[2]))
-            self.game.send("frames 10")
+            self.game.send("frames 6")
             scene = self.keep_clear(self.look())
         raise GameError("no safe moment to walk to %.1f %.1f" % (end[0], end[2]))
 
@@ -216,28 +289,62 @@ class Bot:
 
     # --- mode 1 ---------------------------------------------------------------------------
 
-    def walk_to_the_door(self, scene):
-        """Up the path until the front door is within the crosshair's reach, facing it."""
+    def front_door(self, scene):
         door = scene.by_path["Mode%dLevel%dPlanet/FrontDoorHinge/FrontDoor"
                              % (self.mode, self.level)]
-        target = tuple(door["position"])
-        distance = length(sub((target[0], scene.eye[1], target[2]), scene.eye))
-        seconds = max(0.0, (distance - DOOR_REACH) / WALK_SPEED)
-        along = normalized(sub((target[0], scene.eye[1], target[2]), scene.eye))
-        end = tuple(scene.feet[i] + along[i] * (distance - DOOR_REACH) for i in range(3))
-        scene = self.wait_until_safe(scene, end, seconds)
+        return tuple(door["position"])
+
+    def crossing_is_safe(self, scene, end, seconds):
+        """Walking straight to `end` from now on, `seconds` long, keeps beyond the reach of
+        every creature, as far as where it will be is known from its round."""
+        for h in scene.hunters:
+            steps = 16
+            for k in range(steps + 1):
+                t = seconds * k / steps
+                ahead = self.rounds.at(h.name, game_seconds(scene) + t)
+                if ahead is None:
+                    return False
+                feet = tuple(scene.feet[i] + (end[i] - scene.feet[i]) * k / steps
+                             for i in range(3))
+                if (length(sub(stealth_view.flat(feet), stealth_view.flat(ahead)))
+                        < h.reach + CROSSING_MARGIN):
+                    return False
+        return True
+
+    def walk_to_the_door(self, scene):
+        """Watches the ghost's round from where the player stands until it has seen where it
+        turns back at both ends, then, at a moment the whole walk keeps out of its reach,
+        walks up the path to stand just before the front door, and opens it with the door
+        button the crosshair offers."""
+        target = self.front_door(scene)
+        for _ in range(400):
+            flat_eye = (target[0], scene.eye[1], target[2])
+            distance = length(sub(flat_eye, scene.eye)) - DOOR_STAND
+            along = normalized(sub(flat_eye, scene.eye))
+            end = tuple(scene.feet[i] + along[i] * distance for i in range(3))
+            # The turn towards the door takes a few frames before the walk.
+            seconds = distance / WALK_SPEED + TURN_SECONDS
+            if self.crossing_is_safe(scene, end, seconds):
+                break
+            self.game.send("frames 6")
+            scene = self.look()
+        else:
+            raise GameError("no moment to cross the yard unseen")
         self.turn_towards(scene, (target[0], scene.eye[1], target[2]))
         scene = self.look()
-        distance = length(sub((target[0], scene.eye[1], target[2]), scene.eye))
-        seconds = max(0.0, (distance - DOOR_REACH) / WALK_SPEED)
-        frames = max(1, math.ceil(seconds / (DT * scene.time_scale)))
-        self.say("  walk %.1f m to the front door (%d frames)" % (distance - DOOR_REACH, frames))
+        distance = length(sub((target[0], scene.eye[1], target[2]), scene.eye)) - DOOR_STAND
+        frames = max(1, math.ceil(distance / WALK_SPEED / (DT * scene.time_scale)))
+        self.say("  walk %.1f m to the front door (%d frames) at %.1f s"
+                 % (distance, frames, (scene.frame - self.opened) * DT))
         self.walk(scene, frames)
-        self.walked += distance - DOOR_REACH
+        self.walked += distance
+        scene = self.look()
+        self.turn_towards(scene, (target[0], scene.eye[1], target[2]))
         scene = self.look()
         if not scene.active("GeneralDoorButton"):
             raise GameError("no door button in front of the door, at %s" % (scene.eye,))
-        self.game.send("click GeneralDoorButton", "wait 1")
+        stealth_plays.press_button(self, scene, "GeneralDoorButton")
+        self.game.send("wait 0.5")
         self.say("  opened the front door")
         return self.look()
 
@@ -262,7 +369,93 @@ class Bot:
     def indoors(self, shape):
         """Behind the house's walls (the house) or the shed's (the hunt)."""
         x, _, z = shape["position"]
-        return z >= 9 if self.level == 4 else (abs(x) < 5 and 16 < z < 24)
+        return z >= HOUSE_FRONT if self.level == 4 else (abs(x) < 5 and 16 < z < 24)
+
+    # --- the house's way in ---------------------------------------------------------------
+
+    def burn_in_sight(self, scene, south, north):
+        """Presses every shape standing between `south` and `north` (z) that the view can
+        turn to, twice at most each; returns the look after."""
+        tries = {}
+        for _ in range(MAX_LOOKS):
+            scene = self.keep_clear(scene)
+            left = [o for o in scene.shapes if south <= o["position"][2] < north
+                    and tries.get(o["name"], 0) < 2]
+            if not left or len(scene.shapes) <= 1:
+                return scene
+            shape = left[0]
+            if not on_screen(shape["screen"], self.touch):
+                self.turn_towards(scene, tuple(shape["position"]))
+                scene = self.look()
+                shape = next((o for o in scene.shapes if o["name"] == shape["name"]), None)
+                if shape is None or not on_screen(shape["screen"], self.touch):
+                    tries[left[0]["name"]] = 2
+                    continue
+            self.say("  press %s at %d %d from %.1f %.1f (damage %.1f)"
+                     % (shape["name"], shape["screen"][0], shape["screen"][1], scene.feet[0],
+                        scene.feet[2], scene.fill))
+            self.press(round(shape["screen"][0]), round(shape["screen"][1]))
+            tries[shape["name"]] = tries.get(shape["name"], 0) + 1
+            scene = self.look()
+        return scene
+
+    def go(self, scene, point):
+        """Walks to the point (on the ground) at a moment no hunter or camera meets it."""
+        for _ in range(8):
+            if length(sub(stealth_view.flat(point), stealth_view.flat(scene.feet))) < 0.4:
+                break
+            scene = self.walk_towards(scene, (point[0], 0.0, point[2]), 0.0)
+        return scene
+
+    def into_the_nursery(self, scene):
+        """From the bedroom doorway's living-room side, waits until the nursery's camera has
+        swept off the way in and keeps turning away, then walks through the doorway and along
+        the inner wall to where its view never reaches."""
+        legs = (NURSERY_THRESHOLD, NURSERY_SPOT)
+
+        def clear(look):
+            start = look.feet
+            for leg in legs:
+                if not stealth_view.walk_is_clear(look.views, start, leg, margin=DOORWAY_MARGIN):
+                    return False
+                start = leg
+            return True
+
+        def off_the_way(look):
+            return min(length(sub(stealth_view.flat(v.spot(0.9)), NURSERY_THRESHOLD))
+                       for v in look.views)
+
+        for _ in range(200):
+            later = self.look()
+            if clear(later) and off_the_way(later) > off_the_way(scene) + 0.02:
+                for leg in legs:
+                    self.turn_towards(later, (leg[0], later.eye[1], leg[2]))
+                    later = self.look()
+                    self.walk_metres(later, length(sub(leg, stealth_view.flat(later.feet))))
+                    later = self.look()
+                return later
+            scene = later
+            self.game.send("frames 3")
+        raise GameError("the nursery's camera never turned away")
+
+    def into_the_living_room(self, scene):
+        """Across the yard past the ghost, through the front door, and to the living room's
+        middle at a moment its camera looks elsewhere."""
+        return self.go(self.walk_to_the_door(scene), LIVING_ROOM_SPOT)
+
+    def through_the_house(self, scene):
+        """Up the path, through the front door and the living room, into the nursery."""
+        scene = self.into_the_living_room(scene)
+        if self.mode == 1:
+            scene = self.burn_in_sight(scene, HOUSE_FRONT, INNER_WALL)
+        scene = self.go(scene, BEDROOM_DOORWAY)
+        return self.into_the_nursery(scene)
+
+    def clear_house(self):
+        scene = self.open_level()
+        scene = self.burn_in_sight(scene, -100, HOUSE_FRONT)
+        scene = self.through_the_house(scene)
+        return self.burn_in_sight(scene, INNER_WALL, 100)
 
     def walk_towards(self, scene, point, keep):
         """Turns to the point and walks straight at it until `keep` metres short of it, at most
@@ -350,8 +543,9 @@ class Bot:
         return 0
 
     def win_laser(self, finish=True):
-        scene = self.clear()
+        scene = self.clear_house() if self.level == 4 else self.clear()
         used = (scene.frame - self.opened) * DT
+        self.say("  shapes left: %s" % ", ".join(o["name"] for o in scene.shapes))
         self.game.send(*outcome_checks(True), *stealth_plays.UNSEEN, 'expect-no-log "[error]"')
         end = self.look()
         status = self.finish(finish)
@@ -380,6 +574,11 @@ class Bot:
 
     def win_rockets(self, finish=True):
         scene = self.open_level()
+        if self.level == 4:
+            # The planes loop over the back garden, behind the house.
+            scene = self.through_the_house(scene)
+            scene = self.go(scene, BACK_DOORWAY)
+            scene = self.go(scene, BACK_GARDEN_SPOT)
         targets = int(scene.text("TargetEnemies"))
         for _ in range(MAX_LOOKS):
             if self.kills() >= targets or self.game.seen("Level Complete", self.since):

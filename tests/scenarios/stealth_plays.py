@@ -1,7 +1,7 @@
 """The on-foot levels played against their hunters, through input alone: the hunt won by
-springing the trap, and each level lost by walking up to its creature or into a camera's
-view. Each play takes a foot_bot Bot at the level's start and answers (as planned, outcome,
-summary)."""
+springing the trap from its lever as the clown steps on it, and each level lost by walking up
+to its creature or into a camera's view, or (the house) by walking up its path untimed. Each
+play takes a foot_bot Bot at the level's start and answers (as planned, outcome, summary)."""
 
 import stealth_view
 from botkit import GameError, length, outcome_checks, sub
@@ -10,8 +10,13 @@ from botkit import GameError, length, outcome_checks, sub
 UNSEEN = ('expect-no-log "CaughtByCamera"', 'expect-no-log "Catched"',
           'expect-no-log "Caught by the ghost"', 'expect-no-log "pakra gaya"')
 CATCH_LINES = {"Clown": "Catched", "Ghost": "Caught by the ghost"}
-TRAP_REACH = 2.8  # metres short of the trap from which the crosshair rests on it, looking down
+# The way to the trap's lever, from it: past the crate before it, then where to pull it from.
+LEVER_WAY = ((0.8, -4.5), (0.4, -1.8))
+LEVER_AIM_HEIGHT = 0.8  # metres above the lever's foot the crosshair rests on
+PLATE_AIM = 0.4  # metres off the plate's middle the clown may be when the trap springs
+MAX_WATCH_LOOKS = 1200
 MAX_STEPS = 40
+FAIR_START_SECONDS = 12  # game seconds after the objective in which nothing reaches the start
 
 
 def end_view_shown(bot, scene, hunter):
@@ -22,12 +27,13 @@ def end_view_shown(bot, scene, hunter):
             and not scene.by_path[scene.rig + "/FootHud"]["active"])
 
 
-def press_button(bot, scene, name):
-    """A press on the on-screen button, held as a person holds it, mouse or finger."""
+def press_button(bot, scene, name, hold=None):
+    """A press on the on-screen button, held as a person holds it (`hold` seconds, else a
+    person's hold), mouse or finger."""
     button = next((o for o in scene.objects if o["name"] == name and o["active"]), None)
     if button is None or button["screen"] is None:
         raise GameError("no %s on the screen" % name)
-    bot.press(round(button["screen"][0]), round(button["screen"][1]))
+    bot.press(round(button["screen"][0]), round(button["screen"][1]), hold)
 
 
 def finish(bot, won, checks):
@@ -36,25 +42,23 @@ def finish(bot, won, checks):
 
 
 def trap(bot):
-    """Walks up to the trap, watching the clown and the cameras, looks down at it until the
-    interact button shows, and presses it: the clown drops and the level completes 2 s later,
-    with the mode's own goal still open."""
+    """Walks to the trap's lever far off in the yard, clear of the cameras and out of the
+    clown's reach, looks down at it until the interact button shows, then watches the clown
+    and presses the button as it is about to step on the trap's plate: the clown drops and
+    the level completes 2 s later, with the mode's own goal still open."""
     scene = bot.open_level()
-    spot = tuple(scene.by_path["Mode%dLevel%dPlanet/ClownTrap" % (bot.mode, bot.level)]
-                 ["position"])
-    for _ in range(MAX_STEPS):
-        scene = bot.keep_clear(scene)
-        left = length(sub(stealth_view.flat(spot), stealth_view.flat(scene.feet))) - TRAP_REACH
-        if left <= 0.3:
-            break
-        scene = bot.walk_towards(scene, spot, TRAP_REACH)
-    bot.turn_towards(scene, (spot[0], spot[1] + 0.05, spot[2]))
+    root = "Mode%dLevel%dPlanet/" % (bot.mode, bot.level)
+    plate = tuple(scene.by_path[root + "ClownTrap"]["position"])
+    lever = tuple(scene.by_path[root + "TrapLever"]["position"])
+    # Round the crate before it, to stand a little east of the wire.
+    for point in LEVER_WAY:
+        scene = bot.go(scene, (lever[0] + point[0], 0.0, lever[2] + point[1]))
+    bot.turn_towards(scene, (lever[0], lever[1] + LEVER_AIM_HEIGHT, lever[2]))
     scene = bot.look()
     if not scene.active("InteractableButon"):
-        raise GameError("the crosshair does not rest on the trap from %s" % (scene.feet,))
+        raise GameError("the crosshair does not rest on the lever from %s" % (scene.feet,))
     shapes, kills = len(scene.shapes), bot.kills()
-    press_button(bot, scene, "InteractableButon")
-    sprung = bot.look()
+    sprung = spring_on_the_clown(bot, scene, plate)
     # The completion comes 2 game seconds after the spring, not before.
     bot.game.send("wait 1.5")
     early = bot.look().active("LevelCompletePannel")
@@ -62,10 +66,43 @@ def trap(bot):
     goal_open = shapes > 1 if bot.mode == 1 else kills < int(scene.text("TargetEnemies"))
     won = ok and not early and goal_open and bot.game.seen("LEVEL COMPLETE")
     return won, "LEVEL COMPLETE" if won else "NOT WON", (
-        "sprung from %.1f m at frame %d, completed %s, mode goal %s; %s"
-        % (length(sub(stealth_view.flat(spot), stealth_view.flat(sprung.feet))), sprung.frame,
+        "sprung from %.1f m of the plate at frame %d, completed %s, mode goal %s; %s"
+        % (length(sub(stealth_view.flat(plate), stealth_view.flat(sprung.feet))), sprung.frame,
            "too early" if early else "2 s later", "still open" if goal_open else "reached",
            bot.hunters_kept_off()))
+
+
+def spring_on_the_clown(bot, scene, plate):
+    """Watches the clown from two looks at a time and presses the interact button so that it
+    lets go (when the button acts) as the clown's feet reach the plate's middle; presses again
+    after a spring on nothing once the trap is set. Returns the look after the spring that
+    caught it."""
+    for _ in range(MAX_WATCH_LOOKS):
+        bot.game.send("frames 2")
+        later = bot.look()
+        bot.note_hunters(later)
+        velocity = bot.hunter_velocity(later)
+        clown = next((h for h in later.hunters if h.name == "Clown"), None)
+        if clown is None:
+            raise GameError("no clown in sight")
+        v = velocity.get("Clown")
+        if v is None:
+            continue
+        hold = bot.pick_hold()
+        # The button acts as it is let go, the frame after the hold.
+        seconds = (hold + bot.dt) * later.time_scale
+        ahead = tuple(clown.position[i] + v[i] * seconds for i in range(3))
+        if length(sub(stealth_view.flat(ahead), stealth_view.flat(plate))) > PLATE_AIM:
+            continue
+        bot.say("  spring: the clown %.1f m from the plate" % length(
+            sub(stealth_view.flat(clown.position), stealth_view.flat(plate))))
+        press_button(bot, later, "InteractableButon", hold)
+        sprung = bot.look()
+        if bot.game.seen("Trap sprung on the clown", bot.since):
+            return sprung
+        # Sprung on nothing: it is set again a moment later.
+        bot.game.send("wait 2.5")
+    raise GameError("the clown never came onto the plate")
 
 
 def catch(bot):
@@ -119,8 +156,7 @@ def camera(bot):
     the creature; the alarm sounds and the level fails 1.5 s later."""
     scene = bot.open_level()
     if bot.level == 4:
-        scene = bot.walk_to_the_door(scene)
-        scene = walk_unwatched(bot, scene, (0.0, 0.0, 10.8), 0.0)
+        scene = bot.into_the_living_room(scene)
     for _ in range(MAX_STEPS):
         if bot.game.seen("CaughtByCamera"):
             break
@@ -140,6 +176,41 @@ def camera(bot):
         "seen by a camera after %.1f m; %s" % (bot.walked, bot.hunters_kept_off()))
 
 
-PLAYS = {"trap": trap, "catch": catch, "camera": camera}
+def careless(bot):
+    """Stands at the start through the fair start's seconds (nothing may catch the player
+    there), then walks up the path to the front door as the ghost comes by, without timing
+    its round: the ghost runs at the player and the level fails."""
+    scene = bot.open_level()
+    bot.game.send("wait %g" % (FAIR_START_SECONDS / scene.time_scale))
+    scene = bot.look()
+    held = not bot.game.seen("LEVEL Failked", bot.since) and not scene.active("LevelFailedPannel")
+    ghost = None
+    for _ in range(400):
+        ghost = next((h for h in scene.hunters if h.name == "Ghost"), None)
+        if ghost is not None and abs(ghost.position[0] - scene.feet[0]) < 3:
+            break
+        bot.game.send("frames 4")
+        scene = bot.look()
+    else:
+        raise GameError("the ghost never came by the path")
+    door = bot.front_door(scene)
+    bot.turn_towards(scene, (door[0], scene.eye[1], door[2]))
+    scene = bot.look()
+    bot.walk_metres(scene, length(sub(stealth_view.flat(door), stealth_view.flat(scene.feet))))
+    for _ in range(MAX_STEPS):
+        if bot.game.seen(CATCH_LINES["Ghost"], bot.since):
+            break
+        bot.game.send("frames 20")
+        bot.look()
+    else:
+        raise GameError("the ghost never caught the player")
+    ok = finish(bot, False, ('expect-no-log "CaughtByCamera"',))
+    return ok and held, "LEVEL FAILED" if ok else "NOT FAILED", (
+        "%s through the first %g s, then caught by the ghost on the path"
+        % ("untouched" if held else "caught", FAIR_START_SECONDS))
+
+
+PLAYS = {"trap": trap, "catch": catch, "camera": camera, "careless": careless}
 PLAYS_HELP = ("spring the hunt's trap (trap), walk up to the creature (catch) or into a "
-              "camera's view (camera)")
+              "camera's view (camera), or wait out the start and walk up the house's path "
+              "without timing the ghost (careless)")

@@ -8,7 +8,7 @@ from botkit import add, dot, length, mul, normalized, sub
 
 # How near each creature lets the player come, learnt by watching it, and the slack kept
 # beyond that while it walks on between two looks.
-REACH = {"Ghost": (8.0, 2.0), "Clown": (20.0, 2.5)}
+REACH = {"Ghost": (8.0, 0.5), "Clown": (20.0, 2.5)}
 BODY_RADIUS = 0.35
 BODY_HEIGHTS = (0.2, 0.9, 1.6)  # points of the player's body above its feet
 
@@ -73,13 +73,14 @@ def read(objects, root):
     return hunters, views
 
 
-def walk_is_clear(views, start, end, step=0.5):
-    """No camera sees the player anywhere on the straight walk from `start` to `end`."""
+def walk_is_clear(views, start, end, step=0.5, margin=0.8):
+    """No camera sees the player anywhere on the straight walk from `start` to `end`, with
+    `margin` metres to spare."""
     d = sub(flat(end), flat(start))
     steps = max(1, math.ceil(length(d) / step))
     for i in range(steps + 1):
         feet = add(flat(start), mul(d, i / steps))
-        if any(v.sees(feet) for v in views):
+        if any(v.sees(feet, margin) for v in views):
             return False
     return True
 

@@ -7,6 +7,7 @@
 #include "platform/animation/animator.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/ui/image.h"
 #include "world/BabyController.h"
 #include "world/GrabThingsScript.h"
 #include "world/InventoryPannelManager.h"
@@ -227,6 +228,39 @@ TEST(Inventory, OneItemShowsByItsExactNameOnly) {
         InventoryScene s(4);
         s.panel->UpdateInventory(c.name);
         EXPECT_EQ(s.Shown(), c.shown);
+    }
+}
+
+// A slot says what it holds: dimmed while its item is only to be found (from the refresh or
+// the level's list), in full colour once taken, and a later refresh or listing never dims a
+// taken item again.
+TEST(Inventory, ASlotReadsDimmedUntilItsItemIsTakenAndStaysBrightAfter) {
+    struct Case {
+        const char* steps;  // r: refresh, f: listed to be found, t: taken
+        bool shown;
+        float alpha;
+    } cases[] = {
+        {"r", true, InventoryPannelManager::kToFindAlpha},
+        {"f", true, InventoryPannelManager::kToFindAlpha},
+        {"t", true, 1},
+        {"rt", true, 1},
+        {"ft", true, 1},
+        {"trf", true, 1},
+        {"", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("steps \"") + c.steps + "\"");
+        InventoryScene s(4);
+        GameObject* slot = s.engine.Find("InventoryPannel/ChestBox", true);
+        auto& picture = slot->AddComponent<engine::Image>();
+        for (const char* step = c.steps; *step; ++step) {
+            if (*step == 'r') s.panel->InventoryManagement();
+            if (*step == 'f') s.panel->ShowToBeFound("ChestBox");
+            if (*step == 't') s.panel->UpdateInventory("ChestBox");
+        }
+        EXPECT_EQ(slot->ActiveSelf(), c.shown);
+        EXPECT_FLOAT_EQ(picture.color.a, c.alpha);
+        EXPECT_EQ(s.panel->Taken("ChestBox"), std::string(c.steps).find('t') != std::string::npos);
     }
 }
 
