@@ -209,14 +209,19 @@ def close_objective(game, look):
     return scene
 
 
-def outcome_checks(won):
-    """The script lines that check a level's end once it is due: the line its panel logs, that
-    panel up, and the other outcome never come."""
+def outcome_checks(won, reason=None, within=5):
+    """The script lines that check a level's end once it is due (within `within` seconds): the
+    line its panel logs, that panel up, and the other outcome never come; for a loss with a
+    `reason`, the failure panel gives it."""
     if won:
-        return ['until-log "LEVEL COMPLETE" within 5', "expect-active LevelCompletePannel true",
-                "expect-active LevelFailedPannel false", 'expect-no-log "LEVEL Failked"']
-    return ['until-log "LEVEL Failked" within 5', "expect-active LevelFailedPannel true",
-            "expect-active LevelCompletePannel false", 'expect-no-log "LEVEL COMPLETE"']
+        return ['until-log "LEVEL COMPLETE" within %g' % within,
+                "expect-active LevelCompletePannel true", "expect-active LevelFailedPannel false",
+                'expect-no-log "LEVEL Failked"']
+    checks = ['until-log "LEVEL Failked" within %g' % within, "expect-active LevelFailedPannel true",
+              "expect-active LevelCompletePannel false", 'expect-no-log "LEVEL COMPLETE"']
+    if reason is not None:
+        checks.append('expect-text FailReason "%s"' % reason)
+    return checks
 
 
 def bot_arguments(description, mode_name):

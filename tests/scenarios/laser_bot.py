@@ -240,7 +240,8 @@ class Bot:
 
     def end(self, won):
         """Checks the outcome in the game; returns the last look and the game's exit status."""
-        self.game.send(*outcome_checks(won), 'expect-no-log "[error]"')
+        reason = None if won else "Too many hits on the planet"
+        self.game.send(*outcome_checks(won, reason), 'expect-no-log "[error]"')
         scene = self.look()
         return scene, self.game.finish()
 

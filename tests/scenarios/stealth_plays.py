@@ -36,8 +36,8 @@ def press_button(bot, scene, name, hold=None):
     bot.press(round(button["screen"][0]), round(button["screen"][1]), hold)
 
 
-def finish(bot, won, checks):
-    bot.game.send(*outcome_checks(won), *checks, 'expect-no-log "[error]"')
+def finish(bot, won, checks, reason=None):
+    bot.game.send(*outcome_checks(won, reason), *checks, 'expect-no-log "[error]"')
     return bot.game.finish() == 0
 
 
@@ -128,7 +128,8 @@ def catch(bot):
         raise GameError("the %s never caught the player" % hunter.name.lower())
     bot.game.send("frames 2")
     shown = end_view_shown(bot, bot.look(), hunter.name)
-    ok = finish(bot, False, ('expect-no-log "CaughtByCamera"',))
+    ok = finish(bot, False, ('expect-no-log "CaughtByCamera"',),
+                "Caught by the %s" % hunter.name.lower())
     return ok and shown, "LEVEL FAILED" if ok else "NOT FAILED", (
         "caught by the %s after %.1f m, end camera %s" % (hunter.name.lower(), bot.walked,
                                                            "shown" if shown else "not shown"))
@@ -171,7 +172,8 @@ def camera(bot):
         scene = bot.look()
     else:
         raise GameError("no camera saw the player")
-    ok = finish(bot, False, ('expect-no-log "Catched"', 'expect-no-log "Caught by the ghost"'))
+    ok = finish(bot, False, ('expect-no-log "Catched"', 'expect-no-log "Caught by the ghost"'),
+                "A camera saw you")
     return ok, "LEVEL FAILED" if ok else "NOT FAILED", (
         "seen by a camera after %.1f m; %s" % (bot.walked, bot.hunters_kept_off()))
 
@@ -204,7 +206,7 @@ def careless(bot):
         bot.look()
     else:
         raise GameError("the ghost never caught the player")
-    ok = finish(bot, False, ('expect-no-log "CaughtByCamera"',))
+    ok = finish(bot, False, ('expect-no-log "CaughtByCamera"',), "Caught by the ghost")
     return ok and held, "LEVEL FAILED" if ok else "NOT FAILED", (
         "%s through the first %g s, then caught by the ghost on the path"
         % ("untouched" if held else "caught", FAIR_START_SECONDS))
