@@ -27,6 +27,8 @@ namespace {
 constexpr size_t kFirstRead = 4096;
 // How long a connection refused or done with stays half-open for its answer to arrive.
 constexpr std::chrono::milliseconds kLinger{500};
+// How soon a read past its deadline is cancelled again when the first cancel found none.
+constexpr std::chrono::milliseconds kCancelAgain{20};
 
 bool PeerGone(beast::error_code error) {
     return error == http::error::end_of_stream || error == http::error::partial_message ||
@@ -113,10 +115,13 @@ void HttpConnection::TimedOut() {
     switch (phase_) {
         case Phase::Header:
         case Phase::Body: {
-            // The read's handler answers 408 once it sees the read cancelled.
+            // The read's handler answers 408 once it sees the read cancelled. Bytes that came
+            // just before the deadline leave no read to cancel: Beast's read goes on with a
+            // new one, so the cancel is repeated until the handler has run.
             timedOut_ = true;
             beast::error_code ignored;
             socket_.cancel(ignored);
+            Arm(Clock::now() + kCancelAgain);
             return;
         }
         case Phase::Answering:
