@@ -68,10 +68,22 @@ void HttpConnection::CloseNow() {
 
 void HttpConnection::Linger() {
     // Closing at once with unread bytes of the peer's resets the connection, and the peer
-    // may lose the answer: its side is closed first, the rest a moment later.
+    // may lose the answer: its side is closed first, the rest a moment later, or as soon as
+    // the peer closes too, so that its place under the caps is free again at once.
     beast::error_code ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
     Arm(Clock::now() + kLinger);
+    Drain();
+}
+
+void HttpConnection::Drain() {
+    buffer_.consume(buffer_.size());
+    socket_.async_read_some(buffer_.prepare(kFirstRead),
+                            [self = shared_from_this()](beast::error_code error, size_t) {
+                                if (self->phase_ == Phase::Closed) return;
+                                if (error) return self->CloseNow();
+                                self->Drain();
+                            });
 }
 
 void HttpConnection::Arm(Clock::time_point deadline) {

@@ -66,6 +66,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     void CloseNow();
     // Ends a connection whose answer has been written, without resetting it.
     void Linger();
+    // Reads and drops what the peer still sends until it closes.
+    void Drain();
 
     // Runs TimedOut() at `deadline` unless disarmed (or armed again) first.
     void Arm(Clock::time_point deadline);

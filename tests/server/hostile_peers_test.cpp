@@ -305,9 +305,16 @@ void ConnectionChurn(const BackendProcess& server) {
             const std::string address = AttackAddress(6, t);
             for (int i = 0; i < kEach; ++i) {
                 RawPeer peer(server.Port(), address);
-                peer.Send(RawRequest("GET", "/web/leaderboard.css", "", ""));
-                // Every other one hangs up without reading its answer.
-                if (i % 2 == 0 && peer.ReadStatus(10s) != 200) ++wrong[t];
+                // Every other one asks the server to close after its answer, and reads it; the
+                // rest hang up without reading theirs.
+                if (i % 2 == 0) {
+                    peer.Send(
+                        "GET /web/leaderboard.css HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                        "Connection: close\r\n\r\n");
+                    if (peer.ReadStatus(10s) != 200) ++wrong[t];
+                } else {
+                    peer.Send(RawRequest("GET", "/web/leaderboard.css", "", ""));
+                }
             }
         });
     for (std::thread& thread : threads) thread.join();
