@@ -7,11 +7,8 @@
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
-#include <iterator>
 
 #include "server/connection_registry.h"
-#include "server/url_text.h"
-#include "server/validation.h"
 #include "server/worker_pool.h"
 
 namespace backend {
@@ -27,26 +24,8 @@ namespace {
 constexpr size_t kFirstRead = 4096;
 // How long a connection refused or done with stays half-open for its answer to arrive.
 constexpr std::chrono::milliseconds kLinger{500};
-
-bool PeerGone(beast::error_code error) {
-    return error == http::error::end_of_stream || error == http::error::partial_message ||
-           error == asio::error::eof || error == asio::error::connection_reset ||
-           error == asio::error::operation_aborted || error == asio::error::broken_pipe ||
-           error == asio::error::bad_descriptor;
-}
-
-// A state-changing request carries JSON: a page of another site cannot send that to us
-// without the browser asking first.
-bool IsJson(std::string_view contentType) {
-    const std::string_view type = contentType.substr(0, contentType.find(';'));
-    constexpr std::string_view kJson = "application/json";
-    std::string_view trimmed = type;
-    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
-    if (trimmed.size() != kJson.size()) return false;
-    for (size_t i = 0; i < kJson.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(trimmed[i])) != kJson[i]) return false;
-    return true;
-}
+// How soon a read past its deadline is cancelled again when the first cancel found none.
+constexpr std::chrono::milliseconds kCancelAgain{20};
 
 }  // namespace
 
@@ -57,8 +36,7 @@ HttpConnection::HttpConnection(asio::ip::tcp::socket socket, std::string address
       address_(std::move(address)),
       id_(id),
       context_(context),
-      // Room for the whole header and a body's read; a pipelined request waits beyond it.
-      buffer_(context.limits.headerBytes + kMaxBodyBytes) {}
+      buffer_(ReadBufferBytes(context.limits)) {}
 
 HttpConnection::~HttpConnection() {
     context_.registry.Leave(id_, address_);
@@ -90,10 +68,22 @@ void HttpConnection::CloseNow() {
 
 void HttpConnection::Linger() {
     // Closing at once with unread bytes of the peer's resets the connection, and the peer
-    // may lose the answer: its side is closed first, the rest a moment later.
+    // may lose the answer: its side is closed first, the rest a moment later, or as soon as
+    // the peer closes too, so that its place under the caps is free again at once.
     beast::error_code ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
     Arm(Clock::now() + kLinger);
+    Drain();
+}
+
+void HttpConnection::Drain() {
+    buffer_.consume(buffer_.size());
+    socket_.async_read_some(buffer_.prepare(kFirstRead),
+                            [self = shared_from_this()](beast::error_code error, size_t) {
+                                if (self->phase_ == Phase::Closed) return;
+                                if (error) return self->CloseNow();
+                                self->Drain();
+                            });
 }
 
 void HttpConnection::Arm(Clock::time_point deadline) {
@@ -113,10 +103,13 @@ void HttpConnection::TimedOut() {
     switch (phase_) {
         case Phase::Header:
         case Phase::Body: {
-            // The read's handler answers 408 once it sees the read cancelled.
+            // The read's handler answers 408 once it sees the read cancelled. Bytes that came
+            // just before the deadline leave no read to cancel: Beast's read goes on with a
+            // new one, so the cancel is repeated until the handler has run.
             timedOut_ = true;
             beast::error_code ignored;
             socket_.cancel(ignored);
+            Arm(Clock::now() + kCancelAgain);
             return;
         }
         case Phase::Answering:
@@ -149,8 +142,7 @@ void HttpConnection::BeginRequest() {
     method_.clear();
     path_.clear();
     parser_.emplace();
-    parser_->header_limit(static_cast<std::uint32_t>(context_.limits.headerBytes));
-    parser_->body_limit(kMaxBodyBytes);
+    HoldToLimits(*parser_, context_.limits);
     Arm(started_ + context_.limits.headerTimeout);
     http::async_read_header(
         socket_, buffer_, *parser_,
@@ -163,12 +155,9 @@ void HttpConnection::OnHeader(beast::error_code error) {
     if (error) return Fail(error);
     const auto& header = parser_->get();
     method_ = std::string(header.method_string());
-    const std::string_view target = header.target();
-    path_ = PercentDecoded(target.substr(0, target.find('?')), false);
-    if (static_cast<size_t>(std::distance(header.begin(), header.end())) >
-        context_.limits.headerLines)
-        return Refuse(Refusal::HeaderTooLarge, 431, "HeaderTooLarge",
-                      "the header is at most 16 KiB and 100 lines");
+    path_ = RequestPath(header.target());
+    if (const std::optional<ReadRefusal> refusal = HeaderRefusal(*parser_, context_.limits))
+        return Refuse(*refusal);
     if (parser_->is_done()) return Dispatch();
     bodyStarted_ = Clock::now();
     if (beast::iequals(header[http::field::expect], "100-continue")) {
@@ -209,27 +198,16 @@ void HttpConnection::OnBody(beast::error_code error, size_t bytes) {
 }
 
 void HttpConnection::Fail(beast::error_code error) {
-    if (timedOut_) {
-        if (phase_ == Phase::Header)
-            return Refuse(Refusal::SlowHeader, 408, "RequestTimeout",
-                          "the request's header did not arrive in time");
-        return Refuse(Refusal::SlowBody, 408, "RequestTimeout",
-                      "the request's body arrived too slowly");
-    }
-    if (error == http::error::header_limit || error == http::error::buffer_overflow)
-        return Refuse(Refusal::HeaderTooLarge, 431, "HeaderTooLarge",
-                      "the header is at most 16 KiB and 100 lines");
-    if (error == http::error::body_limit)
-        return Refuse(Refusal::BodyTooLarge, 413, "BodyTooLarge", "bodies are at most 64 KiB");
-    if (PeerGone(error)) return CloseNow();
-    Refuse(Refusal::Malformed, 400, "MalformedRequest",
-           "the request is not HTTP this server reads");
+    if (timedOut_) return Refuse(TimeoutRefusal(phase_ == Phase::Header));
+    if (const std::optional<ReadRefusal> refusal = FailedReadRefusal(error))
+        return Refuse(*refusal);
+    CloseNow();
 }
 
-void HttpConnection::Refuse(Refusal refusal, int status, const char* code, const char* message) {
-    context_.log.Count(refusal);
+void HttpConnection::Refuse(const ReadRefusal& refusal) {
+    context_.log.Count(refusal.refusal);
     keepAlive_ = false;
-    Write(ErrorAnswer(status, code, message), false);
+    Write(ErrorAnswer(refusal.status, refusal.code, refusal.message), false);
 }
 
 void HttpConnection::Dispatch() {
@@ -237,21 +215,10 @@ void HttpConnection::Dispatch() {
     auto& message = parser_->get();
     keepAlive_ = message.keep_alive();
     head_ = message.method() == http::verb::head;
-    HttpRequest request;
-    request.method = method_;
-    request.path = path_;
-    const std::string_view target = message.target();
-    if (const size_t mark = target.find('?'); mark != std::string_view::npos)
-        request.query = std::string(target.substr(mark + 1));
-    request.authorization = std::string(message[http::field::authorization]);
-    request.contentType = std::string(message[http::field::content_type]);
-    request.address = address_;
-    request.body = std::move(message.body());
+    HttpRequest request = TakeRequest(*parser_, address_);
     parser_.reset();
-    if (request.method == "POST" && !IsJson(request.contentType))
-        return Write(ErrorAnswer(415, "UnsupportedMediaType",
-                                 "requests that change anything are application/json"),
-                     true);
+    if (std::optional<HttpAnswer> early = AnswerBeforeWork(request))
+        return Write(std::move(*early), true);
     auto job = [self = shared_from_this(), request = std::move(request)] {
         HttpAnswer answer = self->context_.answer(request);
         asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {

@@ -3,8 +3,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -14,6 +12,7 @@
 
 #include "server/http_exchange.h"
 #include "server/http_limits.h"
+#include "server/http_request_reading.h"
 #include "server/request_log.h"
 
 namespace backend {
@@ -53,7 +52,6 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   private:
     enum class Phase { Idle, Header, Body, Answering, Writing, Closed };
     using Clock = std::chrono::steady_clock;
-    using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
 
     void AwaitRequest();
     void BeginRequest();
@@ -63,11 +61,13 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     void Dispatch();
     // Answers the read failure `error` (a limit, a malformed request, or the peer gone).
     void Fail(boost::beast::error_code error);
-    void Refuse(Refusal refusal, int status, const char* code, const char* message);
+    void Refuse(const ReadRefusal& refusal);
     void Write(HttpAnswer answer, bool logged);
     void CloseNow();
     // Ends a connection whose answer has been written, without resetting it.
     void Linger();
+    // Reads and drops what the peer still sends until it closes.
+    void Drain();
 
     // Runs TimedOut() at `deadline` unless disarmed (or armed again) first.
     void Arm(Clock::time_point deadline);
@@ -86,7 +86,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     bool stopping_ = false;
     bool keepAlive_ = true;
     boost::beast::flat_buffer buffer_;
-    std::optional<Parser> parser_;
+    std::optional<RequestParser> parser_;
     Clock::time_point started_;
     Clock::time_point bodyStarted_;
     size_t bodyBytes_ = 0;

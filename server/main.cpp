@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "server/backend_server.h"
+#include "server/descriptor_limit.h"
 #include "server/validation.h"
 
 namespace {
@@ -162,6 +163,10 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     // A client that hangs up mid-answer must not end the server.
     signal(SIGPIPE, SIG_IGN);
+
+    if (const std::string shortfall = backend::RaiseDescriptorLimit(options.limits.connections);
+        !shortfall.empty())
+        std::fprintf(stderr, "orbit-backend: %s\n", shortfall.c_str());
 
     backend::BackendServer server(options);
     std::string error;

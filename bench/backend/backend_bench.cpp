@@ -1,8 +1,9 @@
 // The game backend against Redis on the same loopback, in one run: the top-100 leaderboard
 // read against ZREVRANGE, a score submit against ZADD, and the latency of one client's
-// requests. Both sides hold the same 1000 scored players. Redis keeps everything in memory
-// with no persistence; the backend syncs every write to disk (full sync), so its submit
-// figures are mostly the disk's: run on the file system the server will use, chosen with
+// requests. Both sides hold the same 1000 scored players and sync every acknowledged write
+// to disk: the backend's store with a full sync, Redis with its append-only file synced at
+// every write (appendfsync always), both in the same directory. The submit figures are
+// mostly the disk's: run on the file system the server will use, chosen with
 // ORBIT_BENCH_DIR (default: the temp dir), or give ORBIT_BENCH_DB a postgres:// URL of an
 // empty database to measure the PostgreSQL store. A login, which also counts the attempt
 // in the store, is timed too. Needs redis-server on PATH.
@@ -104,7 +105,7 @@ struct Environment {
         server = std::make_unique<backend::BackendServer>(options);
         if (!server->Start(&error)) return false;
 
-        redis = std::make_unique<benchsupport::RedisProcess>();
+        redis = std::make_unique<benchsupport::RedisProcess>(dir->Path().string());
         if (!redis->Ready()) return (error = "redis-server did not start"), false;
         return Fill(error);
     }

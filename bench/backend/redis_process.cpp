@@ -47,7 +47,7 @@ int FreePort() {
     return port;
 }
 
-RedisProcess::RedisProcess() : port_(FreePort()) {
+RedisProcess::RedisProcess(const std::string& dir) : port_(FreePort()) {
     const std::string port = std::to_string(port_);
     pid_ = fork();
     if (pid_ == 0) {
@@ -56,8 +56,8 @@ RedisProcess::RedisProcess() : port_(FreePort()) {
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
         execlp("redis-server", "redis-server", "--port", port.c_str(), "--bind", "127.0.0.1",
-               "--save", "", "--appendonly", "no", "--daemonize", "no", "--loglevel", "warning",
-               static_cast<char*>(nullptr));
+               "--dir", dir.c_str(), "--save", "", "--appendonly", "yes", "--appendfsync", "always",
+               "--daemonize", "no", "--loglevel", "warning", static_cast<char*>(nullptr));
         _exit(127);
     }
     if (pid_ < 0) return;

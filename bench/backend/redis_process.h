@@ -7,11 +7,12 @@
 
 namespace benchsupport {
 
-// A redis-server of the bench's own on a free loopback port, without persistence, stopped
-// (by its id) when this object goes.
+// A redis-server of the bench's own on a free loopback port, stopped (by its id) when this
+// object goes. It keeps an append-only file in `dir` synced at every write (appendfsync
+// always), the durability the backend gives an acknowledged write, and no snapshots.
 class RedisProcess {
   public:
-    RedisProcess();
+    explicit RedisProcess(const std::string& dir);
     ~RedisProcess();
     RedisProcess(const RedisProcess&) = delete;
     RedisProcess& operator=(const RedisProcess&) = delete;

@@ -2,8 +2,11 @@
 // leaderboard reads (the game's and the web page's) in a fixed mix, for a fixed time. Each
 // request is due at its own moment (start + n / rate) and its latency counts from then, so a
 // server that falls behind shows it in the figures instead of slowing the load down.
+// With hostile connections asked for, the load runs twice, first quiet and then with them
+// beside it, and the two are put side by side.
 // bench/load/run-load-test starts the servers and runs this; see its --help.
 #include <httplib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,10 +16,13 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "bench/load/hostile_crowd.h"
 
 namespace {
 
@@ -31,6 +37,16 @@ constexpr const char* kUsage =
                     give every server at least as many workers
   --players N       accounts logged in before the load, whose scores it submits (default 200)
   --title ID        the title the load plays in (default LoadTitle)
+  --idle N          beside the load, N connections that never send (opened again whenever
+                    the server closes them)
+  --slowloris N     beside the load, N connections that send a header line a second and
+                    never end the header (opened again after each 408)
+  --held N          beside the load, N kept-alive connections that each ask for a small
+                    file every --held-every seconds (default 4)
+  --watch-pid PID   a server process whose resident memory is reported (repeatable)
+
+The hostile connections go to the first server. With any of them the load runs twice, quiet
+first and then beside them, and the report compares the two.
 
 The mix, in every 20 requests: 2 logins, 6 score submits, 8 reads of the web page's board
 (GET /v1/web/leaderboard), 4 reads of the game's (POST /v1/leaderboard/get). Requests go to
@@ -52,6 +68,10 @@ struct Options {
     int connections = 16;
     int players = 200;
     std::string title = "LoadTitle";
+    loadbench::HostileCrowd::Sizes hostile;
+    std::vector<int> watched;
+
+    bool Hostile() const { return hostile.idle + hostile.slowloris + hostile.held > 0; }
 };
 
 struct Outcome {
@@ -105,14 +125,31 @@ class Load {
         return true;
     }
 
+    // One run of the load; its figures replace the last run's. Request numbers go on from
+    // the last run's, so every run's submits still raise scores.
     void Run() {
         const size_t total = static_cast<size_t>(options_.rate) * options_.seconds;
+        for (auto& latencies : latencies_) latencies.clear();
+        std::fill(std::begin(errors_), std::end(errors_), 0);
+        failures_.clear();
+        first_ = next_.load();
         std::vector<std::thread> threads;
         start_ = Clock::now() + std::chrono::milliseconds(50);
         const int threadCount = options_.connections * static_cast<int>(options_.servers.size());
-        for (int t = 0; t < threadCount; ++t) threads.emplace_back([this, total] { Work(total); });
+        for (int t = 0; t < threadCount; ++t)
+            threads.emplace_back([this, total] { Work(first_ + total); });
         for (std::thread& thread : threads) thread.join();
+        next_ = first_ + total;
         finished_ = Clock::now();
+    }
+
+    // The p50 and p99 of every request of the last run, in ms.
+    std::pair<double, double> Overall() const {
+        std::vector<double> all;
+        for (const auto& latencies : latencies_)
+            all.insert(all.end(), latencies.begin(), latencies.end());
+        std::sort(all.begin(), all.end());
+        return {Percentile(all, 0.50), Percentile(all, 0.99)};
     }
 
     // The figures; false when any request failed.
@@ -158,7 +195,7 @@ class Load {
         for (size_t n = next_++; n < total; n = next_++) {
             const Clock::time_point due =
                 start_ + std::chrono::nanoseconds(static_cast<std::int64_t>(
-                             1e9 * static_cast<double>(n) / options_.rate));
+                             1e9 * static_cast<double>(n - first_) / options_.rate));
             std::this_thread::sleep_until(due);
             const Kind kind = kMix[n % std::size(kMix)];
             const std::string& ticket = tickets_[n % tickets_.size()];
@@ -217,6 +254,7 @@ class Load {
     Clock::time_point start_;
     Clock::time_point finished_;
     std::atomic<size_t> next_{0};
+    size_t first_ = 0;
     std::mutex mutex_;
     std::vector<double> latencies_[kKinds];
     size_t errors_[kKinds] = {};
@@ -229,6 +267,14 @@ bool ParseInt(std::string_view text, int least, int* value) {
     if (error != std::errc() || end != text.data() + text.size() || parsed < least) return false;
     *value = parsed;
     return true;
+}
+
+// Ten thousand connections need more open files than a shell's usual soft limit.
+void RaiseDescriptorLimit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
 }
 
 bool ParseServer(std::string_view text, Options* options) {
@@ -244,10 +290,16 @@ bool ParseServer(std::string_view text, Options* options) {
 
 int main(int argc, char** argv) {
     Options options;
+    int heldEvery = 4;
     const std::pair<const char*, int*> intOptions[] = {{"--rate", &options.rate},
                                                        {"--seconds", &options.seconds},
                                                        {"--connections", &options.connections},
-                                                       {"--players", &options.players}};
+                                                       {"--players", &options.players},
+                                                       {"--held-every", &heldEvery}};
+    const std::pair<const char*, int*> countOptions[] = {
+        {"--idle", &options.hostile.idle},
+        {"--slowloris", &options.hostile.slowloris},
+        {"--held", &options.hostile.held}};
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
         if (name == "--help") {
@@ -265,8 +317,15 @@ int main(int argc, char** argv) {
             options.title = std::string(value);
             understood = true;
         }
+        if (name == "--watch-pid") {
+            int pid = 0;
+            understood = ParseInt(value, 1, &pid);
+            options.watched.push_back(pid);
+        }
         for (const auto& [option, target] : intOptions)
             if (name == option) understood = ParseInt(value, 1, target);
+        for (const auto& [option, target] : countOptions)
+            if (name == option) understood = ParseInt(value, 0, target);
         if (!understood) {
             std::fprintf(stderr, "bench_load: %s %s is not understood (--help)\n", argv[i - 1],
                          argv[i]);
@@ -277,11 +336,55 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_load: give at least one --server HOST:PORT (--help)\n");
         return 2;
     }
+    options.hostile.heldEverySeconds = heldEvery;
+    RaiseDescriptorLimit();
     Load load(options);
     if (!load.LogInPlayers()) return 1;
-    std::printf("%d requests/s for %d s on %zu server(s), %d connection(s) each, %d players\n",
-                options.rate, options.seconds, options.servers.size(), options.connections,
-                options.players);
+    std::printf(
+        "%d requests/s for %d s on %zu server(s), %d connection(s) each, %d players; "
+        "load average %s\n",
+        options.rate, options.seconds, options.servers.size(), options.connections, options.players,
+        loadbench::LoadAverage().c_str());
+    std::optional<loadbench::ResidentWatch> watch;
+    if (!options.watched.empty()) watch.emplace(options.watched);
+    const auto printResident = [&] {
+        if (watch)
+            std::printf("server resident memory: %.1f MB now, %.1f MB at most\n",
+                        static_cast<double>(watch->Now()) / 1e6,
+                        static_cast<double>(watch->Peak()) / 1e6);
+    };
+    if (!options.Hostile()) {
+        load.Run();
+        const bool answered = load.Report();
+        printResident();
+        return answered ? 0 : 1;
+    }
+
+    std::printf("\nquiet:\n");
     load.Run();
-    return load.Report() ? 0 : 1;
+    bool answered = load.Report();
+    printResident();
+    const auto [quietP50, quietP99] = load.Overall();
+
+    const auto& [host, port] = options.servers.front();
+    loadbench::HostileCrowd crowd(host, port, options.hostile);
+    const Clock::time_point opening = Clock::now();
+    if (!crowd.Start()) return 1;
+    std::printf("\nbeside %d idle, %d slowloris and %d held connections (%zu open in %.1f s):\n",
+                options.hostile.idle, options.hostile.slowloris, options.hostile.held, crowd.Open(),
+                std::chrono::duration<double>(Clock::now() - opening).count());
+    if (watch) watch->Reset();
+    load.Run();
+    answered = load.Report() && answered;
+    printResident();
+    const auto [attackP50, attackP99] = load.Overall();
+    std::printf(
+        "hostile connections: %zu open at the end, %zu closed by the server and opened "
+        "again, %zu held requests not answered 200; load average %s\n",
+        crowd.Open(), crowd.Reopened(), crowd.HeldFailures(), loadbench::LoadAverage().c_str());
+    std::printf(
+        "all requests: p50 %.2f ms quiet, %.2f ms beside them; p99 %.2f ms quiet, %.2f ms "
+        "beside them (%.2fx)\n",
+        quietP50, attackP50, quietP99, attackP99, quietP99 > 0 ? attackP99 / quietP99 : 0);
+    return answered ? 0 : 1;
 }

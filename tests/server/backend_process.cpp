@@ -6,9 +6,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -30,8 +32,10 @@ std::vector<char*> Argv(std::vector<std::string>& arguments) {
 }
 
 // Starts the program with its standard output on a pipe (returned) and its standard error
-// into `errorFile`, or merged into the pipe when that is empty.
-pid_t Spawn(std::vector<std::string> arguments, const fs::path& errorFile, int* output) {
+// into `errorFile`, or merged into the pipe when that is empty; `descriptorLimit`, when not
+// 0, is its soft limit of open files.
+pid_t Spawn(std::vector<std::string> arguments, const fs::path& errorFile, int* output,
+            unsigned descriptorLimit = 0) {
     arguments.insert(arguments.begin(), ORBIT_BACKEND_PROGRAM);
     std::vector<char*> argv = Argv(arguments);
     int pipeEnds[2];
@@ -43,6 +47,11 @@ pid_t Spawn(std::vector<std::string> arguments, const fs::path& errorFile, int* 
                               ? pipeEnds[1]
                               : open(errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         dup2(error, STDERR_FILENO);
+        rlimit files{};
+        if (descriptorLimit > 0 && getrlimit(RLIMIT_NOFILE, &files) == 0) {
+            files.rlim_cur = std::min<rlim_t>(descriptorLimit, files.rlim_max);
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -76,13 +85,14 @@ std::string Answer::Code() const {
     return body["error"].value("code", "");
 }
 
-BackendProcess::BackendProcess(const TestDatabase& db, std::vector<std::string> options) {
+BackendProcess::BackendProcess(const TestDatabase& db, std::vector<std::string> options,
+                               unsigned descriptorLimit) {
     static std::atomic<int> started{0};
     logFile_ = db.Dir() / ("backend-" + std::to_string(started++) + ".log");
     std::vector<std::string> arguments = {"--db", db.Location(), "--listen", "127.0.0.1:0"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     int output = -1;
-    pid_ = Spawn(arguments, logFile_, &output);
+    pid_ = Spawn(arguments, logFile_, &output, descriptorLimit);
     if (pid_ < 0) return;
     const std::string line = ReadLine(output, kStartTimeoutMs);
     close(output);

@@ -34,7 +34,10 @@ struct Fetched {
 // error (the request log) goes to a file of its own in the database's directory.
 class BackendProcess {
   public:
-    explicit BackendProcess(const TestDatabase& db, std::vector<std::string> options = {});
+    // `descriptorLimit`, when not 0, is the process's soft limit of open files, as a service
+    // manager hands it out (1024 is the usual one); its hard limit stays the test's.
+    explicit BackendProcess(const TestDatabase& db, std::vector<std::string> options = {},
+                            unsigned descriptorLimit = 0);
     // Kills the process if it still runs.
     ~BackendProcess();
     BackendProcess(const BackendProcess&) = delete;

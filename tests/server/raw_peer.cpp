@@ -5,6 +5,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +15,7 @@
 
 namespace servertest {
 
-RawPeer::RawPeer(int port, const std::string& source) {
+RawPeer::RawPeer(int port, const std::string& source, std::chrono::milliseconds bound) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
     sockaddr_in from{};
@@ -26,6 +27,10 @@ RawPeer::RawPeer(int port, const std::string& source) {
     inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // Linux holds connect() to the send timeout too.
+    const timeval limit{static_cast<time_t>(bound.count() / 1000),
+                        static_cast<suseconds_t>(bound.count() % 1000 * 1000)};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
         connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
         close(fd);

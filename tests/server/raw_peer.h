@@ -12,8 +12,10 @@ namespace servertest {
 class RawPeer {
   public:
     // Connects to 127.0.0.1:`port` from `source`, any address of 127.0.0.0/8, so that a test
-    // can be many addresses at once.
-    explicit RawPeer(int port, const std::string& source = "127.0.0.1");
+    // can be many addresses at once. A connect or a send that cannot go on for `bound` gives
+    // up (not Connected(), Send() false), so a server that stops reading cannot hang a test.
+    explicit RawPeer(int port, const std::string& source = "127.0.0.1",
+                     std::chrono::milliseconds bound = std::chrono::seconds(20));
     ~RawPeer();
     RawPeer(RawPeer&& other) noexcept;
     RawPeer(const RawPeer&) = delete;
