@@ -26,6 +26,14 @@ using namespace std::chrono_literals;
 // bench/load.
 constexpr auto kAnswerBound = 2s;
 constexpr size_t kMostGrowth = 32u << 20;
+// Under AddressSanitizer the server keeps freed memory in quarantine (up to 256 MB) and grows
+// shadow memory beside it, so its resident size says nothing about what it holds; the sanitizer
+// build checks every answer but not the memory bound.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kResidentSizeMeansHeld = false;
+#else
+constexpr bool kResidentSizeMeansHeld = true;
+#endif
 // The header deadline is shortened so that the table runs in seconds; the keep-alive time is
 // the default. The connection cap leaves room for the idle row's 2,000 and little more, so a
 // connection the server fails to forget soon shows.
@@ -376,8 +384,10 @@ TEST_P(HostilePeers, EachAttackIsAnsweredWhileAPlayerIsServedAndTheServerStaysSm
         for (const std::string& failure : steady.Failures()) failures += failure + "\n";
         EXPECT_TRUE(steady.Failures().empty()) << failures;
         const size_t peak = std::max(steady.PeakResidentBytes(), after);
-        EXPECT_LE(peak, before + kMostGrowth)
-            << "resident " << before / 1024 << " KiB before, " << peak / 1024 << " KiB at most";
+        if (kResidentSizeMeansHeld) {
+            EXPECT_LE(peak, before + kMostGrowth)
+                << "resident " << before / 1024 << " KiB before, " << peak / 1024 << " KiB at most";
+        }
         EXPECT_EQ(server.TerminateWithin(20s), 0) << server.Log().substr(0, 4000);
     }
 }
