@@ -75,8 +75,11 @@ class SteadyPlayer {
         : server_(server), ticket_(std::move(ticket)) {}
     ~SteadyPlayer() { Stop(); }
 
+    // Returns once the first request has its answer (or has failed), so the player is in play
+    // before an attack starts, however short the attack.
     void Start() {
         thread_ = std::thread([this] { Run(std::numeric_limits<int>::max()); });
+        requests_.wait(0);
     }
     // Makes `count` requests on the caller's thread.
     void RunFor(int count) { Run(count); }
@@ -127,6 +130,7 @@ class SteadyPlayer {
             }
             const int status = peer->Send(request) ? peer->ReadStatus(kAnswerBound).value_or(0) : 0;
             ++requests_;
+            requests_.notify_all();
             peak_ = std::max(peak_, ResidentBytes(server_.Pid()));
             if (status != 200) {
                 Fail(n, status ? "answered " + std::to_string(status) + ": " + peer->LastAnswer()
@@ -145,7 +149,7 @@ class SteadyPlayer {
     const std::string ticket_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
-    size_t requests_ = 0;
+    std::atomic<size_t> requests_{0};
     size_t peak_ = 0;
     std::vector<std::string> failures_;
 };
