@@ -66,9 +66,10 @@ class PlayFabManager : public Component {
     // Merges the stored "GameData" entry into the live record and writes it back; without
     // an entry nothing is read or written.
     void GetSavedSettings();
-    // Writes the live record to the preference store, logs its JSON text and hands it to the
-    // backend. A failing step ends it with one line naming the failure; the store write, once
-    // done, stays whatever the backend answers.
+    // Writes the live record to the preference store, merged with the stored copy in the same
+    // transaction (the larger counters), logs its JSON text and hands it to the backend. A failing
+    // step ends it with one line naming the failure; the store write, once done, stays whatever the
+    // backend answers.
     void SendGameData();
     // Sends `value` as the statistic `nameOfStat`; nothing while not logged in.
     void UpdatePlayerStat(std::string_view nameOfStat, int32_t value);
@@ -93,12 +94,14 @@ class PlayFabManager : public Component {
     void OnStart() override;
 
   private:
-    // Merges a stored copy (`key` "GameData") into the live record, counters by the larger
-    // value, then calls SendGameData. An unreadable copy merges nothing and is kept under
-    // kUnreadableKey first, with one warning.
+    // Merges a copy from the backend (`key` "GameData") into the live record, counters by the
+    // larger value, then calls SendGameData. An unreadable copy merges nothing and is kept
+    // under kUnreadableKey first, with one warning.
     void UpdateDataLocally(const std::string& json, const std::string& key);
-    void MergeStoredCopy(const GameData& loaded);
-    void KeepUnreadable(const std::string& json, const std::string& reason);
+    // Merges the copy into the live record; the reason it cannot be read, if so (then nothing
+    // of it is merged).
+    std::optional<std::string> MergeStoredCopy(const std::string& json);
+    void WarnUnreadable(const std::string& reason);
     void SetPlayerDisplayName();
 
     void StartCustomIdLogin();

@@ -35,6 +35,14 @@ struct GameData {
 
     // Raises the completed-level counter of `mode` (1 or 2) to `level` if it is lower.
     void RaiseCompletedLevel(int mode, int level);
+    // Every counter takes `other`'s where that is larger; a true name-set flag is kept.
+    void RaiseCountersTo(const GameData& other);
+    // What a save keeps of the copy it replaces: the larger counters, and the stored name only
+    // where this record has none (a name chosen in this run is newer than the stored one).
+    void KeepStoredProgress(const GameData& stored);
 };
+
+// `counter` + `amount`, held at the 32-bit limits instead of wrapping.
+int32_t SaturatingAdd(int32_t counter, int32_t amount);
 
 }  // namespace game

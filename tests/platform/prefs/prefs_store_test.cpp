@@ -189,3 +189,27 @@ TYPED_TEST(PrefsStoreContract, EntriesListEveryKeyWithItsTypedValueInByteOrder) 
 
     EXPECT_EQ(this->maker.Reopen().Entries(), expected);
 }
+
+// The update sees what the key holds, of either type; the value it replaces goes aside as it
+// was, and a later run reads both.
+TYPED_TEST(PrefsStoreContract, UpdateTextSeesTheStoredValueAndKeepsItAsideUnchanged) {
+    PrefsStore& store = this->Store();
+    ASSERT_TRUE(store.SetInt("n", -7));
+    ASSERT_TRUE(store.SetString("t", std::string("a\0b", 3)));
+    std::vector<StoredValue> seen;
+    auto replace = [&seen](const StoredValue& found) {
+        seen.push_back(found);
+        return TextUpdate{"new", found.type == StoredValue::Type::Missing ? "" : "aside"};
+    };
+    ASSERT_TRUE(store.UpdateText("n", replace));
+    EXPECT_EQ(store.GetInt("aside"), -7);
+    ASSERT_TRUE(store.UpdateText("t", replace));
+    ASSERT_TRUE(store.UpdateText("none", replace));
+
+    const std::vector<StoredValue> expected = {
+        {StoredValue::Type::Integer, "-7"}, {StoredValue::Type::Text, std::string("a\0b", 3)}, {}};
+    EXPECT_EQ(seen, expected);
+    PrefsStore& later = this->maker.Reopen();
+    EXPECT_EQ(later.GetStored("aside"), expected[1]);
+    for (const char* key : {"n", "t", "none"}) EXPECT_EQ(later.GetString(key), "new") << key;
+}

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Saved progress through the real game, level wins played by the laser bot.
+
+Cases:
+- two games on one data directory: both start on an empty store, the second wins laser level
+  2 and saves, then the first wins level 1 and saves; the store keeps the larger progress of
+  both (a save that overwrote without merging would leave level 1 and its smaller cash);
+- counters at the 32-bit limit: a stored score and cash of 2147483647 stay there after a win
+  that adds to both (no wrap to a negative number).
+
+Usage: saves_test.py --game GAME --data-dir DIR. Exit status 0 when every case holds.
+"""
+import argparse
+import json
+import os
+import shutil
+import sqlite3
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenarios"))
+
+import laser_bot  # noqa: E402
+from botkit import Game, GameError  # noqa: E402
+
+LIMIT = 2147483647
+CASH_PER_LEVEL = 25
+
+
+def stored_record(data_dir):
+    with sqlite3.connect(os.path.join(data_dir, "prefs.db")) as db:
+        row = db.execute("SELECT value FROM prefs WHERE key = 'GameData'").fetchone()
+    return json.loads(row[0]) if row else None
+
+
+def saved_lines(game):
+    return [json.loads(line.split(" ", 1)[1]) for line in game.log
+            if line.startswith("[info] {") and '"LevelCompleted"' in line]
+
+
+def win(game, level, seed):
+    won, outcome, summary = laser_bot.Bot(game, level, laser_bot.Hand("mouse", seed), False).win()
+    if not won:
+        raise GameError("level %d: %s (%s)\n%s" % (level, outcome, summary, "\n".join(game.log[-20:])))
+
+
+def two_games_one_store(args, data_dir):
+    # Offline: the cloud copy would otherwise carry one game's win to the other.
+    offline = ["--backend", "offline"]
+    first = Game(args.game, 1, 1, laser_bot.DT, data_dir, args.timeout, options=offline)
+    try:
+        first.send("frames 5")
+        first.dump()  # its level has started: its record is read from the empty store now
+        second = Game(args.game, 1, 2, laser_bot.DT, data_dir, args.timeout, options=offline)
+        try:
+            win(second, 2, 11)
+        finally:
+            second.kill()
+        win(first, 1, 12)
+    finally:
+        first.kill()
+    record = stored_record(data_dir)
+    if not record or record["LevelCompleted"] != 2 or record["Cash"] != 2 * CASH_PER_LEVEL:
+        return "the later save lost the other game's win: stored %s" % record
+    return None
+
+
+def counters_at_the_limit(args, data_dir):
+    game = Game(args.game, 1, 1, laser_bot.DT, data_dir, args.timeout)
+    try:
+        stored = json.dumps({"TotalScores": LIMIT, "Cash": LIMIT}, separators=(",", ":"))
+        game.send("prefs-set GameData %s" % json.dumps(stored))
+        win(game, 1, 13)
+    finally:
+        game.kill()
+    saves = saved_lines(game)
+    if not saves or saves[-1]["TotalScores"] != LIMIT or saves[-1]["Cash"] != LIMIT:
+        return "the win moved a counter off the limit: saved %s" % (saves[-1] if saves else None)
+    record = stored_record(data_dir)
+    if record["TotalScores"] != LIMIT or record["Cash"] != LIMIT:
+        return "the store holds %s" % record
+    if any("runtime error" in line for line in game.log):
+        return "the run reported undefined behaviour"
+    return None
+
+
+CASES = [
+    ("two games on one data directory both win a level", two_games_one_store),
+    ("counters at the 32-bit limit stay there after a win", counters_at_the_limit),
+]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--data-dir", required=True)
+    parser.add_argument("--timeout", type=float, default=120)
+    args = parser.parse_args()
+    failures = 0
+    for number, (name, case) in enumerate(CASES):
+        data_dir = os.path.join(args.data_dir, str(number))
+        shutil.rmtree(data_dir, ignore_errors=True)
+        os.makedirs(data_dir)
+        try:
+            problem = case(args, data_dir)
+        except GameError as error:
+            problem = str(error)
+        print("%s: %s" % (name, problem or "ok"), flush=True)
+        failures += problem is not None
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
