@@ -31,6 +31,7 @@
 #include "platform/desktop/desktop_session.h"
 #include "platform/device/device_service.h"
 #include "platform/input/input_system.h"
+#include "platform/prefs/background_prefs_store.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/render/screen.h"
@@ -280,24 +281,34 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     std::string unwritable = CreateDataDir(dataDir);
     std::optional<engine::FileLogSink> logFile;
     std::optional<SinkGuard> logFileGuard;
-    std::unique_ptr<engine::PrefsStore> prefs;
+    std::unique_ptr<engine::SqlitePrefsStore> file;
     bool keepsProgress = false;
     if (unwritable.empty()) {
         // The log of the run before this one stays beside it.
         logFile.emplace(dataDir / kLogFile, dataDir / kPreviousLogFile);
         logFileGuard.emplace(*logFile);
-        auto store = std::make_unique<engine::SqlitePrefsStore>(dataDir);
-        keepsProgress = store->IsPersistent();
-        if (!keepsProgress) unwritable = std::string("cannot open ") + store->kFileName;
+        file = std::make_unique<engine::SqlitePrefsStore>(dataDir);
+        keepsProgress = file->IsPersistent();
+        if (!keepsProgress) unwritable = std::string("cannot open ") + file->kFileName;
         if (!logFile->IsOpen())
             unwritable += (unwritable.empty() ? "cannot open " : " or ") + std::string(kLogFile);
-        prefs = std::move(store);
+    }
+
+    std::unique_ptr<engine::PrefsStore> prefs;
+    engine::BackgroundPrefsStore* saves = nullptr;
+    if (replay) {
+        // A replay starts from the recorded preferences, and leaves the data directory's alone.
+        prefs = ReplayPrefs(replay->header);
+    } else if (keepsProgress) {
+        // The frames never wait on the file: its writes go to a thread of their own.
+        auto background = std::make_unique<engine::BackgroundPrefsStore>(std::move(file));
+        saves = background.get();
+        prefs = std::move(background);
+    } else if (file) {
+        prefs = std::move(file);
     } else {
         prefs = std::make_unique<engine::MemoryPrefsStore>();
     }
-
-    // A replay starts from the recorded preferences, and leaves the data directory's alone.
-    if (replay) prefs = ReplayPrefs(replay->header);
 
     // Declared before the engine: the engine's client still talks to it until the end.
     EmbeddedBackend embeddedBackend;
@@ -352,26 +363,34 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     if (o.seconds) limit = ScriptPlayer::FramesFor(*o.seconds, o.dt);
 
     FrameStep step{engine};
-    if (o.frameStats) step.stats = &engine.SetService(std::make_unique<FrameStats>(engine));
-    if (replay) return PlayReplay(o, *replay, engine, desktop, firstScene, limit, step);
-    if (recorder) step.recorder = &*recorder;
-    auto beginRecording = [&] {
-        if (recorder)
-            recorder->Begin(
-                {{}, o.scene, o.mode, o.level, o.dt, o.portrait, o.backendOffline, ads, {}});
-    };
-
-    if (!o.script.empty()) {
-        int status =
-            PlayScript(o, engine, desktop, firstScene, limit, scriptInput, step, beginRecording);
-        if (!StopSignals::Received() && !o.screenshot.empty() && !o.screenshotFrame &&
-            !desktop.Screenshot(o.screenshot))
-            return 1;
-        return status;
+    std::optional<SaveNotice> saveNotice;
+    if (saves) {
+        saveNotice.emplace(*saves, [&desktop](std::string text) { desktop.ShowNotice(text); });
+        step.saves = &*saveNotice;
     }
-    beginRecording();
-    engine.GetScenes().LoadNow(firstScene);
-    return RunFrames(o, engine, desktop, limit, step);
+    auto play = [&]() -> int {
+        if (o.frameStats) step.stats = &engine.SetService(std::make_unique<FrameStats>(engine));
+        if (replay) return PlayReplay(o, *replay, engine, desktop, firstScene, limit, step);
+        if (recorder) step.recorder = &*recorder;
+        auto beginRecording = [&] {
+            if (recorder)
+                recorder->Begin(
+                    {{}, o.scene, o.mode, o.level, o.dt, o.portrait, o.backendOffline, ads, {}});
+        };
+
+        if (!o.script.empty()) {
+            int status = PlayScript(o, engine, desktop, firstScene, limit, scriptInput, step,
+                                    beginRecording);
+            if (!StopSignals::Received() && !o.screenshot.empty() && !o.screenshotFrame &&
+                !desktop.Screenshot(o.screenshot))
+                return 1;
+            return status;
+        }
+        beginRecording();
+        engine.GetScenes().LoadNow(firstScene);
+        return RunFrames(o, engine, desktop, limit, step);
+    };
+    return FinishSaves(saves, play());
 }
 
 }  // namespace app

@@ -6,7 +6,10 @@ Cases:
   2 and saves, then the first wins level 1 and saves; the store keeps the larger progress of
   both (a save that overwrote without merging would leave level 1 and its smaller cash);
 - counters at the 32-bit limit: a stored score and cash of 2147483647 stay there after a win
-  that adds to both (no wrap to a negative number).
+  that adds to both (no wrap to a negative number);
+- another program holds the store's write lock while a scene saves: the frames go on (the
+  game answers before the save has failed), the failure is logged, and the save lands once the
+  lock goes; held until the end, the run ends with exit 1 and a line naming the failure.
 
 Usage: saves_test.py --game GAME --data-dir DIR. Exit status 0 when every case holds.
 """
@@ -83,9 +86,56 @@ def counters_at_the_limit(args, data_dir):
     return None
 
 
+def poll_until(game, text, since):
+    """Runs a frame at a time, as fast as the game answers, until a kept line holds `text`."""
+    while not game.seen(text, since):
+        game.send("frames 1")
+        game.dump()
+
+
+def locked_store(args, data_dir, release):
+    game = Game(args.game, None, None, 1 / 60, data_dir, args.timeout,
+                options=["--backend", "offline", "--scene", "MainMenu"])
+    lock = None
+    try:
+        game.send('prefs-set GameData "{\\"LevelCompleted\\":3}"', "frames 2")
+        game.dump()
+        lock = sqlite3.connect(os.path.join(data_dir, "prefs.db"), isolation_level=None)
+        lock.execute("BEGIN IMMEDIATE")
+        since = len(game.log)
+        game.send("click PlayButton", "frames 30")
+        scene = game.dump()  # the mode selection's first frames save the record
+        if scene["scene"] != "ModeSelection" or game.seen("could not store", since):
+            return "the frames waited for the locked store: %s" % game.log[since:]
+        poll_until(game, 'could not store "GameData"', since)
+        if release:
+            lock.rollback()
+            lock.close()
+            lock = None
+            poll_until(game, "are stored in", since)
+        status = game.finish()
+    finally:
+        game.kill()
+        if lock:
+            lock.close()
+    ended = game.seen("progress was not kept", since)
+    if release and (status != 0 or ended):
+        return "the save did not land once the lock went (exit %d)" % status
+    if not release and (status != 1 or not ended):
+        return "a run whose last save failed ended with %d, without the line" % status
+    record = stored_record(data_dir)
+    if release and (not record or record["LevelCompleted"] != 3):
+        return "the store holds %s" % record
+    return None
+
+
 CASES = [
     ("two games on one data directory both win a level", two_games_one_store),
     ("counters at the 32-bit limit stay there after a win", counters_at_the_limit),
+    ("a save waits off the frames for a lock that goes",
+     lambda args, data_dir: locked_store(args, data_dir, True)),
+    ("a save still locked at the end fails the run",
+     lambda args, data_dir: locked_store(args, data_dir, False)),
 ]
 
 

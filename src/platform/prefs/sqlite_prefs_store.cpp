@@ -118,6 +118,7 @@ struct SqlitePrefsStore::Impl {
     sqlite3* db = nullptr;
     Statement select, exists, upsert, copy, remove, removeAll;
     std::function<void(const std::string&)> failureSink;
+    mutable std::string lastFailure;
     fs::path file;
     int busyTimeoutMs = kDefaultBusyTimeoutMs;
 
@@ -263,6 +264,7 @@ struct SqlitePrefsStore::Impl {
     }
 
     void Report(const std::string& line) const {
+        lastFailure = Message();
         if (failureSink)
             failureSink(line);
         else
@@ -522,6 +524,27 @@ bool SqlitePrefsStore::UpdateText(std::string_view key,
         impl_->Exec("ROLLBACK");
     }
     return done;
+}
+
+std::vector<std::pair<std::string, StoredValue>> SqlitePrefsStore::StoredEntries() const {
+    std::vector<std::pair<std::string, StoredValue>> entries;
+    if (!impl_->db) return entries;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(impl_->db, "SELECT key, value FROM prefs ORDER BY key", -1, &raw,
+                           nullptr) != SQLITE_OK) {
+        impl_->Report("prefs: could not list the keys: " + impl_->Message());
+        return entries;
+    }
+    Statement statement(raw);
+    int code;
+    while ((code = sqlite3_step(raw)) == SQLITE_ROW)
+        entries.emplace_back(ColumnValue(raw, 0).bytes, ColumnValue(raw, 1));
+    if (code != SQLITE_DONE) impl_->Report("prefs: could not list the keys: " + impl_->Message());
+    return entries;
+}
+
+std::string SqlitePrefsStore::LastFailureReason() const {
+    return impl_->lastFailure;
 }
 
 void SqlitePrefsStore::SetFailureSink(std::function<void(const std::string&)> sink) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/prefs/prefs_store.h"
 
@@ -49,6 +51,11 @@ class SqlitePrefsStore final : public PrefsStore {
     bool IsPersistent() const;
     // The file in use (empty when not persistent).
     const std::filesystem::path& FilePath() const;
+
+    // Every key with its value, of any type, in byte order of the keys.
+    std::vector<std::pair<std::string, StoredValue>> StoredEntries() const;
+    // The database's reason for the latest failed call ("database is locked"...).
+    std::string LastFailureReason() const;
 
     // Where the lines of failed reads and writes go after the store is open: the log's error
     // level unless set. It is called on the thread that made the failing call.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/background_prefs_store.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "temp_dir.h"
@@ -30,6 +31,21 @@ struct SqliteStoreMaker {
     }
 };
 
+// Reads answer from what was written before the file has it; a reopen reads the file.
+struct BackgroundStoreMaker {
+    prefs_test::TempDir dir;
+    std::unique_ptr<PrefsStore> store = Open();
+    std::unique_ptr<PrefsStore> Open() {
+        return std::make_unique<BackgroundPrefsStore>(
+            std::make_unique<SqlitePrefsStore>(dir.Path()));
+    }
+    PrefsStore& Reopen() {
+        store.reset();
+        store = Open();
+        return *store;
+    }
+};
+
 template <class Maker>
 class PrefsStoreContract : public testing::Test {
   protected:
@@ -37,11 +53,12 @@ class PrefsStoreContract : public testing::Test {
     PrefsStore& Store() { return *maker.store; }
 };
 
-using StoreMakers = testing::Types<MemoryStoreMaker, SqliteStoreMaker>;
+using StoreMakers = testing::Types<MemoryStoreMaker, SqliteStoreMaker, BackgroundStoreMaker>;
 class StoreNames {
   public:
     template <class T>
     static std::string GetName(int) {
+        if (std::is_same_v<T, BackgroundStoreMaker>) return "Background";
         return std::is_same_v<T, MemoryStoreMaker> ? "Memory" : "Sqlite";
     }
 };
