@@ -15,6 +15,7 @@
 #include "app/data_dir.h"
 #include "app/frame_step.h"
 #include "app/game_backend.h"
+#include "app/installation_id.h"
 #include "app/printable_text.h"
 #include "app/replay_player.h"
 #include "app/script_player.h"
@@ -372,7 +373,9 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         if (o.frameStats) step.stats = &engine.SetService(std::make_unique<FrameStats>(engine));
         if (replay) return PlayReplay(o, *replay, engine, desktop, firstScene, limit, step);
         if (recorder) step.recorder = &*recorder;
+        if (keepsProgress) RestoreInstallationId(engine, dataDir);
         auto beginRecording = [&] {
+            if (keepsProgress) KeepInstallationId(engine, dataDir);
             if (recorder)
                 recorder->Begin(
                     {{}, o.scene, o.mode, o.level, o.dt, o.portrait, o.backendOffline, ads, {}});

@@ -94,6 +94,10 @@ std::optional<std::string> PlayFabManager::MergeStoredCopy(const std::string& js
     GameData& live = *Gdata;
     live.RaiseCountersTo(loaded);
     if (!loaded.PlayerName) return std::nullopt;
+    if (CutToCharacters(*loaded.PlayerName, GameData::kPlayerNameLimit))
+        Log::Warning("the saved player name is longer than the name entry allows (" +
+                     std::to_string(GameData::kPlayerNameLimit) + " characters); cut to \"" +
+                     *loaded.PlayerName + "\"");
     live.PlayerName = loaded.PlayerName;
     // The menu shows the name, stores it and sends it to the backend.
     if (PlayerNameArrived) PlayerNameArrived(*loaded.PlayerName);
@@ -125,7 +129,7 @@ void PlayFabManager::SendGameData() {
 void PlayFabManager::SaveUserCustomDatatoServer(const std::string& key, const std::string& value) {
     Backend::Client().UpdateUserData(
         *this, {{key, value}}, [] { Log::Info("Game data sent to the server"); },
-        [](const BackendError&) {});
+        [](const BackendError& error) { Log::Warning(error.report); });
 }
 
 void PlayFabManager::UpdatePlayerStat(std::string_view nameOfStat, int32_t value) {
@@ -148,7 +152,10 @@ void PlayFabManager::UpdatePlayerDisplayName() {
             [](const std::string& result) {
                 Log::Info("DisPlay Name Updated Sucessfully" + result);
             },
-            [](const BackendError& error) { Log::Info("Update Player Name Error" + error.code); });
+            [](const BackendError& error) {
+                Log::Info("Update Player Name Error" + error.code);
+                Log::Warning(error.report);
+            });
     } catch (const BackendRefused&) {
         // Before a login: the name is stored on the device; nothing is retried.
     }

@@ -24,6 +24,19 @@ void GameData::KeepStoredProgress(const GameData& stored) {
     if (!PlayerName) PlayerName = stored.PlayerName;
 }
 
+bool CutToCharacters(std::string& text, size_t characters) {
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool continues = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        if (continues && i > 0) continue;
+        if (seen++ == characters) {
+            text.resize(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 int32_t SaturatingAdd(int32_t counter, int32_t amount) {
     constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
     constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();

@@ -377,5 +377,28 @@ TEST_F(RunnerTest, DataDirHoldsTheLogAndThePreferences) {
     EXPECT_EQ(store.GetInt("level"), 3);
 }
 
+// The installation id has a file of its own: a damaged prefs.db is moved aside and the next
+// run presents the same id (the same backend account), and puts it back into the new store.
+TEST_F(RunnerTest, InstallationIdOutlivesADamagedStore) {
+    const std::vector<std::string> run = {"--headless", "--data-dir", DataDir(),
+                                          "--backend",  "offline",    "--scene",
+                                          "Demo",       "--frames",   "2"};
+    const fs::path store = fs::path(DataDir()) / engine::SqlitePrefsStore::kFileName;
+    auto storedId = [&] {
+        return engine::SqlitePrefsStore(DataDir()).GetString("device_unique_id");
+    };
+    ASSERT_EQ(Run(run), 0);
+    const std::string id = storedId();
+    ASSERT_EQ(id.size(), 32u);
+    std::string kept;
+    std::getline(std::ifstream(fs::path(DataDir()) / "installation-id"), kept);
+    EXPECT_EQ(kept, id);
+
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store.string() + suffix);
+    std::ofstream(store, std::ios::binary) << std::string(8192, 'x');
+    ASSERT_EQ(Run(run), 0);
+    EXPECT_EQ(storedId(), id);
+}
+
 }  // namespace
 }  // namespace app

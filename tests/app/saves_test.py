@@ -7,17 +7,20 @@ Cases:
   both (a save that overwrote without merging would leave level 1 and its smaller cash);
 - counters at the 32-bit limit: a stored score and cash of 2147483647 stay there after a win
   that adds to both (no wrap to a negative number);
+- a damaged prefs.db against a real server: the installation id, kept in a file of its own,
+  logs in to the same account, whose cloud copy brings the progress back;
 - another program holds the store's write lock while a scene saves: the frames go on (the
   game answers before the save has failed), the failure is logged, and the save lands once the
   lock goes; held until the end, the run ends with exit 1 and a line naming the failure.
 
-Usage: saves_test.py --game GAME --data-dir DIR. Exit status 0 when every case holds.
+Usage: saves_test.py --game GAME --server ORBIT_BACKEND --data-dir DIR. Exit status 0 when every case holds.
 """
 import argparse
 import json
 import os
 import shutil
 import sqlite3
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenarios"))
@@ -88,9 +91,12 @@ def counters_at_the_limit(args, data_dir):
 
 def poll_until(game, text, since):
     """Runs a frame at a time, as fast as the game answers, until a kept line holds `text`."""
-    while not game.seen(text, since):
+    for _ in range(100000):
+        if game.seen(text, since):
+            return
         game.send("frames 1")
         game.dump()
+    raise GameError("no line with %r came:\n%s" % (text, "\n".join(game.log[since:][-20:])))
 
 
 def locked_store(args, data_dir, release):
@@ -129,9 +135,60 @@ def locked_store(args, data_dir, release):
     return None
 
 
+def menu_run(args, data_dir, url, lines, wait_for):
+    """A run at the main menu against the server at `url`: the script lines, then frames until
+    each text of `wait_for` has come in turn; returns the game once it has quit."""
+    game = Game(args.game, None, None, 1 / 60, data_dir, args.timeout,
+                options=["--backend", url, "--scene", "MainMenu"])
+    try:
+        game.send(*lines)
+        since = 0
+        for text in wait_for:
+            poll_until(game, text, since)
+            since = len(game.log)
+        if game.finish() != 0:
+            raise GameError("the run ended badly:\n" + "\n".join(game.log[-20:]))
+    finally:
+        game.kill()
+    return game
+
+
+def damaged_store_keeps_the_account(args, data_dir):
+    database = data_dir + ".server.db"
+    if os.path.exists(database):
+        os.remove(database)
+    server = subprocess.Popen([args.server, "--db", database, "--listen", "127.0.0.1:0"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        url = "http://" + server.stdout.readline().split()[-1]
+        menu_run(args, data_dir, url,
+                 ['prefs-set GameData "{\\"LevelCompleted\\":6,\\"Cash\\":40}"', "frames 1"],
+                 ["User Created First Time", "Game data sent to the server"])
+        for name in os.listdir(data_dir):
+            if name.startswith("prefs.db"):
+                os.remove(os.path.join(data_dir, name))
+        with open(os.path.join(data_dir, "prefs.db"), "wb") as damaged:
+            damaged.write(b"not a database at all" * 100)
+        game = menu_run(args, data_dir, url, ["frames 1"],
+                        ["User was Already Created", '"LevelCompleted":6,'])
+    except GameError as error:
+        return str(error)
+    finally:
+        server.terminate()
+        server.wait()
+    record = stored_record(data_dir)
+    if not record or record["LevelCompleted"] != 6 or record["Cash"] != 40:
+        return "the progress did not come back: stored %s" % record
+    if game.seen("User Created First Time"):
+        return "a new account was made"
+    return None
+
+
 CASES = [
     ("two games on one data directory both win a level", two_games_one_store),
     ("counters at the 32-bit limit stay there after a win", counters_at_the_limit),
+    ("a damaged store keeps the account, and the cloud copy brings the progress back",
+     damaged_store_keeps_the_account),
     ("a save waits off the frames for a lock that goes",
      lambda args, data_dir: locked_store(args, data_dir, True)),
     ("a save still locked at the end fails the run",
@@ -142,6 +199,7 @@ CASES = [
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", required=True)
+    parser.add_argument("--server", required=True, help="the orbit-backend executable")
     parser.add_argument("--data-dir", required=True)
     parser.add_argument("--timeout", type=float, default=120)
     args = parser.parse_args()

@@ -136,6 +136,32 @@ TEST_F(SavedProgressTest, UnreadableStoredCopyIsKeptAsideAndTheGameGoesOn) {
     }
 }
 
+// The name entry takes 16 characters; a longer stored name (another build, or edited by hand)
+// is cut to them when read, on a character's edge, with a warning.
+TEST_F(SavedProgressTest, StoredNameLongerThanTheNameEntryAllowsIsCutWithAWarning) {
+    std::string accented;  // "é" is two bytes
+    for (int i = 0; i < 16; ++i) accented += "\xc3\xa9";
+    struct Case {
+        std::string stored, read;
+    };
+    const std::vector<Case> cases = {
+        {"ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOP"},
+        {accented + "\xc3\xa9", accented},
+        {"Sixteen chars ok", "Sixteen chars ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        SetUp();
+        Prefs::SetString("GameData", R"({"PlayerName":")" + c.stored + R"("})");
+        Start(Record(0, 0, 0, 0, 0, std::nullopt, false));
+        EXPECT_EQ(data->PlayerName, std::optional<std::string>(c.read));
+        EXPECT_EQ(log.Count(LogLevel::Warning, "longer than the name entry allows"),
+                  c.read == c.stored ? 0 : 1);
+        log.Clear();
+        engine.UnloadSceneObjects();
+    }
+}
+
 TEST_F(SavedProgressTest, EmptyStoreWritesNothingUntilTheFirstSaveAndThePushFailureKeepsIt) {
     Start(Record(0, 0, 0, 0, 0, std::nullopt, false));
     for (int i = 0; i < 5; ++i) engine.Frame(kFrame);
