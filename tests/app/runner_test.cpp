@@ -216,6 +216,30 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
          1,
          "/nonexistent/dir/x.png",
          "screenshot written"},
+        {"a recording onto a device is refused before the run",
+         "frames 1\n",
+         {"--record", "/dev/null"},
+         2,
+         "--record: '/dev/null' is a device; give a file",
+         "scene 'Demo' loaded"},
+        {"a screenshot onto a directory is refused before the run",
+         "frames 1\n",
+         {"--screenshot", "/"},
+         2,
+         "--screenshot: '/' is a directory; give a file",
+         "scene 'Demo' loaded"},
+        {"a recording over the script being read is refused before it is cut",
+         "frames 1\n",
+         {"--record", "{script}"},
+         2,
+         "is also the file the run reads",
+         "scene 'Demo' loaded"},
+        {"ad settings that are a device keep the defaults",
+         "frames 1\n",
+         {"--ads-config", "/dev/zero"},
+         0,
+         "ad settings '/dev/zero': is a device, not a file; test ads keep their defaults",
+         ""},
     };
     for (const RunCase& row : table) {
         std::vector<std::string> args = {"--headless", "--data-dir", DataDir()};
@@ -228,6 +252,7 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
             // "{data}" stands for this run's data directory, so files land in the test's tree.
             if (size_t at = arg.find("{data}"); at != std::string::npos)
                 arg.replace(at, 6, DataDir());
+            if (arg == "{script}") arg = (dir_ / "test.script").string();
             args.push_back(arg);
         }
         engine::LogCapture log;
