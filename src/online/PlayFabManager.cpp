@@ -138,7 +138,10 @@ void PlayFabManager::UpdatePlayerStat(std::string_view nameOfStat, int32_t value
         Backend::Client().UpdateStatistics(
             *this, {{std::string(nameOfStat), value, 0}},
             [] { Log::Info("Stats Updated Succesfully"); },
-            [](const BackendError& error) { Log::Info("Sending Stat Failed" + error.report); });
+            [](const BackendError& error) {
+                Log::Info("Sending Stat Failed" + error.report);
+                Log::Warning(error.report);
+            });
     } catch (const BackendRefused& refused) {
         Log::Info("Sending Stat Failed" + refused.Error().report);
     }

@@ -425,5 +425,39 @@ TEST_F(RunnerTest, InstallationIdOutlivesADamagedStore) {
     EXPECT_EQ(storedId(), id);
 }
 
+// An option error names what is wrong with the value, and shows at most 200 bytes of it.
+TEST(CommandLine, OptionErrorsNameWhatIsWrong) {
+    const std::string longValue(5000, 'x');
+    struct Row {
+        std::vector<std::string> args;
+        std::string error;  // a part of the error; "" when the line parses
+    };
+    const std::vector<Row> table = {
+        {{"--backend", "https://h:1"}, "over plain http:// only, not https://"},
+        {{"--backend", "http://ann:secret@h:1"}, "takes no user name or password"},
+        {{"--backend", "http://h:1/v1/api"}, "no path or query after host:port"},
+        {{"--backend", "http://::1:80"}, "an IPv6 address"},
+        {{"--backend", "http://[::1]:80"}, "an IPv6 address"},
+        {{"--backend", "http://h :1"}, "has no spaces"},
+        {{"--backend", "http://h:99999"}, "the port of a game backend address"},
+        {{"--backend", "http://h:1/"}, ""},
+        {{"--frames", "1", "--frames", "2"}, "--frames is given twice; give it once"},
+        {{"--headless", "--headless"}, "--headless is given twice"},
+        {{"--level", "3"}, ""},
+        {{"--mode", "2"}, ""},
+        {{"--dt", longValue}, "got '" + longValue.substr(0, 200)},
+    };
+    for (const Row& row : table) {
+        const CommandLine parsed = ParseCommandLine(row.args);
+        SCOPED_TRACE(row.args[0] + " " + row.args.back().substr(0, 40));
+        if (row.error.empty()) {
+            EXPECT_EQ(parsed.error, "");
+            continue;
+        }
+        EXPECT_NE(parsed.error.find(row.error), std::string::npos) << parsed.error;
+        EXPECT_LT(parsed.error.size(), 400u);
+    }
+}
+
 }  // namespace
 }  // namespace app

@@ -112,4 +112,5 @@ TEST_F(CloudSyncTest, AnswersToTheRecordStatisticAndNameAreLoggedWithTheirTexts)
     // Every refused push says so, with the backend's report (its code inside).
     EXPECT_EQ(log.Count(LogLevel::Warning, "push report"), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "name report"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "stat report"), 1);
 }

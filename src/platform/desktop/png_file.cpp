@@ -60,8 +60,10 @@ std::string ReadPng(const std::string& path, RgbaImage& image) {
 }
 
 bool WriteScreenshot(const std::string& path, const RgbaImage& image) {
+    // A log line shows at most 200 bytes of a path.
+    const std::string shown = path.size() > 200 ? path.substr(0, 200) + "..." : path;
     if (image.Empty()) {
-        Log::Error("screenshot " + path + " not written: nothing was drawn");
+        Log::Error("screenshot " + shown + " not written: nothing was drawn");
         return false;
     }
     // Written beside the target first: a failed write (libpng removes what it could not finish)
@@ -73,7 +75,7 @@ bool WriteScreenshot(const std::string& path, const RgbaImage& image) {
         std::remove(written.c_str());
     }
     if (!why.empty()) {
-        Log::Error("screenshot " + path + " not written: " + why);
+        Log::Error("screenshot " + shown + " not written: " + why);
         return false;
     }
     Log::Info("screenshot written: " + path + " (" + std::to_string(image.width) + "x" +
