@@ -4,8 +4,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,6 +19,15 @@ namespace {
 
 // How long a failed write waits for the next one before it is tried again by itself.
 constexpr auto kRetryEvery = std::chrono::seconds(1);
+
+// The 32-bit integer whose decimal text `digits` is; none for anything else (a wider number
+// is no value of ours).
+std::optional<std::int32_t> Int32Of(const std::string& digits) {
+    std::int32_t number = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return number;
+}
 
 }  // namespace
 
@@ -194,11 +203,7 @@ std::int32_t BackgroundPrefsStore::GetInt(std::string_view key, std::int32_t fal
     TakeResults();
     auto it = values_.find(key);
     if (it == values_.end() || it->second.type != StoredValue::Type::Integer) return fallback;
-    const std::string& digits = it->second.bytes;
-    std::int32_t number = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    // A number wider than 32 bits is no value of ours.
-    return error == std::errc() && end == digits.data() + digits.size() ? number : fallback;
+    return Int32Of(it->second.bytes).value_or(fallback);
 }
 
 bool BackgroundPrefsStore::SetInt(std::string_view key, std::int32_t value) {
@@ -234,7 +239,9 @@ std::vector<PrefsEntry> BackgroundPrefsStore::Entries() const {
     std::vector<PrefsEntry> entries;
     for (const auto& [key, value] : values_) {
         if (value.type == StoredValue::Type::Text) entries.push_back({key, value.bytes});
-        if (value.type == StoredValue::Type::Integer) entries.push_back({key, GetInt(key)});
+        if (value.type != StoredValue::Type::Integer) continue;
+        if (std::optional<std::int32_t> number = Int32Of(value.bytes))
+            entries.push_back({key, *number});
     }
     return entries;
 }
