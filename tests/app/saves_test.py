@@ -9,6 +9,9 @@ Cases:
   that adds to both (no wrap to a negative number);
 - a damaged prefs.db against a real server: the installation id, kept in a file of its own,
   logs in to the same account, whose cloud copy brings the progress back;
+- the disk is full (a file-size limit of 40 KB on the game, as a nearly full disk gives): the
+  saves fail with the reason on an error line (the band's text), and the run ends with exit 1 and a line naming
+  the failure;
 - another program holds the store's write lock while a scene saves: the frames go on (the
   game answers before the save has failed), the failure is logged, and the save lands once the
   lock goes; held until the end, the run ends with exit 1 and a line naming the failure.
@@ -18,7 +21,9 @@ Usage: saves_test.py --game GAME --server ORBIT_BACKEND --data-dir DIR. Exit sta
 import argparse
 import json
 import os
+import resource
 import shutil
+import signal
 import sqlite3
 import subprocess
 import sys
@@ -184,11 +189,33 @@ def damaged_store_keeps_the_account(args, data_dir):
     return None
 
 
+def full_disk(args, data_dir):
+    def limited():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (40960, 40960))
+
+    # More than the disk can take, then the record; the menus' saves come behind them.
+    script = "\n".join(["prefs-set filler " + "y" * 50000,
+                         'prefs-set GameData "{\\"LevelCompleted\\":2}"',
+                         "frames 3", "click PlayButton", "frames 3", "quit"]) + "\n"
+    run = subprocess.run([args.game, "--headless", "--data-dir", data_dir, "--backend", "offline",
+                          "--scene", "MainMenu", "--script", "-"], input=script, text=True,
+                         capture_output=True, timeout=args.timeout, preexec_fn=limited)
+    output = run.stdout + run.stderr
+    # SQLite names a write past the limit "disk I/O error".
+    if 'prefs: could not store "filler": disk I/O error' not in output:
+        return "no line said the save failed:\n" + output[-2000:]
+    if run.returncode != 1 or "progress was not kept" not in output:
+        return "a run whose saves failed ended with %d:\n%s" % (run.returncode, output[-2000:])
+    return None
+
+
 CASES = [
     ("two games on one data directory both win a level", two_games_one_store),
     ("counters at the 32-bit limit stay there after a win", counters_at_the_limit),
     ("a damaged store keeps the account, and the cloud copy brings the progress back",
      damaged_store_keeps_the_account),
+    ("a full disk fails the saves visibly and the run", full_disk),
     ("a save waits off the frames for a lock that goes",
      lambda args, data_dir: locked_store(args, data_dir, True)),
     ("a save still locked at the end fails the run",
