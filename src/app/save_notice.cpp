@@ -24,6 +24,8 @@ std::string SaveNotice::Text(const std::string& file, const std::string& reason)
 
 int FinishSaves(engine::BackgroundPrefsStore* store, int status) {
     if (!store) return status;
+    // The run's lines are out before a last save that may wait for the file.
+    engine::Log::Flush();
     const std::string failure = store->Finish();
     if (failure.empty()) return status;
     engine::Log::Error("progress was not kept: the last save could not be written to " +

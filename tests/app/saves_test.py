@@ -27,6 +27,7 @@ import signal
 import sqlite3
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenarios"))
 
@@ -104,7 +105,19 @@ def poll_until(game, text, since):
     raise GameError("no line with %r came:\n%s" % (text, "\n".join(game.log[since:][-20:])))
 
 
-def locked_store(args, data_dir, release):
+def stopped_while_ending(game):
+    """Quits, and sends SIGTERM while the run ends (its last save waits for the lock)."""
+    game.send("quit")
+    game.process.stdin.close()
+    deadline = time.monotonic() + game.timeout
+    while (line := game._next_line(deadline)) is not None:
+        game._keep(line)
+        if line.startswith("[info] script finished"):
+            game.process.send_signal(signal.SIGTERM)
+    return game.process.wait(timeout=game.timeout)
+
+
+def locked_store(args, data_dir, release, signalled=False):
     game = Game(args.game, None, None, 1 / 60, data_dir, args.timeout,
                 options=["--backend", "offline", "--scene", "MainMenu"])
     lock = None
@@ -124,12 +137,19 @@ def locked_store(args, data_dir, release):
             lock.close()
             lock = None
             poll_until(game, "are stored in", since)
-        status = game.finish()
+        if signalled:
+            status = stopped_while_ending(game)
+        else:
+            status = game.finish()
     finally:
         game.kill()
         if lock:
             lock.close()
     ended = game.seen("progress was not kept", since)
+    if signalled:
+        if status != 143 or game.log[-1] != "[info] stopped" or not ended:
+            return "a signal while the run ended: exit %d, last line %r" % (status, game.log[-1])
+        return None
     if release and (status != 0 or ended):
         return "the save did not land once the lock went (exit %d)" % status
     if not release and (status != 1 or not ended):
@@ -220,6 +240,8 @@ CASES = [
      lambda args, data_dir: locked_store(args, data_dir, True)),
     ("a save still locked at the end fails the run",
      lambda args, data_dir: locked_store(args, data_dir, False)),
+    ("SIGTERM while the run ends stops it as during the run",
+     lambda args, data_dir: locked_store(args, data_dir, False, signalled=True)),
 ]
 
 
