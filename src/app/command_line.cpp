@@ -369,9 +369,11 @@ object with that name, else the first one.
 
 Exit status: 0 when the run did what was asked and every expectation held; 1 for a failed
 expectation or script line (its number, text and what was found instead), an unknown scene,
-a replay that cannot be played or a file that --record cannot write, or a data directory
-that a run without a window cannot write; 2 for options not understood;
-130 or 143 when SIGINT (Ctrl-C) or SIGTERM stopped the run, after the line "[info] stopped".
+a replay that cannot be played or a file that --record cannot write, a data directory
+that a run without a window cannot write, or a last save that could not be written; 2 for
+options not understood, or a --record or --screenshot FILE that is no file to write (a
+directory, device, FIFO or socket, or a file the run reads); 130, 143, 129 or 131 when
+SIGINT (Ctrl-C), SIGTERM, SIGHUP or SIGQUIT stopped the run, after the line "[info] stopped".
 )";
 }
 
