@@ -256,13 +256,19 @@ bool BackgroundPrefsStore::UpdateText(std::string_view key,
                                       const std::function<TextUpdate(const StoredValue&)>& update) {
     const StoredValue seen = GetStored(key);
     TextUpdate guess = update(seen);
-    if (!guess.asideKey.empty() && seen.type != StoredValue::Type::Missing)
+    std::string earlier;
+    if (!guess.asideKey.empty() && seen.type != StoredValue::Type::Missing) {
+        earlier = EarlierAsideKey(guess.asideKey, seen,
+                                  [this](const std::string& k) { return GetStored(k); });
+        if (!earlier.empty()) values_.insert_or_assign(earlier, values_.at(guess.asideKey));
         values_.insert_or_assign(guess.asideKey, seen);
+    }
     values_.insert_or_assign(std::string(key), StoredValue{StoredValue::Type::Text, guess.text});
 
     const std::uint64_t number = ++queued_;
     latestWrite_.insert_or_assign(std::string(key), number);
     if (!guess.asideKey.empty()) latestWrite_.insert_or_assign(guess.asideKey, number);
+    if (!earlier.empty()) latestWrite_.insert_or_assign(earlier, number);
     Push(number, [key = std::string(key), update](SqlitePrefsStore& file, Changes& changes) {
         StoredValue found;
         TextUpdate made;

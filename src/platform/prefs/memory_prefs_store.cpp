@@ -51,10 +51,14 @@ StoredValue MemoryPrefsStore::GetStored(std::string_view key) const {
 
 bool MemoryPrefsStore::UpdateText(std::string_view key,
                                   const std::function<TextUpdate(const StoredValue&)>& update) {
-    TextUpdate result = update(GetStored(key));
-    if (!result.asideKey.empty()) {
-        auto found = values_.find(key);
-        if (found != values_.end()) values_.insert_or_assign(result.asideKey, found->second);
+    const StoredValue seen = GetStored(key);
+    TextUpdate result = update(seen);
+    auto found = values_.find(key);
+    if (!result.asideKey.empty() && found != values_.end()) {
+        const std::string earlier = EarlierAsideKey(
+            result.asideKey, seen, [this](const std::string& k) { return GetStored(k); });
+        if (!earlier.empty()) values_.insert_or_assign(earlier, values_.at(result.asideKey));
+        values_.insert_or_assign(result.asideKey, found->second);
     }
     values_.insert_or_assign(std::string(key), std::move(result.text));
     return true;

@@ -20,4 +20,14 @@ std::string_view TypeName(StoredValue::Type type) {
     return "unknown";
 }
 
+std::string EarlierAsideKey(const std::string& asideKey, const StoredValue& found,
+                            const std::function<StoredValue(const std::string&)>& read) {
+    const StoredValue held = read(asideKey);
+    if (held.type == StoredValue::Type::Missing || held == found) return {};
+    for (int n = 1;; ++n) {
+        std::string free = asideKey + "." + std::to_string(n);
+        if (read(free).type == StoredValue::Type::Missing) return free;
+    }
+}
+
 }  // namespace engine

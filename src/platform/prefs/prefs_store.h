@@ -34,11 +34,17 @@ struct StoredValue {
 std::string_view TypeName(StoredValue::Type type);
 
 // What a read-modify-write leaves: `text` under the key and, when `asideKey` is set, the value
-// found before it under `asideKey`, unchanged in type and bytes.
+// found before it under `asideKey`, unchanged in type and bytes. A different value kept there
+// earlier is not lost: it moves first to "asideKey.1" (or the first free number).
 struct TextUpdate {
     std::string text;
     std::string asideKey;
 };
+
+// Where the value under `asideKey` (as `read` gives each key) moves before `found` takes its
+// place; "" when it need not move (nothing there, or `found` itself).
+std::string EarlierAsideKey(const std::string& asideKey, const StoredValue& found,
+                            const std::function<StoredValue(const std::string&)>& read);
 
 // Strings and 32-bit integers by key, kept across runs. One value per key, and it has a type:
 // a set replaces whatever the key held, of either type, and a read of the other type gives

@@ -502,21 +502,25 @@ bool SqlitePrefsStore::UpdateText(std::string_view key,
         impl_->ReportFailure("store", key);
         return false;
     }
+    StoredValue found;
     bool done = false;
     {
-        StoredValue found;
         sqlite3_stmt* statement = impl_->select.get();
         StatementUse use(statement);
         int code = BindText(statement, 1, key);
         if (code == SQLITE_OK) code = sqlite3_step(statement);
         if (code == SQLITE_ROW) found = ColumnValue(statement, 0);
         done = code == SQLITE_ROW || code == SQLITE_DONE;
-        if (done) {
-            const TextUpdate result = update(found);
-            if (!result.asideKey.empty() && found.type != StoredValue::Type::Missing)
-                done = impl_->Step(impl_->copy.get(), key, result.asideKey);
-            if (done) done = impl_->Step(impl_->upsert.get(), key, result.text);
+    }
+    if (done) {
+        const TextUpdate result = update(found);
+        if (!result.asideKey.empty() && found.type != StoredValue::Type::Missing) {
+            const std::string earlier = EarlierAsideKey(
+                result.asideKey, found, [this](const std::string& k) { return GetStored(k); });
+            if (!earlier.empty()) done = impl_->Step(impl_->copy.get(), result.asideKey, earlier);
+            if (done) done = impl_->Step(impl_->copy.get(), key, result.asideKey);
         }
+        if (done) done = impl_->Step(impl_->upsert.get(), key, result.text);
     }
     if (done) done = impl_->Exec("COMMIT") == SQLITE_OK;
     if (!done) {

@@ -208,7 +208,7 @@ TYPED_TEST(PrefsStoreContract, EntriesListEveryKeyWithItsTypedValueInByteOrder) 
 }
 
 // The update sees what the key holds, of either type; the value it replaces goes aside as it
-// was, and a later run reads both.
+// was, an earlier one kept aside moves on to a numbered key, and a later run reads them all.
 TYPED_TEST(PrefsStoreContract, UpdateTextSeesTheStoredValueAndKeepsItAsideUnchanged) {
     PrefsStore& store = this->Store();
     ASSERT_TRUE(store.SetInt("n", -7));
@@ -226,7 +226,12 @@ TYPED_TEST(PrefsStoreContract, UpdateTextSeesTheStoredValueAndKeepsItAsideUnchan
     const std::vector<StoredValue> expected = {
         {StoredValue::Type::Integer, "-7"}, {StoredValue::Type::Text, std::string("a\0b", 3)}, {}};
     EXPECT_EQ(seen, expected);
+    // The same value again is already kept: nothing moves.
+    ASSERT_TRUE(store.SetString("t", std::string("a\0b", 3)));
+    ASSERT_TRUE(store.UpdateText("t", replace));
     PrefsStore& later = this->maker.Reopen();
     EXPECT_EQ(later.GetStored("aside"), expected[1]);
+    EXPECT_EQ(later.GetStored("aside.1"), expected[0]);
+    EXPECT_FALSE(later.HasKey("aside.2"));
     for (const char* key : {"n", "t", "none"}) EXPECT_EQ(later.GetString(key), "new") << key;
 }
