@@ -33,6 +33,31 @@ std::string StoreFromOne(std::optional<int>& into, int most, const std::string& 
     return {};
 }
 
+// What is wrong with a --backend address beyond its port, in the player's terms; "" when
+// nothing of the kind is (the address parser then has the last word).
+std::string BackendAddressProblem(std::string_view url) {
+    constexpr std::string_view kScheme = "http://";
+    if (size_t scheme = url.find("://");
+        scheme != std::string_view::npos && url.substr(0, scheme + 3) != kScheme)
+        return "the game backend is reached over plain http:// only, not " +
+               Printable(url.substr(0, scheme + 3), 40);
+    if (!url.starts_with(kScheme)) return {};
+    if (url.find_first_of(" \t\r\n") != std::string_view::npos)
+        return "a game backend address has no spaces";
+    std::string_view rest = url.substr(kScheme.size());
+    const size_t end = rest.find_first_of("/?#");
+    const std::string_view authority = rest.substr(0, end);
+    if (authority.find('@') != std::string_view::npos)
+        return "a game backend address takes no user name or password";
+    if (end != std::string_view::npos && rest.substr(end) != "/")
+        return "a game backend address has no path or query after host:port, got " +
+               Quoted(std::string(rest.substr(end)));
+    if (authority.starts_with('[') || std::count(authority.begin(), authority.end(), ':') > 1)
+        return "an IPv6 address (in brackets or not) is not supported: give a host name or an "
+               "IPv4 address";
+    return {};
+}
+
 // Below a ten-thousandth of a second, --seconds would stand for billions of frames.
 constexpr double kShortestFrame = 1e-4;
 
@@ -99,8 +124,8 @@ const std::vector<Option>& Options() {
          [](LaunchOptions& o, const std::string& v) {
              o.backendOffline = v == "offline";
              if (o.backendOffline) return std::string();
-             std::string why;
-             o.backend = engine::ParseBackendUrl(v, why);
+             std::string why = BackendAddressProblem(v);
+             if (why.empty()) o.backend = engine::ParseBackendUrl(v, why);
              if (!o.backend)
                  return "--backend needs http://host:port, got " + Quoted(v) + " (" + why + ")";
              return std::string();
@@ -250,6 +275,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.error += " (game --help lists the options)";
             return result;
         }
+        if (std::find(given.begin(), given.end(), option->name) != given.end()) {
+            result.error = std::string(option->name) + " is given twice; give it once";
+            return result;
+        }
         given.push_back(option->name);
         std::string value;
         if (option->takesValue) {
@@ -273,8 +302,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const LaunchOptions& o = result.options;
     if (o.frames && o.seconds)
         result.error = "give --frames or --seconds, not both";
-    else if (o.level && !o.mode)
-        result.error = "--level needs --mode";
     else if (o.screenshotFrame && o.screenshot.empty())
         result.error = "--at-frame needs --screenshot";
     else
@@ -364,9 +391,11 @@ object with that name, else the first one.
 
 Exit status: 0 when the run did what was asked and every expectation held; 1 for a failed
 expectation or script line (its number, text and what was found instead), an unknown scene,
-a replay that cannot be played or a file that --record cannot write, or a data directory
-that a run without a window cannot write; 2 for options not understood;
-130 or 143 when SIGINT (Ctrl-C) or SIGTERM stopped the run, after the line "[info] stopped".
+a replay that cannot be played or a file that --record cannot write, a data directory
+that a run without a window cannot write, or a last save that could not be written; 2 for
+options not understood, or a --record or --screenshot FILE that is no file to write (a
+directory, device, FIFO or socket, or a file the run reads); 130, 143, 129 or 131 when
+SIGINT (Ctrl-C), SIGTERM, SIGHUP or SIGQUIT stopped the run, after the line "[info] stopped".
 )";
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/build_identity.h"
 #include "app/printable_text.h"
+#include "app/run_files.h"
 #include "platform/json/json.h"
 
 namespace app {
@@ -342,13 +343,15 @@ ReplayFrame FrameFrom(const FrameRecord& r) {
 
 // The next line without its newline; false at the end. A line too long for any replay is
 // refused.
-bool NextLine(std::istream& in, std::string& line) {
+// The next line into `line`; false at the end. `ended` says whether a line end closed it.
+bool NextLine(std::istream& in, std::string& line, bool& ended) {
     line.clear();
+    ended = false;
     std::streambuf& buffer = *in.rdbuf();
     for (bool any = false;; any = true) {
         int c = buffer.sbumpc();
         if (c == std::char_traits<char>::eof()) return any;
-        if (c == '\n') return true;
+        if (c == '\n') return ended = true;
         if (line.size() == kLongestLine) throw Refusal{"a line is longer than any replay's"};
         line.push_back(static_cast<char>(c));
     }
@@ -425,10 +428,11 @@ ReplayReading ParseReplay(std::istream& in, const std::string& name) {
     int lineNumber = 1;
     try {
         std::string line;
+        bool ended = false;
         HeaderRecord header;
         bool isHeader = false;
         try {
-            isHeader = NextLine(in, line) && line.starts_with('{');
+            isHeader = NextLine(in, line, ended) && line.starts_with('{');
             if (isHeader) engine::json::FromJson(line, header);
         } catch (const engine::json::JsonError&) {
             isHeader = false;
@@ -450,10 +454,20 @@ ReplayReading ParseReplay(std::istream& in, const std::string& name) {
             return result;
         }
         replay.header = HeaderFrom(header);
-        while (NextLine(in, line)) {
-            ++lineNumber;
+        for (++lineNumber; NextLine(in, line, ended); ++lineNumber) {
             if (replay.complete) throw Refusal{"there is more after the end line"};
-            engine::json::Document document(line);
+            std::optional<engine::json::Document> parsed;
+            try {
+                parsed.emplace(line);
+            } catch (const engine::json::JsonError&) {
+                // The last line, cut by the crash or the full disk that stopped the recording.
+                if (!ended) {
+                    replay.lastLineCut = true;
+                    break;
+                }
+                throw;
+            }
+            const engine::json::Document& document = *parsed;
             if (document.Root().Find("answer")) {
                 AnswerRecord r;
                 engine::json::FromJson(line, r);
@@ -505,6 +519,8 @@ ReplayReading ReadReplayFile(const std::string& path) {
     std::error_code notThere;
     if (std::filesystem::is_directory(path, notThere))
         return {std::nullopt, Quoted(path) + " is a directory; give a replay file"};
+    if (std::string why = RefusedSource(path); !why.empty())
+        return {std::nullopt, Quoted(path) + " " + why};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {std::nullopt, "cannot read " + Quoted(path) + ": " + std::strerror(errno)};
     return ParseReplay(in, path);

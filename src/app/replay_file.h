@@ -78,6 +78,9 @@ struct Replay {
     std::map<int64_t, ReplayAnswer> answers;
     // False when the file stops without its end line: the recording run did not finish.
     bool complete = false;
+    // The file's last line stops short of its end (a crash or a full disk cut it); the frames
+    // are those before it.
+    bool lastLineCut = false;
 };
 
 std::string ReplayHeaderLine(const ReplayHeader& header);

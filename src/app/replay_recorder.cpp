@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/atomic_file.h"
 #include "app/backend_replay.h"
 #include "app/build_identity.h"
 #include "app/printable_text.h"
@@ -16,8 +17,8 @@
 namespace app {
 
 ReplayRecorder::ReplayRecorder(engine::Engine& engine, const std::string& path)
-    : engine_(engine), path_(path) {
-    file_ = std::fopen(path.c_str(), "wb");
+    : engine_(engine), path_(path), written_(TemporaryBeside(path)) {
+    file_ = std::fopen(written_.c_str(), "wb");
     if (!file_)
         engine::Log::Error("--record: cannot write '" + Printable(path, 200) +
                            "': " + std::strerror(errno));
@@ -25,13 +26,26 @@ ReplayRecorder::ReplayRecorder(engine::Engine& engine, const std::string& path)
 
 ReplayRecorder::~ReplayRecorder() {
     if (backendTap_) backendTap_->Detach();
-    if (!file_) return;
+    Finish();
+}
+
+bool ReplayRecorder::Finish() {
+    if (!file_) return !failed_;
     if (begun_) {
         engine_.System<engine::InputSystem>().SetFeedTap({});
         if (auto* ui = engine_.FindService<engine::UIEventSystem>()) ui->SetTypeTap({});
         Write(ReplayEndLine(frames_));
     }
-    std::fclose(file_);
+    if (std::fclose(file_) != 0 && !failed_) {
+        failed_ = true;
+        engine::Log::Error("--record: writing '" + Printable(path_, 200) +
+                           "' failed: " + std::strerror(errno));
+    }
+    file_ = nullptr;
+    // Never in place: nothing replaces the target.
+    std::error_code ignored;
+    if (!placed_) std::filesystem::remove(written_, ignored);
+    return !failed_;
 }
 
 void ReplayRecorder::Write(const std::string& line) {
@@ -51,6 +65,14 @@ void ReplayRecorder::Begin(ReplayHeader header) {
     header.build = BuildIdentity();
     if (auto* prefs = engine_.FindService<engine::PrefsStore>()) header.prefs = prefs->Entries();
     Write(ReplayHeaderLine(header));
+    if (!failed_) {
+        const std::string failure = ReplaceWith(written_, path_);
+        placed_ = failure.empty();
+        if (!placed_) {
+            failed_ = true;
+            engine::Log::Error("--record: " + failure);
+        }
+    }
     engine_.System<engine::InputSystem>().SetFeedTap(
         [this](const engine::InputEvent& event) { pending_.events.push_back(event); });
     if (auto* ui = engine_.FindService<engine::UIEventSystem>())

@@ -15,8 +15,10 @@
 #include "app/data_dir.h"
 #include "app/frame_step.h"
 #include "app/game_backend.h"
+#include "app/installation_id.h"
 #include "app/printable_text.h"
 #include "app/replay_player.h"
+#include "app/run_files.h"
 #include "app/script_player.h"
 #include "app/script_reader.h"
 #include "app/stop_signals.h"
@@ -31,6 +33,7 @@
 #include "platform/desktop/desktop_session.h"
 #include "platform/device/device_service.h"
 #include "platform/input/input_system.h"
+#include "platform/prefs/background_prefs_store.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/render/screen.h"
@@ -69,6 +72,41 @@ std::string FirstScene(engine::SceneManager& scenes, const std::string& asked) {
     engine::Log::Error("--scene: there is no scene named '" + Printable(asked, 200) +
                        "' and no position of that number in the scene list (" + known + ")");
     return {};
+}
+
+// The most bytes ads.json may have: more is no settings file.
+constexpr std::uintmax_t kAdSettingsLimit = 1 << 20;
+
+// The option's error line when a file the run writes cannot take it; "" when all can.
+std::string RefusedTargets(const LaunchOptions& o) {
+    const std::vector<std::filesystem::path> reads = {o.script == "-" ? std::string() : o.script,
+                                                      o.replay, o.adsConfig};
+    const std::pair<const char*, const std::string&> targets[] = {{"--record", o.record},
+                                                                  {"--screenshot", o.screenshot}};
+    for (const auto& [option, path] : targets) {
+        if (path.empty()) continue;
+        if (std::string why = RefusedTarget(path, reads); !why.empty())
+            return std::string(option) + ": '" + Printable(path, 200) + "' " + why;
+    }
+    auto same = [](const std::filesystem::path& a, const std::filesystem::path& b) {
+        return std::filesystem::absolute(a).lexically_normal() ==
+               std::filesystem::absolute(b).lexically_normal();
+    };
+    if (!o.record.empty() && !o.screenshot.empty() &&
+        (same(o.record, o.screenshot) || !RefusedTarget(o.record, {o.screenshot}).empty()))
+        return "--record and --screenshot: '" + Printable(o.record, 200) +
+               "' cannot be both the recording and the screenshot";
+    return {};
+}
+
+// The test ads' settings: the file, unless it is no file to read (one error line, defaults).
+engine::AdTestConfig AdSettings(const std::filesystem::path& file, bool required) {
+    if (std::string why = RefusedSource(file, kAdSettingsLimit); !why.empty()) {
+        engine::Log::Error("ad settings '" + Printable(file.string(), 200) + "': " + why +
+                           "; test ads keep their defaults");
+        return {};
+    }
+    return engine::LoadAdSettings(file, required);
 }
 
 // The game asked to quit (the exit panel's yes button).
@@ -153,6 +191,10 @@ bool ReadScript(const std::string& file, std::vector<std::string>& lines) {
                            "' is a directory; give a script file");
         return false;
     }
+    if (std::string why = RefusedSource(file); !why.empty()) {
+        engine::Log::Error("--script: '" + Printable(file, 200) + "' " + why);
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         engine::Log::Error("--script: cannot read the script '" + Printable(file, 200) +
@@ -215,10 +257,12 @@ int PlayReplay(const LaunchOptions& o, const Replay& replay, engine::Engine& eng
                engine::DesktopSession& desktop, const std::string& firstScene,
                std::optional<int64_t> limit, const FrameStep& step) {
     if (!replay.complete)
-        engine::Log::Warning(
-            "the replay stops without its end line (the run that recorded it "
-            "did not finish): playing the " +
-            std::to_string(replay.frames.size()) + " frames it holds");
+        engine::Log::Warning(std::string(replay.lastLineCut
+                                             ? "the replay's last line is cut short and it stops "
+                                               "without its end line"
+                                             : "the replay stops without its end line") +
+                             " (the run that recorded it did not finish): playing the " +
+                             std::to_string(replay.frames.size()) + " frames it holds");
     engine.GetScenes().LoadNow(firstScene);
     ReplayPlayer::Settings settings;
     settings.runFrame = step;
@@ -246,6 +290,8 @@ int PlayReplay(const LaunchOptions& o, const Replay& replay, engine::Engine& eng
 int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     engine::StreamLogSink console(stdout);
     SinkGuard consoleGuard(console);
+    // From the start to the end: a signal while the run starts or ends stops it the same way.
+    StopSignals stopSignals;
 
     CommandLine command = ParseCommandLine(args);
     if (!command.error.empty()) {
@@ -257,6 +303,10 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
+    if (std::string refused = RefusedTargets(o); !refused.empty()) {
+        engine::Log::Error(refused);
+        return 2;
+    }
     std::optional<Replay> replay;
     if (!o.replay.empty()) {
         ReplayReading reading = ReadReplayFile(o.replay);
@@ -267,7 +317,6 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         replay = std::move(reading.replay);
         ApplyReplayOptions(replay->header, o);
     }
-    StopSignals stopSignals;
 
     std::filesystem::path dataDir =
         o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -280,24 +329,39 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     std::string unwritable = CreateDataDir(dataDir);
     std::optional<engine::FileLogSink> logFile;
     std::optional<SinkGuard> logFileGuard;
-    std::unique_ptr<engine::PrefsStore> prefs;
+    std::unique_ptr<engine::SqlitePrefsStore> file;
     bool keepsProgress = false;
     if (unwritable.empty()) {
-        // The log of the run before this one stays beside it.
-        logFile.emplace(dataDir / kLogFile, dataDir / kPreviousLogFile);
-        logFileGuard.emplace(*logFile);
-        auto store = std::make_unique<engine::SqlitePrefsStore>(dataDir);
-        keepsProgress = store->IsPersistent();
-        if (!keepsProgress) unwritable = std::string("cannot open ") + store->kFileName;
-        if (!logFile->IsOpen())
+        // The log of the run before this one stays beside it. A log that is no file (a FIFO
+        // would hold the start up for ever) is not opened.
+        const std::string irregularLog = RefusedTarget(dataDir / kLogFile, {});
+        if (irregularLog.empty()) {
+            logFile.emplace(dataDir / kLogFile, dataDir / kPreviousLogFile);
+            logFileGuard.emplace(*logFile);
+        }
+        file = std::make_unique<engine::SqlitePrefsStore>(dataDir);
+        keepsProgress = file->IsPersistent();
+        if (!keepsProgress) unwritable = std::string("cannot open ") + file->kFileName;
+        if (!logFile || !logFile->IsOpen())
             unwritable += (unwritable.empty() ? "cannot open " : " or ") + std::string(kLogFile);
-        prefs = std::move(store);
+        if (!irregularLog.empty()) unwritable += ", which " + irregularLog;
+    }
+
+    std::unique_ptr<engine::PrefsStore> prefs;
+    engine::BackgroundPrefsStore* saves = nullptr;
+    if (replay) {
+        // A replay starts from the recorded preferences, and leaves the data directory's alone.
+        prefs = ReplayPrefs(replay->header);
+    } else if (keepsProgress) {
+        // The frames never wait on the file: its writes go to a thread of their own.
+        auto background = std::make_unique<engine::BackgroundPrefsStore>(std::move(file));
+        saves = background.get();
+        prefs = std::move(background);
+    } else if (file) {
+        prefs = std::move(file);
     } else {
         prefs = std::make_unique<engine::MemoryPrefsStore>();
     }
-
-    // A replay starts from the recorded preferences, and leaves the data directory's alone.
-    if (replay) prefs = ReplayPrefs(replay->header);
 
     // Declared before the engine: the engine's client still talks to it until the end.
     EmbeddedBackend embeddedBackend;
@@ -308,9 +372,9 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     engine.SetService<engine::PrefsStore>(std::move(prefs));
     engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
     // No live ad network can be reached: test ads, as the settings and options say.
-    engine::AdTestConfig ads =
-        o.adsConfig.empty() ? engine::LoadAdSettings(dataDir / engine::kAdSettingsFile, false)
-                            : engine::LoadAdSettings(o.adsConfig, true);
+    engine::AdTestConfig ads = o.adsConfig.empty()
+                                   ? AdSettings(dataDir / engine::kAdSettingsFile, false)
+                                   : AdSettings(o.adsConfig, true);
     engine::ApplyOverrides(ads, o.ads);
     if (replay) ads = replay->header.ads;
     engine.SetService<engine::UnitAdNetwork>(
@@ -352,26 +416,41 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     if (o.seconds) limit = ScriptPlayer::FramesFor(*o.seconds, o.dt);
 
     FrameStep step{engine};
-    if (o.frameStats) step.stats = &engine.SetService(std::make_unique<FrameStats>(engine));
-    if (replay) return PlayReplay(o, *replay, engine, desktop, firstScene, limit, step);
-    if (recorder) step.recorder = &*recorder;
-    auto beginRecording = [&] {
-        if (recorder)
-            recorder->Begin(
-                {{}, o.scene, o.mode, o.level, o.dt, o.portrait, o.backendOffline, ads, {}});
-    };
-
-    if (!o.script.empty()) {
-        int status =
-            PlayScript(o, engine, desktop, firstScene, limit, scriptInput, step, beginRecording);
-        if (!StopSignals::Received() && !o.screenshot.empty() && !o.screenshotFrame &&
-            !desktop.Screenshot(o.screenshot))
-            return 1;
-        return status;
+    std::optional<SaveNotice> saveNotice;
+    if (saves) {
+        saveNotice.emplace(*saves, [&desktop](std::string text) { desktop.ShowNotice(text); });
+        step.saves = &*saveNotice;
     }
-    beginRecording();
-    engine.GetScenes().LoadNow(firstScene);
-    return RunFrames(o, engine, desktop, limit, step);
+    auto play = [&]() -> int {
+        if (o.frameStats) step.stats = &engine.SetService(std::make_unique<FrameStats>(engine));
+        if (replay) return PlayReplay(o, *replay, engine, desktop, firstScene, limit, step);
+        if (recorder) step.recorder = &*recorder;
+        if (keepsProgress) RestoreInstallationId(engine, dataDir);
+        auto beginRecording = [&] {
+            if (keepsProgress) KeepInstallationId(engine, dataDir);
+            if (recorder)
+                recorder->Begin(
+                    {{}, o.scene, o.mode, o.level, o.dt, o.portrait, o.backendOffline, ads, {}});
+        };
+
+        if (!o.script.empty()) {
+            int status = PlayScript(o, engine, desktop, firstScene, limit, scriptInput, step,
+                                    beginRecording);
+            if (!StopSignals::Received() && !o.screenshot.empty() && !o.screenshotFrame &&
+                !desktop.Screenshot(o.screenshot))
+                return 1;
+            return status;
+        }
+        beginRecording();
+        engine.GetScenes().LoadNow(firstScene);
+        return RunFrames(o, engine, desktop, limit, step);
+    };
+    int status = FinishSaves(saves, play());
+    // A recording that could not be written whole fails the run that made it.
+    if (recorder && !recorder->Finish() && status == 0) status = 1;
+    // A signal that came after the run's last look at it.
+    if (StopSignals::Received() && status != StopSignals::ExitStatus()) return Stopped();
+    return status;
 }
 
 }  // namespace app

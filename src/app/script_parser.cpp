@@ -73,9 +73,10 @@ class LineReader {
         if (Count() >= least && Count() <= most) return;
         std::string form(syntax_.name);
         if (!syntax_.usage.empty()) form += " " + std::string(syntax_.usage);
-        std::string got = Count() == 0 ? "none" : std::to_string(Count());
+        std::string got = Count() == 0   ? "none"
+                          : Count() == 1 ? "1 argument"
+                                         : std::to_string(Count()) + " arguments";
         throw BadLine{"expected `" + form + "`, got " + got +
-                      (Count() == 1 ? " argument" : " arguments") +
                       (Count() > most ? " (a text with spaces goes in double quotes)" : "")};
     }
     double Number(size_t i, std::string_view what, bool allowNegative = true) const {

@@ -10,12 +10,13 @@ namespace app {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCount = sizeof kSignals / sizeof kSignals[0];
 
 volatile std::sig_atomic_t received = 0;
 // Made once and kept for the process: the handler may run at any moment.
 int wakePipe[2] = {-1, -1};
-struct sigaction previous[2];
+struct sigaction previous[kCount];
 
 extern "C" void OnStopSignal(int signal) {
     if (received) {
@@ -48,11 +49,11 @@ StopSignals::StopSignals() {
     sigemptyset(&action.sa_mask);
     // Writes and reads in progress carry on; a read that waits is woken through the pipe.
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &previous[i]);
+    for (int i = 0; i < kCount; ++i) sigaction(kSignals[i], &action, &previous[i]);
 }
 
 StopSignals::~StopSignals() {
-    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous[i], nullptr);
+    for (int i = 0; i < kCount; ++i) sigaction(kSignals[i], &previous[i], nullptr);
 }
 
 int StopSignals::Received() {

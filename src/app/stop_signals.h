@@ -2,7 +2,8 @@
 
 namespace app {
 
-// While a guard lives, SIGINT and SIGTERM ask the run to stop instead of ending the process:
+// While a guard lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT ask the run to stop instead of
+// ending the process:
 // the signal is noted for the run's loops to see, and WakeFd() turns readable so that a read
 // waiting for input gives up. A second signal ends the process as the signal would, for a
 // run that does not get round to stopping. One guard at a time; main thread.
@@ -15,7 +16,8 @@ class StopSignals {
 
     // The signal that asked to stop, or 0.
     static int Received();
-    // The exit status of a run it stopped: 128 + the signal (130 for SIGINT, 143 for SIGTERM).
+    // The exit status of a run it stopped: 128 + the signal (130 for SIGINT, 143 for SIGTERM,
+    // 129 for SIGHUP, 131 for SIGQUIT).
     static int ExitStatus();
     // Readable once a stop has been asked; -1 before the first guard.
     static int WakeFd();

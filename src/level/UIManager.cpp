@@ -323,12 +323,12 @@ Sequence UIManager::HideMessageLater(Ref<GameObject> line) {
 }
 
 void UIManager::AddScore() {
-    if (Gdata) Gdata->TotalScores += 10;
+    if (Gdata) Gdata->TotalScores = SaturatingAdd(Gdata->TotalScores, 10);
 }
 
 void UIManager::UpdateCash(int val) {
     if (!Gdata) return;
-    Gdata->Cash += val;
+    Gdata->Cash = SaturatingAdd(Gdata->Cash, val);
     if (Text* cash = Cashtxt.Get()) cash->text = std::to_string(Gdata->Cash);
 }
 

@@ -1,6 +1,5 @@
 #include "online/PlayFabManager.h"
 
-#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -16,8 +15,23 @@ namespace {
 
 constexpr std::string_view kGameDataKey = "GameData";
 
-void TakeLarger(int32_t& live, int32_t loaded) {
-    live = std::max(live, loaded);
+// What a save of `live` (as `liveText`) leaves under "GameData" when the store holds `stored`:
+// a readable copy is merged in, so a win saved meanwhile by another game on this data directory
+// stays; anything unreadable is kept aside unchanged before the record replaces it.
+engine::TextUpdate SaveOver(const engine::StoredValue& stored, GameData live,
+                            const std::string& liveText) {
+    using Type = engine::StoredValue::Type;
+    if (stored.type == Type::Missing) return {liveText, {}};
+    if (stored.type == Type::Text) {
+        GameData copy;
+        try {
+            engine::json::FromJson(stored.bytes, copy);
+            live.KeepStoredProgress(copy);
+            return {engine::json::ToJson(live), {}};
+        } catch (const engine::json::JsonError&) {
+        }
+    }
+    return {liveText, PlayFabManager::kUnreadableKey};
 }
 
 }  // namespace
@@ -45,41 +59,52 @@ void PlayFabManager::OnStart() {
 
 void PlayFabManager::GetSavedSettings() {
     const std::string key(Name(PlayFabStats::GameData));
-    if (!Prefs::HasKey(key)) return;
-    UpdateDataLocally(Prefs::GetString(key), key);
+    const engine::StoredValue stored = Prefs::GetStored(key);
+    if (stored.type == engine::StoredValue::Type::Missing) return;
+    Log::Info("Updating Data From Server");
+    if (Gdata) {
+        // The save below keeps an unreadable value aside, in its type, before replacing it.
+        std::optional<std::string> unreadable =
+            stored.type == engine::StoredValue::Type::Text
+                ? MergeStoredCopy(stored.bytes)
+                : "stored as " + std::string(engine::TypeName(stored.type)) + ", not as text";
+        if (unreadable) WarnUnreadable(*unreadable);
+    }
+    SendGameData();
 }
 
 void PlayFabManager::UpdateDataLocally(const std::string& json, const std::string& key) {
     Log::Info("Updating Data From Server");
     if (key == kGameDataKey && Gdata) {
-        GameData loaded;
-        try {
-            engine::json::FromJson(json, loaded);
-            MergeStoredCopy(loaded);
-        } catch (const engine::json::JsonError& error) {
-            KeepUnreadable(json, error.what());
+        if (std::optional<std::string> unreadable = MergeStoredCopy(json)) {
+            // A copy from elsewhere: the store never held it, so it is kept aside here.
+            if (Prefs::SetString(kUnreadableKey, json)) WarnUnreadable(*unreadable);
         }
     }
     SendGameData();
 }
 
-void PlayFabManager::MergeStoredCopy(const GameData& loaded) {
+std::optional<std::string> PlayFabManager::MergeStoredCopy(const std::string& json) {
+    GameData loaded;
+    try {
+        engine::json::FromJson(json, loaded);
+    } catch (const engine::json::JsonError& error) {
+        return error.what();
+    }
     GameData& live = *Gdata;
-    TakeLarger(live.LevelCompleted, loaded.LevelCompleted);
-    TakeLarger(live.LevelMode2, loaded.LevelMode2);
-    TakeLarger(live.TotalScores, loaded.TotalScores);
-    TakeLarger(live.Coins, loaded.Coins);
-    TakeLarger(live.Cash, loaded.Cash);
-    if (loaded.SetPlayerName) live.SetPlayerName = true;
-    if (!loaded.PlayerName) return;
+    live.RaiseCountersTo(loaded);
+    if (!loaded.PlayerName) return std::nullopt;
+    if (CutToCharacters(*loaded.PlayerName, GameData::kPlayerNameLimit))
+        Log::Warning("the saved player name is longer than the name entry allows (" +
+                     std::to_string(GameData::kPlayerNameLimit) + " characters); cut to \"" +
+                     *loaded.PlayerName + "\"");
     live.PlayerName = loaded.PlayerName;
     // The menu shows the name, stores it and sends it to the backend.
     if (PlayerNameArrived) PlayerNameArrived(*loaded.PlayerName);
+    return std::nullopt;
 }
 
-void PlayFabManager::KeepUnreadable(const std::string& json, const std::string& reason) {
-    // The live record is about to replace this text: keep what the player had.
-    if (!Prefs::SetString(kUnreadableKey, json)) return;
+void PlayFabManager::WarnUnreadable(const std::string& reason) {
     Log::Warning("saved progress under \"GameData\" could not be read (" + reason +
                  "); kept it under \"" + kUnreadableKey + "\" and went on with the live record");
 }
@@ -89,7 +114,10 @@ void PlayFabManager::SendGameData() {
     try {
         if (!Gdata) throw std::runtime_error("no progress record is linked to the backend manager");
         const std::string text = engine::json::ToJson(*Gdata);
-        if (!Prefs::SetString(key, text))
+        auto save = [live = *Gdata, text](const engine::StoredValue& stored) {
+            return SaveOver(stored, live, text);
+        };
+        if (!Prefs::UpdateText(key, save))
             throw std::runtime_error("the preference store could not keep \"GameData\"");
         Log::Info(text);
         SaveUserCustomDatatoServer(key, text);
@@ -101,7 +129,7 @@ void PlayFabManager::SendGameData() {
 void PlayFabManager::SaveUserCustomDatatoServer(const std::string& key, const std::string& value) {
     Backend::Client().UpdateUserData(
         *this, {{key, value}}, [] { Log::Info("Game data sent to the server"); },
-        [](const BackendError&) {});
+        [](const BackendError& error) { Log::Warning(error.report); });
 }
 
 void PlayFabManager::UpdatePlayerStat(std::string_view nameOfStat, int32_t value) {
@@ -123,6 +151,7 @@ void PlayFabManager::SendStatistic(std::string_view name, int32_t value,
             },
             [then](const BackendError& error) {
                 Log::Info("Sending Stat Failed" + error.report);
+                Log::Warning(error.report);
                 then();
             });
     } catch (const BackendRefused& refused) {
@@ -139,7 +168,10 @@ void PlayFabManager::UpdatePlayerDisplayName() {
             [](const std::string& result) {
                 Log::Info("DisPlay Name Updated Sucessfully" + result);
             },
-            [](const BackendError& error) { Log::Info("Update Player Name Error" + error.code); });
+            [](const BackendError& error) {
+                Log::Info("Update Player Name Error" + error.code);
+                Log::Warning(error.report);
+            });
     } catch (const BackendRefused&) {
         // Before a login: the name is stored on the device; nothing is retried.
     }

@@ -64,18 +64,23 @@ class PlayFabManager : public Component {
     std::shared_ptr<GameData> Gdata;
 
     // Merges the stored "GameData" entry into the live record and writes it back; without
-    // an entry nothing is read or written.
+    // an entry nothing is read or written. An entry that is no readable record (of any type)
+    // merges nothing, and the save keeps it aside under kUnreadableKey with one warning.
     void GetSavedSettings();
-    // Writes the live record to the preference store, logs its JSON text and hands it to the
-    // backend. A failing step ends it with one line naming the failure; the store write, once
-    // done, stays whatever the backend answers.
+    // Writes the live record to the preference store, merged with the stored copy in the same
+    // transaction (the larger counters), logs its JSON text and hands it to the backend. A failing
+    // step ends it with one line naming the failure; the store write, once done, stays whatever the
+    // backend answers.
     void SendGameData();
-    // Sends `value` as the statistic `nameOfStat`; nothing while not logged in.
+    // Sends `value` as the statistic `nameOfStat`; nothing while not logged in. A refusal logs
+    // "Sending Stat Failed" with the report, and the report again as a warning.
     void UpdatePlayerStat(std::string_view nameOfStat, int32_t value);
     // Saves the record, then sends its player name as the display name. Before a login the
-    // backend refuses the name; the record is saved all the same and nothing is retried.
+    // backend refuses the name; the record is saved all the same and nothing is retried. A
+    // refusal by the server leaves a warning with its report.
     void UpdatePlayerDisplayName();
-    // Hands one user-data entry to the backend. Throws BackendRefused before a login.
+    // Hands one user-data entry to the backend. Throws BackendRefused before a login; a refusal
+    // by the server leaves a warning with its report (its error code inside).
     void SaveUserCustomDatatoServer(const std::string& key, const std::string& value);
     // Asks for the player's cloud copy and merges the entry under `key` when it comes.
     void GetUserCustomData(const std::string& key);
@@ -93,12 +98,14 @@ class PlayFabManager : public Component {
     void OnStart() override;
 
   private:
-    // Merges a stored copy (`key` "GameData") into the live record, counters by the larger
-    // value, then calls SendGameData. An unreadable copy merges nothing and is kept under
-    // kUnreadableKey first, with one warning.
+    // Merges a copy from the backend (`key` "GameData") into the live record, counters by the
+    // larger value, then calls SendGameData. An unreadable copy merges nothing and is kept
+    // under kUnreadableKey first, with one warning.
     void UpdateDataLocally(const std::string& json, const std::string& key);
-    void MergeStoredCopy(const GameData& loaded);
-    void KeepUnreadable(const std::string& json, const std::string& reason);
+    // Merges the copy into the live record; the reason it cannot be read, if so (then nothing
+    // of it is merged).
+    std::optional<std::string> MergeStoredCopy(const std::string& json);
+    void WarnUnreadable(const std::string& reason);
     void SetPlayerDisplayName();
 
     void StartCustomIdLogin();

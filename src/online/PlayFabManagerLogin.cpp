@@ -25,6 +25,7 @@ void PlayFabManager::StartCustomIdLogin() {
         *this, customIDRequest, [this](const LoginResult& result) { OnCustomIdLogin(result); },
         [this](const BackendError& error) {
             Log::Info("Custom Login Error" + error.code);
+            Log::Warning(error.report);
             IsLogin = false;
         });
 }
@@ -62,6 +63,7 @@ void PlayFabManager::StartGameServiceLogin() {
 void PlayFabManager::OnDeviceLoginError(const BackendError& error) {
     Log::Info("Andriod Login Failed");
     Log::Info("Error is " + error.message);
+    Log::Warning(error.report);
     IsLogin = false;
 }
 

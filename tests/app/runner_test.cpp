@@ -216,6 +216,30 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
          1,
          "/nonexistent/dir/x.png",
          "screenshot written"},
+        {"a recording onto a device is refused before the run",
+         "frames 1\n",
+         {"--record", "/dev/null"},
+         2,
+         "--record: '/dev/null' is a device; give a file",
+         "scene 'Demo' loaded"},
+        {"a screenshot onto a directory is refused before the run",
+         "frames 1\n",
+         {"--screenshot", "/"},
+         2,
+         "--screenshot: '/' is a directory; give a file",
+         "scene 'Demo' loaded"},
+        {"a recording over the script being read is refused before it is cut",
+         "frames 1\n",
+         {"--record", "{script}"},
+         2,
+         "is also the file the run reads",
+         "scene 'Demo' loaded"},
+        {"ad settings that are a device keep the defaults",
+         "frames 1\n",
+         {"--ads-config", "/dev/zero"},
+         0,
+         "ad settings '/dev/zero': is a device, not a file; test ads keep their defaults",
+         ""},
     };
     for (const RunCase& row : table) {
         std::vector<std::string> args = {"--headless", "--data-dir", DataDir()};
@@ -228,6 +252,7 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
             // "{data}" stands for this run's data directory, so files land in the test's tree.
             if (size_t at = arg.find("{data}"); at != std::string::npos)
                 arg.replace(at, 6, DataDir());
+            if (arg == "{script}") arg = (dir_ / "test.script").string();
             args.push_back(arg);
         }
         engine::LogCapture log;
@@ -375,6 +400,63 @@ TEST_F(RunnerTest, DataDirHoldsTheLogAndThePreferences) {
     engine::SqlitePrefsStore store(data);
     EXPECT_EQ(store.GetString("name"), "Ada \"the\" player");
     EXPECT_EQ(store.GetInt("level"), 3);
+}
+
+// The installation id has a file of its own: a damaged prefs.db is moved aside and the next
+// run presents the same id (the same backend account), and puts it back into the new store.
+TEST_F(RunnerTest, InstallationIdOutlivesADamagedStore) {
+    const std::vector<std::string> run = {"--headless", "--data-dir", DataDir(),
+                                          "--backend",  "offline",    "--scene",
+                                          "Demo",       "--frames",   "2"};
+    const fs::path store = fs::path(DataDir()) / engine::SqlitePrefsStore::kFileName;
+    auto storedId = [&] {
+        return engine::SqlitePrefsStore(DataDir()).GetString("device_unique_id");
+    };
+    ASSERT_EQ(Run(run), 0);
+    const std::string id = storedId();
+    ASSERT_EQ(id.size(), 32u);
+    std::string kept;
+    std::getline(std::ifstream(fs::path(DataDir()) / "installation-id"), kept);
+    EXPECT_EQ(kept, id);
+
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store.string() + suffix);
+    std::ofstream(store, std::ios::binary) << std::string(8192, 'x');
+    ASSERT_EQ(Run(run), 0);
+    EXPECT_EQ(storedId(), id);
+}
+
+// An option error names what is wrong with the value, and shows at most 200 bytes of it.
+TEST(CommandLine, OptionErrorsNameWhatIsWrong) {
+    const std::string longValue(5000, 'x');
+    struct Row {
+        std::vector<std::string> args;
+        std::string error;  // a part of the error; "" when the line parses
+    };
+    const std::vector<Row> table = {
+        {{"--backend", "https://h:1"}, "over plain http:// only, not https://"},
+        {{"--backend", "http://ann:secret@h:1"}, "takes no user name or password"},
+        {{"--backend", "http://h:1/v1/api"}, "no path or query after host:port"},
+        {{"--backend", "http://::1:80"}, "an IPv6 address"},
+        {{"--backend", "http://[::1]:80"}, "an IPv6 address"},
+        {{"--backend", "http://h :1"}, "has no spaces"},
+        {{"--backend", "http://h:99999"}, "the port of a game backend address"},
+        {{"--backend", "http://h:1/"}, ""},
+        {{"--frames", "1", "--frames", "2"}, "--frames is given twice; give it once"},
+        {{"--headless", "--headless"}, "--headless is given twice"},
+        {{"--level", "3"}, ""},
+        {{"--mode", "2"}, ""},
+        {{"--dt", longValue}, "got '" + longValue.substr(0, 200)},
+    };
+    for (const Row& row : table) {
+        const CommandLine parsed = ParseCommandLine(row.args);
+        SCOPED_TRACE(row.args[0] + " " + row.args.back().substr(0, 40));
+        if (row.error.empty()) {
+            EXPECT_EQ(parsed.error, "");
+            continue;
+        }
+        EXPECT_NE(parsed.error.find(row.error), std::string::npos) << parsed.error;
+        EXPECT_LT(parsed.error.size(), 400u);
+    }
 }
 
 }  // namespace

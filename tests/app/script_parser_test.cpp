@@ -102,6 +102,7 @@ TEST(ScriptParserTest, BadLinesSayWhatIsWrong) {
     const std::vector<BadLine> table = {
         {"jump 3", "unknown command 'jump'"},
         {"frames", "expected `frames N`, got none"},
+        {"frames 1 2", "expected `frames N`, got 2 arguments"},
         {"frames ten", "got 'ten'"},
         {"frames -1", "got '-1'"},
         {"frames 1.5", "whole number"},

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""SIGINT and SIGTERM stop the game cleanly: the "[info] stopped" line, then exit 128 + signal.
+"""SIGINT, SIGTERM, SIGHUP and SIGQUIT stop the game cleanly: the "[info] stopped" line, then exit 128 + signal.
 
 Starts the real game, waits for a line of its output that shows where it is, sends the signal
 and reads the rest. Cases: a --script - run waiting for its next line, and a headless run
@@ -18,7 +18,8 @@ CASES = [
      "[info] scene 'Demo' loaded"),
     ("run without an end", ["--scene", "Demo"], None, "[info] running until interrupted"),
 ]
-SIGNALS = [(signal.SIGINT, 130), (signal.SIGTERM, 143)]
+SIGNALS = [(signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129),
+           (signal.SIGQUIT, 131)]
 
 
 def run_case(game, data_dir, args, stdin_text, ready, sig):

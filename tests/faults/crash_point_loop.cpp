@@ -61,7 +61,7 @@ std::optional<int32_t> RecordSave(const std::string& text, int32_t a, int32_t b)
         return std::nullopt;
     }
     for (int32_t n : {a, b})
-        if (text == engine::json::ToJson(faults::RecordNumber(n))) return n;
+        if (text == engine::json::ToJson(faults::RecordAsSaved(n, read))) return n;
     return std::nullopt;
 }
 std::optional<int32_t> NameSave(const std::string& text, int32_t a, int32_t b) {

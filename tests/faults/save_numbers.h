@@ -20,6 +20,15 @@ inline game::GameData RecordNumber(int32_t n) {
     data.SetPlayerName = n % 2 == 1;
     return data;
 }
+// Save number `n` as the store keeps it over earlier saves, whose larger counters and set name
+// flag it merges in: for `read`, the record found, that is its coins and its flag when they
+// are no smaller than the save's own.
+inline game::GameData RecordAsSaved(int32_t n, const game::GameData& read) {
+    game::GameData data = RecordNumber(n);
+    if (read.Coins >= data.Coins) data.Coins = read.Coins;
+    data.SetPlayerName = data.SetPlayerName || read.SetPlayerName;
+    return data;
+}
 inline std::string NameNumber(int32_t n) {
     return "name " + std::to_string(n) + std::string(static_cast<size_t>(n * 7 % 9000), 'z');
 }

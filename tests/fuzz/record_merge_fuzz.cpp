@@ -2,9 +2,10 @@
 // (GetSavedSettings), then written back.
 //
 // Checks on every input: each counter ends at the larger of the live and the stored value;
-// a stored true SetPlayerName sticks and a false one clears nothing; a stored name replaces
-// the live one and reaches the menu; an unreadable text changes nothing and is kept aside;
-// and the entry written back is the live record's JSON, which reads back to the same record.
+// a stored true SetPlayerName sticks and a false one clears nothing; a stored name (cut to the
+// name entry's length) replaces the live one and reaches the menu; an unreadable text changes
+// nothing and is kept aside; and the entry written back is the live record's JSON, which reads back
+// to the same record.
 
 #include <algorithm>
 #include <cstddef>
@@ -86,6 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const engine::json::JsonError&) {
     }
     if (loaded) {
+        // A name longer than the name entry takes is cut to it.
+        if (loaded->PlayerName)
+            game::CutToCharacters(*loaded->PlayerName, GameData::kPlayerNameLimit);
         Check(live.LevelCompleted == std::max(before.LevelCompleted, loaded->LevelCompleted));
         Check(live.LevelMode2 == std::max(before.LevelMode2, loaded->LevelMode2));
         Check(live.TotalScores == std::max(before.TotalScores, loaded->TotalScores));

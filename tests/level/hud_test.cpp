@@ -183,6 +183,8 @@ TEST_F(HudTest, CompletionRaisesOnlyTheSelectedModesCounterOnceThePanelHasPopped
         Select(c.mode, c.level);
         data->LevelCompleted = c.levelCompletedBefore;
         data->LevelMode2 = c.levelMode2Before;
+        // A save merges the stored record in: each case starts from none.
+        Prefs::DeleteKey("GameData");
 
         hud->OnLevelCompletePannelShow();
         EXPECT_TRUE(hud->LevelCompletePannel->ActiveSelf());

@@ -177,6 +177,8 @@ TEST_F(OnlineTest, LoginErrorLeavesTheGameOfflineWithoutStatisticsOrLeaderboard)
                       {"ServiceUnavailable", "the backend is down", "report: down"});
         Step();
         for (const std::string& line : c.lines) EXPECT_EQ(log.Count(line), 1) << line;
+        // The game's own line as it always was, and the backend's report on a line of its own.
+        EXPECT_EQ(log.Count(LogLevel::Warning, "report: down"), 1);
         EXPECT_FALSE(manager->IsLogin);
 
         manager->UpdatePlayerStat("TotalScore", 12);

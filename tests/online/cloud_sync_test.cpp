@@ -109,5 +109,8 @@ TEST_F(CloudSyncTest, AnswersToTheRecordStatisticAndNameAreLoggedWithTheirTexts)
     Step();
     EXPECT_EQ(log.Count("Update Player Name ErrorInvalidDisplayName"), 1);
     EXPECT_EQ(log.Count("Sending Stat Failedstat report"), 1);
-    EXPECT_FALSE(log.Contains("push report")) << "a failed push writes no message";
+    // Every refused push says so, with the backend's report (its code inside).
+    EXPECT_EQ(log.Count(LogLevel::Warning, "push report"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "name report"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "stat report"), 1);
 }

@@ -87,7 +87,7 @@ TEST(SaveCrash, KilledSaverLeavesTheOldOrTheNewRecordWholeInASoundStore) {
         EXPECT_TRUE(stored.LevelCompleted == last || stored.LevelCompleted == underWay)
             << "last returned save " << last << ", stored " << text;
         kept = stored.LevelCompleted;
-        EXPECT_EQ(text, json::ToJson(faults::RecordNumber(stored.LevelCompleted)));
+        EXPECT_EQ(text, json::ToJson(faults::RecordAsSaved(stored.LevelCompleted, stored)));
         EXPECT_EQ(faults::IntegrityCheck(dir / SqlitePrefsStore::kFileName), "ok");
     }
     std::error_code ignored;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,8 @@
 #include "platform/json/json.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/prefs.h"
+#include "platform/prefs/sqlite_prefs_store.h"
+#include "testkit/temp_dir.h"
 
 using namespace engine;
 using namespace game;
@@ -132,6 +136,32 @@ TEST_F(SavedProgressTest, UnreadableStoredCopyIsKeptAsideAndTheGameGoesOn) {
     }
 }
 
+// The name entry takes 16 characters; a longer stored name (another build, or edited by hand)
+// is cut to them when read, on a character's edge, with a warning.
+TEST_F(SavedProgressTest, StoredNameLongerThanTheNameEntryAllowsIsCutWithAWarning) {
+    std::string accented;  // "é" is two bytes
+    for (int i = 0; i < 16; ++i) accented += "\xc3\xa9";
+    struct Case {
+        std::string stored, read;
+    };
+    const std::vector<Case> cases = {
+        {"ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOP"},
+        {accented + "\xc3\xa9", accented},
+        {"Sixteen chars ok", "Sixteen chars ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        SetUp();
+        Prefs::SetString("GameData", R"({"PlayerName":")" + c.stored + R"("})");
+        Start(Record(0, 0, 0, 0, 0, std::nullopt, false));
+        EXPECT_EQ(data->PlayerName, std::optional<std::string>(c.read));
+        EXPECT_EQ(log.Count(LogLevel::Warning, "longer than the name entry allows"),
+                  c.read == c.stored ? 0 : 1);
+        log.Clear();
+        engine.UnloadSceneObjects();
+    }
+}
+
 TEST_F(SavedProgressTest, EmptyStoreWritesNothingUntilTheFirstSaveAndThePushFailureKeepsIt) {
     Start(Record(0, 0, 0, 0, 0, std::nullopt, false));
     for (int i = 0; i < 5; ++i) engine.Frame(kFrame);
@@ -160,4 +190,65 @@ TEST_F(SavedProgressTest, StatisticWaitsForALoginAndNamesAreStoredBeforeTheRefus
     EXPECT_FALSE(log.Contains("Update Player Name Error"));
     EXPECT_EQ(PlayFabManager::Name(PlayFabManager::PlayFabStats::GameData), "GameData");
     EXPECT_EQ(PlayFabManager::Name(PlayFabManager::PlayFabStats::TotalScore), "TotalScore");
+}
+
+namespace {
+
+// The type and the bytes (as hex) of what `key` holds in the store file.
+std::string TypeAndHex(const std::filesystem::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    std::string found = "cannot open";
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* row = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT typeof(value) || ' ' || hex(value) FROM prefs WHERE key = ?1",
+                           -1, &row, nullptr);
+        sqlite3_bind_text(row, 1, key, -1, SQLITE_STATIC);
+        found = sqlite3_step(row) == SQLITE_ROW
+                    ? reinterpret_cast<const char*>(sqlite3_column_text(row, 0))
+                    : "missing";
+        sqlite3_finalize(row);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+}  // namespace
+
+// Another program (or a damaged copy) may leave "GameData" as any type; the game keeps it
+// aside exactly, type and bytes, before its own record replaces it.
+TEST(SavedProgressStore, StoredValueOfAnyTypeIsKeptAsideByteForByteWithItsType) {
+    const std::vector<std::string> values = {
+        "CAST('{\"LevelCompleted\":5}' AS BLOB)",
+        "X'7B7D00FF'",
+        "2147483648",
+        "1.5",
+        "'{\"LevelCompleted\":'",
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        testkit::TempDir dir("saved-progress");
+        const std::filesystem::path file = dir.Path() / SqlitePrefsStore::kFileName;
+        { SqlitePrefsStore create(dir.Path()); }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string insert = "INSERT INTO prefs VALUES('GameData', " + value + ")";
+        ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const std::string before = TypeAndHex(file, "GameData");
+
+        LogCapture log;
+        {
+            Engine engine;
+            engine.SetService<PrefsStore>(std::make_unique<SqlitePrefsStore>(dir.Path()));
+            engine.SetService<BackendClient>(std::make_unique<OfflineBackendClient>(engine));
+            auto& backend = engine.CreateObject("PlayFabManager").AddComponent<PlayFabManager>();
+            backend.Gdata = std::make_shared<GameData>(Record(2, 0, 20, 0, 0, "Bo", true));
+            engine.Frame(kFrame);
+        }
+        EXPECT_EQ(TypeAndHex(file, PlayFabManager::kUnreadableKey), before);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "\"GameData.unreadable\""), 1);
+        SqlitePrefsStore reopened(dir.Path());
+        EXPECT_EQ(reopened.GetString("GameData"), json::ToJson(Record(2, 0, 20, 0, 0, "Bo", true)));
+    }
 }

@@ -64,7 +64,8 @@ def wrap_degrees(a):
 def fresh_data_dir(path):
     """The data directory without the progress and settings of an earlier run."""
     os.makedirs(path, exist_ok=True)
-    for stale in ("prefs.db", "prefs.db-journal", "prefs.db-wal", "prefs.db-shm"):
+    for stale in ("prefs.db", "prefs.db-journal", "prefs.db-wal", "prefs.db-shm",
+                  "installation-id"):
         try:
             os.remove(os.path.join(path, stale))
         except FileNotFoundError:

@@ -1,7 +1,10 @@
 #include "platform/desktop/png_file.h"
 
 #include <png.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -57,12 +60,22 @@ std::string ReadPng(const std::string& path, RgbaImage& image) {
 }
 
 bool WriteScreenshot(const std::string& path, const RgbaImage& image) {
+    // A log line shows at most 200 bytes of a path.
+    const std::string shown = path.size() > 200 ? path.substr(0, 200) + "..." : path;
     if (image.Empty()) {
-        Log::Error("screenshot " + path + " not written: nothing was drawn");
+        Log::Error("screenshot " + shown + " not written: nothing was drawn");
         return false;
     }
-    if (std::string why = WritePng(path, image); !why.empty()) {
-        Log::Error("screenshot " + path + " not written: " + why);
+    // Written beside the target first: a failed write (libpng removes what it could not finish)
+    // leaves whatever the target was.
+    const std::string written = path + ".tmp-" + std::to_string(getpid());
+    std::string why = WritePng(written, image);
+    if (why.empty() && std::rename(written.c_str(), path.c_str()) != 0) {
+        why = std::strerror(errno);
+        std::remove(written.c_str());
+    }
+    if (!why.empty()) {
+        Log::Error("screenshot " + shown + " not written: " + why);
         return false;
     }
     Log::Info("screenshot written: " + path + " (" + std::to_string(image.width) + "x" +

@@ -41,6 +41,29 @@ bool MemoryPrefsStore::DeleteAll() {
     return true;
 }
 
+StoredValue MemoryPrefsStore::GetStored(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return {};
+    if (const auto* text = std::get_if<std::string>(&it->second))
+        return {StoredValue::Type::Text, *text};
+    return {StoredValue::Type::Integer, std::to_string(std::get<std::int32_t>(it->second))};
+}
+
+bool MemoryPrefsStore::UpdateText(std::string_view key,
+                                  const std::function<TextUpdate(const StoredValue&)>& update) {
+    const StoredValue seen = GetStored(key);
+    TextUpdate result = update(seen);
+    auto found = values_.find(key);
+    if (!result.asideKey.empty() && found != values_.end()) {
+        const std::string earlier = EarlierAsideKey(
+            result.asideKey, seen, [this](const std::string& k) { return GetStored(k); });
+        if (!earlier.empty()) values_.insert_or_assign(earlier, values_.at(result.asideKey));
+        values_.insert_or_assign(result.asideKey, found->second);
+    }
+    values_.insert_or_assign(std::string(key), std::move(result.text));
+    return true;
+}
+
 bool MemoryPrefsStore::Flush() {
     ++flushes_;
     return true;

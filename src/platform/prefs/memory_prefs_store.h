@@ -21,6 +21,9 @@ class MemoryPrefsStore final : public PrefsStore {
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
     std::vector<PrefsEntry> Entries() const override;
+    StoredValue GetStored(std::string_view key) const override;
+    bool UpdateText(std::string_view key,
+                    const std::function<TextUpdate(const StoredValue&)>& update) override;
     bool Flush() override;
 
     // Number of Flush calls so far, so a test can see that a caller saved.

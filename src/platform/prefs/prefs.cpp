@@ -44,6 +44,12 @@ bool HasKey(std::string_view key) {
 bool DeleteKey(std::string_view key) {
     return Store().DeleteKey(key);
 }
+StoredValue GetStored(std::string_view key) {
+    return Store().GetStored(key);
+}
+bool UpdateText(std::string_view key, const std::function<TextUpdate(const StoredValue&)>& update) {
+    return Store().UpdateText(key, update);
+}
 bool Save() {
     return Store().Flush();
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
-namespace engine {
-class PrefsStore;
-}
+#include "platform/prefs/prefs_store.h"
 
 // The preference store for game code: the PrefsStore service of the current engine. The
 // runner installs it with engine.SetService<PrefsStore>(...). With none installed, the first
@@ -26,6 +25,10 @@ bool SetInt(std::string_view key, std::int32_t value);
 bool HasKey(std::string_view key);
 // Removes the key if present.
 bool DeleteKey(std::string_view key);
+// What `key` holds, of any type.
+StoredValue GetStored(std::string_view key);
+// Reads `key` and stores what `update` makes of it, with no other write in between.
+bool UpdateText(std::string_view key, const std::function<TextUpdate(const StoredValue&)>& update);
 // Writes are durable already; this tidies the store's files.
 bool Save();
 

@@ -116,7 +116,9 @@ struct SqlitePrefsStore::Impl {
     };
 
     sqlite3* db = nullptr;
-    Statement select, exists, upsert, remove, removeAll;
+    Statement select, exists, upsert, copy, remove, removeAll;
+    std::function<void(const std::string&)> failureSink;
+    mutable std::string lastFailure;
     fs::path file;
     int busyTimeoutMs = kDefaultBusyTimeoutMs;
 
@@ -126,6 +128,7 @@ struct SqlitePrefsStore::Impl {
         select.reset();
         exists.reset();
         upsert.reset();
+        copy.reset();
         remove.reset();
         removeAll.reset();
         if (db) sqlite3_close(db);
@@ -235,6 +238,9 @@ struct SqlitePrefsStore::Impl {
             {&upsert,
              "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
              "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+            {&copy,
+             "INSERT INTO prefs(key, value) SELECT ?2, value FROM prefs WHERE key = ?1 "
+             "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
             {&remove, "DELETE FROM prefs WHERE key = ?1"},
             {&removeAll, "DELETE FROM prefs"},
         };
@@ -257,8 +263,16 @@ struct SqlitePrefsStore::Impl {
         if (Open(":memory:", false).outcome != Outcome::Ready) Close();
     }
 
+    void Report(const std::string& line) const {
+        lastFailure = Message();
+        if (failureSink)
+            failureSink(line);
+        else
+            Log::Error(line);
+    }
+
     void ReportFailure(const char* what, std::string_view key) const {
-        Log::Error(std::string("prefs: could not ") + what + " " + Quoted(key) + ": " + Message());
+        Report(std::string("prefs: could not ") + what + " " + Quoted(key) + ": " + Message());
     }
 
     // Runs a prepared write whose parameters are bound; true once committed.
@@ -272,6 +286,15 @@ struct SqlitePrefsStore::Impl {
         return false;
     }
 
+    // Runs a prepared write on one or two keys; true once stepped to the end.
+    bool Step(sqlite3_stmt* statement, std::string_view first, std::string_view second) {
+        if (!statement) return false;
+        StatementUse use(statement);
+        int code = BindText(statement, 1, first);
+        if (code == SQLITE_OK) code = BindText(statement, 2, second);
+        return code == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
+    }
+
     bool Store(std::string_view key, std::string_view text, const std::int32_t* number) {
         sqlite3_stmt* statement = upsert.get();
         if (!statement) return false;
@@ -282,6 +305,30 @@ struct SqlitePrefsStore::Impl {
         return Commit(statement, code, "store", key);
     }
 };
+
+namespace {
+
+StoredValue ColumnValue(sqlite3_stmt* row, int index) {
+    auto bytes = [&](const void* data) {
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(row, index));
+        return data ? std::string(static_cast<const char*>(data), size) : std::string();
+    };
+    // The type first: reading the bytes may convert the value.
+    switch (sqlite3_column_type(row, index)) {
+        case SQLITE_INTEGER:
+            return {StoredValue::Type::Integer, bytes(sqlite3_column_text(row, index))};
+        case SQLITE_FLOAT:
+            return {StoredValue::Type::Real, bytes(sqlite3_column_text(row, index))};
+        case SQLITE_BLOB:
+            return {StoredValue::Type::Blob, bytes(sqlite3_column_blob(row, index))};
+        case SQLITE_NULL:
+            return {StoredValue::Type::Null, {}};
+        default:
+            return {StoredValue::Type::Text, bytes(sqlite3_column_text(row, index))};
+    }
+}
+
+}  // namespace
 
 SqlitePrefsStore::SqlitePrefsStore(const fs::path& dataDir, int busyTimeoutMs)
     : impl_(std::make_unique<Impl>()) {
@@ -385,7 +432,7 @@ bool SqlitePrefsStore::DeleteAll() {
     if (!statement) return false;
     StatementUse use(statement);
     if (sqlite3_step(statement) == SQLITE_DONE) return true;
-    Log::Error("prefs: could not delete every key: " + impl_->Message());
+    impl_->Report("prefs: could not delete every key: " + impl_->Message());
     return false;
 }
 
@@ -395,8 +442,8 @@ bool SqlitePrefsStore::Flush() {
         sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     // Busy: the other process is folding it right now.
     if (code == SQLITE_OK || (code & 0xff) == SQLITE_BUSY) return true;
-    Log::Error("prefs: could not fold the log into " + impl_->file.string() + ": " +
-               impl_->Message());
+    impl_->Report("prefs: could not fold the log into " + impl_->file.string() + ": " +
+                  impl_->Message());
     return false;
 }
 
@@ -435,6 +482,77 @@ std::vector<PrefsEntry> SqlitePrefsStore::Entries() const {
     }
     if (code != SQLITE_DONE) Log::Error("prefs: could not list the keys: " + impl_->Message());
     return entries;
+}
+
+StoredValue SqlitePrefsStore::GetStored(std::string_view key) const {
+    sqlite3_stmt* statement = impl_->select.get();
+    if (!statement) return {};
+    StatementUse use(statement);
+    if (BindText(statement, 1, key) != SQLITE_OK) return {};
+    const int code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) return ColumnValue(statement, 0);
+    if (code != SQLITE_DONE) impl_->ReportFailure("read", key);
+    return {};
+}
+
+bool SqlitePrefsStore::UpdateText(std::string_view key,
+                                  const std::function<TextUpdate(const StoredValue&)>& update) {
+    if (!impl_->db) return false;
+    if (impl_->Exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+        impl_->ReportFailure("store", key);
+        return false;
+    }
+    StoredValue found;
+    bool done = false;
+    {
+        sqlite3_stmt* statement = impl_->select.get();
+        StatementUse use(statement);
+        int code = BindText(statement, 1, key);
+        if (code == SQLITE_OK) code = sqlite3_step(statement);
+        if (code == SQLITE_ROW) found = ColumnValue(statement, 0);
+        done = code == SQLITE_ROW || code == SQLITE_DONE;
+    }
+    if (done) {
+        const TextUpdate result = update(found);
+        if (!result.asideKey.empty() && found.type != StoredValue::Type::Missing) {
+            const std::string earlier = EarlierAsideKey(
+                result.asideKey, found, [this](const std::string& k) { return GetStored(k); });
+            if (!earlier.empty()) done = impl_->Step(impl_->copy.get(), result.asideKey, earlier);
+            if (done) done = impl_->Step(impl_->copy.get(), key, result.asideKey);
+        }
+        if (done) done = impl_->Step(impl_->upsert.get(), key, result.text);
+    }
+    if (done) done = impl_->Exec("COMMIT") == SQLITE_OK;
+    if (!done) {
+        impl_->ReportFailure("store", key);
+        impl_->Exec("ROLLBACK");
+    }
+    return done;
+}
+
+std::vector<std::pair<std::string, StoredValue>> SqlitePrefsStore::StoredEntries() const {
+    std::vector<std::pair<std::string, StoredValue>> entries;
+    if (!impl_->db) return entries;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(impl_->db, "SELECT key, value FROM prefs ORDER BY key", -1, &raw,
+                           nullptr) != SQLITE_OK) {
+        impl_->Report("prefs: could not list the keys: " + impl_->Message());
+        return entries;
+    }
+    Statement statement(raw);
+    int code;
+    while ((code = sqlite3_step(raw)) == SQLITE_ROW)
+        entries.emplace_back(ColumnValue(raw, 0).bytes, ColumnValue(raw, 1));
+    if (code != SQLITE_DONE) impl_->Report("prefs: could not list the keys: " + impl_->Message());
+    return entries;
+}
+
+std::string SqlitePrefsStore::LastFailureReason() const {
+    return impl_->lastFailure;
+}
+
+void SqlitePrefsStore::SetFailureSink(std::function<void(const std::string&)> sink) {
+    impl_->failureSink = std::move(sink);
 }
 
 bool SqlitePrefsStore::IsPersistent() const {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/prefs/prefs_store.h"
 
@@ -36,6 +40,10 @@ class SqlitePrefsStore final : public PrefsStore {
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
     std::vector<PrefsEntry> Entries() const override;
+    StoredValue GetStored(std::string_view key) const override;
+    // Holds the write lock from the read to the commit (BEGIN IMMEDIATE).
+    bool UpdateText(std::string_view key,
+                    const std::function<TextUpdate(const StoredValue&)>& update) override;
     // Folds the write-ahead log into the main file, as far as no reader holds it back.
     bool Flush() override;
 
@@ -43,6 +51,15 @@ class SqlitePrefsStore final : public PrefsStore {
     bool IsPersistent() const;
     // The file in use (empty when not persistent).
     const std::filesystem::path& FilePath() const;
+
+    // Every key with its value, of any type, in byte order of the keys.
+    std::vector<std::pair<std::string, StoredValue>> StoredEntries() const;
+    // The database's reason for the latest failed call ("database is locked"...).
+    std::string LastFailureReason() const;
+
+    // Where the lines of failed reads and writes go after the store is open: the log's error
+    // level unless set. It is called on the thread that made the failing call.
+    void SetFailureSink(std::function<void(const std::string&)> sink);
 
   private:
     struct Impl;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/background_prefs_store.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "temp_dir.h"
@@ -30,6 +31,21 @@ struct SqliteStoreMaker {
     }
 };
 
+// Reads answer from what was written before the file has it; a reopen reads the file.
+struct BackgroundStoreMaker {
+    prefs_test::TempDir dir;
+    std::unique_ptr<PrefsStore> store = Open();
+    std::unique_ptr<PrefsStore> Open() {
+        return std::make_unique<BackgroundPrefsStore>(
+            std::make_unique<SqlitePrefsStore>(dir.Path()));
+    }
+    PrefsStore& Reopen() {
+        store.reset();
+        store = Open();
+        return *store;
+    }
+};
+
 template <class Maker>
 class PrefsStoreContract : public testing::Test {
   protected:
@@ -37,11 +53,12 @@ class PrefsStoreContract : public testing::Test {
     PrefsStore& Store() { return *maker.store; }
 };
 
-using StoreMakers = testing::Types<MemoryStoreMaker, SqliteStoreMaker>;
+using StoreMakers = testing::Types<MemoryStoreMaker, SqliteStoreMaker, BackgroundStoreMaker>;
 class StoreNames {
   public:
     template <class T>
     static std::string GetName(int) {
+        if (std::is_same_v<T, BackgroundStoreMaker>) return "Background";
         return std::is_same_v<T, MemoryStoreMaker> ? "Memory" : "Sqlite";
     }
 };
@@ -188,4 +205,33 @@ TYPED_TEST(PrefsStoreContract, EntriesListEveryKeyWithItsTypedValueInByteOrder) 
               [](const PrefsEntry& a, const PrefsEntry& b) { return a.key < b.key; });
 
     EXPECT_EQ(this->maker.Reopen().Entries(), expected);
+}
+
+// The update sees what the key holds, of either type; the value it replaces goes aside as it
+// was, an earlier one kept aside moves on to a numbered key, and a later run reads them all.
+TYPED_TEST(PrefsStoreContract, UpdateTextSeesTheStoredValueAndKeepsItAsideUnchanged) {
+    PrefsStore& store = this->Store();
+    ASSERT_TRUE(store.SetInt("n", -7));
+    ASSERT_TRUE(store.SetString("t", std::string("a\0b", 3)));
+    std::vector<StoredValue> seen;
+    auto replace = [&seen](const StoredValue& found) {
+        seen.push_back(found);
+        return TextUpdate{"new", found.type == StoredValue::Type::Missing ? "" : "aside"};
+    };
+    ASSERT_TRUE(store.UpdateText("n", replace));
+    EXPECT_EQ(store.GetInt("aside"), -7);
+    ASSERT_TRUE(store.UpdateText("t", replace));
+    ASSERT_TRUE(store.UpdateText("none", replace));
+
+    const std::vector<StoredValue> expected = {
+        {StoredValue::Type::Integer, "-7"}, {StoredValue::Type::Text, std::string("a\0b", 3)}, {}};
+    EXPECT_EQ(seen, expected);
+    // The same value again is already kept: nothing moves.
+    ASSERT_TRUE(store.SetString("t", std::string("a\0b", 3)));
+    ASSERT_TRUE(store.UpdateText("t", replace));
+    PrefsStore& later = this->maker.Reopen();
+    EXPECT_EQ(later.GetStored("aside"), expected[1]);
+    EXPECT_EQ(later.GetStored("aside.1"), expected[0]);
+    EXPECT_FALSE(later.HasKey("aside.2"));
+    for (const char* key : {"n", "t", "none"}) EXPECT_EQ(later.GetString(key), "new") << key;
 }

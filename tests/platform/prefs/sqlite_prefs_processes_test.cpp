@@ -91,6 +91,40 @@ TEST(SqlitePrefsStoreProcesses, TwoProcessesWritingOneStoreLoseNoWrite) {
     EXPECT_TRUE(shared == "p0-112" || shared == "p1-112") << shared;
 }
 
+// Each update reads the count and stores it plus one; an update that let the other process's
+// write in between its read and its write would lose a count.
+TEST(SqlitePrefsStoreProcesses, TwoProcessesUpdatingOneKeyLoseNoUpdate) {
+    TempDir dir;
+    constexpr int kUpdates = 150;
+    {
+        SqlitePrefsStore store(dir.Path());
+        ASSERT_TRUE(store.SetString("count", "0"));
+    }
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int id = 0; id < 2; ++id) {
+        children.push_back(Spawn([&] {
+            close(start[1]);
+            char go;
+            (void)!read(start[0], &go, 1);
+            SqlitePrefsStore store(dir.Path());
+            for (int i = 0; i < kUpdates; ++i) {
+                const bool stored = store.UpdateText("count", [](const StoredValue& found) {
+                    return TextUpdate{std::to_string(std::stoi(found.bytes) + 1), {}};
+                });
+                if (!stored) return 12;
+            }
+            return 0;
+        }));
+    }
+    close(start[0]);
+    close(start[1]);
+    for (pid_t pid : children) EXPECT_EQ(WaitFor(pid), 0);
+    SqlitePrefsStore store(dir.Path());
+    EXPECT_EQ(store.GetString("count"), std::to_string(2 * kUpdates));
+}
+
 namespace {
 
 constexpr int kKeys = 12;
