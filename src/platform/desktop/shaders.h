@@ -109,8 +109,9 @@ void main() {
         }
     } else {
         float r2 = dot(vShape, vShape);
+        // Outside the spot nothing shows: no blend to pay for there either.
+        if (r2 > 1.0) discard;
         if (uBlend == 0) {
-            if (r2 > 1.0) discard;
             shape = 1.0;
         } else {
             shape = pow(clamp(1.0 - r2, 0.0, 1.0), 1.5);
