@@ -48,6 +48,7 @@ auto TimeFrames(benchmark::State& state) {
             renderer->Render();
             renderer->Finish();
         }
+        state.counters["outcome"] = bench::Outcome(engine);
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
     };

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
+#include "content/FootLevels.h"
 #include "content/GeneratedClips.h"
 #include "content/StealthTestLevel.h"
 #include "content/art/GeneratedSprites.h"
@@ -21,19 +23,36 @@ namespace bench {
 
 // The levels as the render benches play them at 1280x720: the laser sweeps the planet (beam,
 // sparks, scorch marks), the rocket launcher fires whenever it can (rockets, trails,
-// explosions), and the on-foot room is seen from its player. Each calls `time(engine, frame)`
+// explosions), and the on-foot room is seen from its player. On foot the player stands in
+// front of the house or in the hunt's yard, out of the creatures' reach and the cameras' views,
+// so the level stays in play (the sweep is a look there). Each calls `time(engine, frame)`
 // once, where `frame()` runs one engine frame of play.
 inline constexpr double kPlayedFrame = 1.0 / 60;
+inline const engine::Vector3 kOutOfReach{0.85f, 0.02f, 6.5f};
 
 inline void WithSprites(engine::Engine& engine) {
     engine::Screen::Of(engine).SetSize(1280, 720);
     engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
 }
 
+inline void KeepOutOfReach(engine::Engine& engine, int mode, int level) {
+    if (!content::PlayedOnFoot(level)) return;
+    std::string player = "Mode" + std::to_string(mode) + "Level" + std::to_string(level) + "Player";
+    if (engine::GameObject* rig = engine.Find(player)) rig->SetPosition(kOutOfReach);
+}
+
+// -1 when the level was lost, 1 won, 0 still in play: a level timed past its end shows its panel.
+inline double Outcome(engine::Engine& engine) {
+    engine::GameObject* failed = engine.Find("LevelFailedPannel", true);
+    engine::GameObject* complete = engine.Find("LevelCompletePannel", true);
+    return failed && failed->ActiveSelf() ? -1 : complete && complete->ActiveSelf() ? 1 : 0;
+}
+
 template <class Time>
 void PlayLaserLevel(int level, Time&& time) {
     using namespace engine;
     StartedLevel started(1, level, WithSprites);
+    KeepOutOfReach(started.engine, 1, level);
     InputSystem& input = started.engine.System<InputSystem>();
     const Vector2 centre{640, 360};
     auto at = [&](double angle) {
@@ -53,6 +72,7 @@ template <class Time>
 void PlayRocketLevel(int level, Time&& time) {
     using namespace engine;
     StartedLevel started(2, level, WithSprites);
+    KeepOutOfReach(started.engine, 2, level);
     Engine& engine = started.engine;
     engine.System<InputSystem>().SetAxis("Mouse X", 0.4f);
     time(engine, [&] {

@@ -65,6 +65,7 @@ auto TimePresentedFrames(benchmark::State& state) {
         state.counters["p50 ms"] = Percentile(milliseconds, 0.50);
         state.counters["p95 ms"] = Percentile(milliseconds, 0.95);
         state.counters["max ms"] = Percentile(milliseconds, 1.0);
+        state.counters["outcome"] = bench::Outcome(engine);
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
     };
