@@ -48,11 +48,12 @@ inline double Outcome(engine::Engine& engine) {
     return failed && failed->ActiveSelf() ? -1 : complete && complete->ActiveSelf() ? 1 : 0;
 }
 
+// `inPlay` false leaves an on-foot player where the level puts it, in the ghost's way.
 template <class Time>
-void PlayLaserLevel(int level, Time&& time) {
+void PlayLaserLevel(int level, Time&& time, bool inPlay = true) {
     using namespace engine;
     StartedLevel started(1, level, WithSprites);
-    KeepOutOfReach(started.engine, 1, level);
+    if (inPlay) KeepOutOfReach(started.engine, 1, level);
     InputSystem& input = started.engine.System<InputSystem>();
     const Vector2 centre{640, 360};
     auto at = [&](double angle) {

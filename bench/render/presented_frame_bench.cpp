@@ -85,6 +85,20 @@ void BM_PresentedOnFootRoom(benchmark::State& state) {
     bench::PlayOnFootRoom(TimePresentedFrames(state));
 }
 
+// The house of the laser mode once the ghost has caught the player: the caught view under the
+// failure panel and the interstitial that comes with it.
+void BM_PresentedFailedLevel(benchmark::State& state) {
+    auto time = TimePresentedFrames(state);
+    bench::PlayLaserLevel(
+        4,
+        [&](Engine& engine, auto&& frame) {
+            for (int i = 0; i < 60 * 60 && bench::Outcome(engine) == 0; ++i) frame();
+            for (int i = 0; i < 120; ++i) frame();
+            time(engine, frame);
+        },
+        false);
+}
+
 void Levels(benchmark::internal::Benchmark* b) {
     b->ArgName("level")->DenseRange(1, 9);
 }
@@ -96,6 +110,7 @@ void Timing(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_PresentedLaserLevel)->Apply(Levels)->Apply(Timing);
 BENCHMARK(BM_PresentedRocketLevel)->Apply(Levels)->Apply(Timing);
 BENCHMARK(BM_PresentedOnFootRoom)->Apply(Timing);
+BENCHMARK(BM_PresentedFailedLevel)->Apply(Timing);
 
 // A window opened and closed before the benchmarks, so a machine without a display skips
 // them all in one line.
