@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
+#include "bench_dir.h"
 #include "platform/core/log.h"
 
 namespace bench {
@@ -14,15 +13,14 @@ namespace Log = engine::Log;
 using engine::StreamLogSink;
 
 // A log file and a stand-in for standard output (a file, as when a run's output is kept)
-// in a fresh directory.
+// in a fresh bench directory.
 class LogSinks {
   public:
     LogSinks() {
-        char name[] = "/tmp/orbit-log-bench-XXXXXX";
-        dir_ = mkdtemp(name);
-        console_ = std::fopen((dir_ / "stdout.txt").c_str(), "w");
+        const auto& dir = dir_.Path();
+        console_ = std::fopen((dir / "stdout.txt").c_str(), "w");
         stream_ = std::make_unique<StreamLogSink>(console_);
-        file_ = std::make_unique<FileLogSink>(dir_ / "game.log", dir_ / "game.previous.log");
+        file_ = std::make_unique<FileLogSink>(dir / "game.log", dir / "game.previous.log");
         Log::AddSink(stream_.get());
         Log::AddSink(file_.get());
     }
@@ -31,15 +29,13 @@ class LogSinks {
         Log::RemoveSink(stream_.get());
         file_.reset();
         stream_.reset();
-        std::fclose(console_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        if (console_) std::fclose(console_);
     }
     LogSinks(const LogSinks&) = delete;
     LogSinks& operator=(const LogSinks&) = delete;
 
   private:
-    std::filesystem::path dir_;
+    BenchDir dir_{"orbit-log-bench"};
     std::FILE* console_ = nullptr;
     std::unique_ptr<StreamLogSink> stream_;
     std::unique_ptr<FileLogSink> file_;

@@ -332,7 +332,7 @@ Options:
   --portrait          a tall screen (720x1280) instead of a wide one (1280x720)
   --quality low|high|auto
                       how the window and screenshots draw: low, the light settings (no
-                      multisampling, the 3D view drawn at 2/3 size and stretched, the HUD sharp);
+                      multisampling, the 3D view drawn at half size and stretched, the HUD sharp);
                       high, full quality; auto (the default), low on a software renderer
                       (llvmpipe, softpipe) and high on a GPU
   --screenshot FILE [--at-frame N]

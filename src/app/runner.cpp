@@ -38,7 +38,6 @@
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/render/screen.h"
 #include "platform/ui/ui_event_system.h"
-#include "server/backend_server.h"
 
 namespace app {
 
@@ -363,8 +362,6 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
         prefs = std::make_unique<engine::MemoryPrefsStore>();
     }
 
-    // Declared before the engine: the engine's client still talks to it until the end.
-    EmbeddedBackend embeddedBackend;
     engine::Engine engine;
     engine.System<engine::InputSystem>();
     engine.System<engine::UIEventSystem>();
@@ -410,7 +407,7 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     else if (replay || o.backendOffline)
         InstallOfflineBackend(engine);
     else
-        embeddedBackend = InstallBackend(engine, o.backend, dataDir, keepsProgress);
+        InstallBackend(engine, o.backend, dataDir, keepsProgress);
     if (recorder && !o.backendOffline) recorder->TapBackend();
     std::optional<int64_t> limit = o.frames;
     if (o.seconds) limit = ScriptPlayer::FramesFor(*o.seconds, o.dt);

@@ -23,8 +23,11 @@ void EarthRotator::OnFrame() {
     if (LaserFiresInLaserMode()) return;
     float yaw = horizontalSpeed * Input::GetAxis("Mouse X") * 250 * 0.02f;
     float pitch = verticalSpeed * Input::GetAxis("Mouse Y") * 500 * 0.02f;
+    // A still planet keeps its pose as it is: turning it by nothing would still re-pose every
+    // shape on it and move every collider (the renormalised rotation drifts by a bit).
+    if (yaw == 0 && pitch == 0) return;
     Owner().Rotate({-pitch, yaw, 0}, Space::Self);
-    if (yaw != 0 || pitch != 0) Log::Info("Rotating");
+    Log::Info("Rotating");
 }
 
 }  // namespace game

@@ -13,7 +13,8 @@ class EarthRotator : public Component {
     float verticalSpeed = 2;
 
   protected:
-    // Every frame: turns in its own space by the look axes (not scaled by frame time).
+    // Every frame: turns in its own space by the look axes (not scaled by frame time); with
+    // both axes at rest the planet's transform is left untouched.
     void OnFrame() override;
 };
 

@@ -154,7 +154,7 @@ TEST_F(RunnerTest, ExitStatusAndErrorLineFollowTheScript) {
          "frames 1\n",
          {},
          0,
-         "game backend: http://127.0.0.1:",
+         "game backend: started when a scene first needs it (the built-in server)",
          "playing offline"},
         {"a separate backend that does not answer leaves the game running",
          "frames 30\n",
@@ -376,10 +376,30 @@ TEST_F(RunnerTest, TheBackendSettingPointsTheGameElsewhereAndTheOptionWins) {
     }
 }
 
+TEST_F(RunnerTest, TheBuiltInBackendStartsOnlyOnceASceneCallsIt) {
+    struct Row {
+        const char* scene;
+        bool calls;
+    };
+    // The splash screen makes no call; the main menu logs in at once.
+    for (const Row& row : {Row{"Splash", false}, Row{"MainMenu", true}}) {
+        SCOPED_TRACE(row.scene);
+        fs::remove_all(DataDir());
+        engine::LogCapture log;
+        EXPECT_EQ(
+            Run({"--headless", "--data-dir", DataDir(), "--scene", row.scene, "--frames", "30"}),
+            0);
+        EXPECT_TRUE(log.Contains("game backend: started when a scene first needs it"));
+        EXPECT_EQ(log.Contains("game backend: http://127.0.0.1:"), row.calls);
+        EXPECT_EQ(fs::exists(fs::path(DataDir()) / "backend.db"), row.calls);
+    }
+}
+
 TEST_F(RunnerTest, ABuiltInBackendThatCannotStartLeavesTheGameOffline) {
     fs::create_directories(fs::path(DataDir()) / "backend.db");
     engine::LogCapture log;
-    EXPECT_EQ(Run({"--headless", "--data-dir", DataDir(), "--frames", "30"}), 0);
+    EXPECT_EQ(Run({"--headless", "--data-dir", DataDir(), "--scene", "MainMenu", "--frames", "30"}),
+              0);
     EXPECT_TRUE(log.Contains("game backend: the built-in server did not start ("));
     EXPECT_TRUE(log.Contains("); playing offline"));
 }

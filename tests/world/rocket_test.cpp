@@ -288,6 +288,19 @@ TEST_F(EarthRotatorTest, TheLookAxesTurnThePlanetExceptWhileTheLaserFiresInTheLa
     }
 }
 
+TEST_F(EarthRotatorTest, APlanetAtRestKeepsItsPoseBitForBit) {
+    // Any change, even a renormalised copy of the same rotation, moves every collider on it.
+    manager->SelectedMode = 2;
+    input->SetAxis("Mouse X", 0);
+    input->SetAxis("Mouse Y", 0);
+    for (Vector3 degrees : {Vector3{30, 40, 0}, Vector3{-75, 120, 10}, Vector3{12.5f, -200, 3}}) {
+        earth->SetLocalEulerAngles(degrees);
+        const Quaternion start = earth->LocalRotation();
+        for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+        EXPECT_EQ(earth->LocalRotation(), start) << degrees.x << " " << degrees.y;
+    }
+}
+
 class ZoomTest : public ::testing::Test {
   protected:
     void SetUp() override {

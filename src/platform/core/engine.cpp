@@ -121,8 +121,9 @@ void Engine::Frame(double realDelta) {
     ForEachSystem([&](FrameSystem& s) { s.AdvanceTweens(gameDelta, realDelta32); });
     ForEachSystem([](FrameSystem& s) { s.Draw(); });
     EndOfFrame();
-    // The frame's lines, the scene load's included, reach their destinations.
-    Log::Flush();
+    // The frame's lines, the scene load's included, reach their destinations once due: one
+    // write a frame per sink would cost a light frame a third of its time.
+    Log::FlushDue();
     inFrame_ = false;
 }
 

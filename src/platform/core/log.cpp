@@ -126,6 +126,14 @@ void Flush() {
     ForEachSink([](LogSink& sink) { sink.Flush(); });
 }
 
+void FlushDue(std::chrono::steady_clock::time_point now) {
+    ForEachSink([now](LogSink& sink) { sink.FlushIfDue(now); });
+}
+
+void FlushDue() {
+    FlushDue(std::chrono::steady_clock::now());
+}
+
 void AddSink(LogSink* sink) {
     // The list first, so it outlives the flush at exit.
     SinkList& list = Sinks();
@@ -203,6 +211,15 @@ void BufferedLogSink::Flush() {
     WritePending();
 }
 
+void BufferedLogSink::FlushIfDue(std::chrono::steady_clock::time_point now) {
+    if (end_.load(std::memory_order_relaxed) == 0) return;
+    if (!keptSince_) {
+        keptSince_ = now;
+    } else if (now - *keptSince_ >= Log::kFlushInterval) {
+        Flush();
+    }
+}
+
 void BufferedLogSink::WritePending() {
     size_t start = start_.load(std::memory_order_relaxed);
     size_t end = end_.load(std::memory_order_relaxed);
@@ -210,6 +227,7 @@ void BufferedLogSink::WritePending() {
     WriteOut();
     end_.store(0, std::memory_order_relaxed);
     start_.store(0, std::memory_order_relaxed);
+    keptSince_.reset();
 }
 
 void BufferedLogSink::WriteOut() {

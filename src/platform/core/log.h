@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,17 +26,30 @@ class LogSink {
     virtual void Write(LogLevel level, std::string_view text) = 0;
     // Hands on whatever the sink still keeps of the lines written so far.
     virtual void Flush() {}
+    // At the end of each frame, with the wall clock's time: hands on what it keeps once that is
+    // due (see Log::kFlushInterval). By default at once.
+    virtual void FlushIfDue(std::chrono::steady_clock::time_point now) {
+        (void)now;
+        Flush();
+    }
 };
 
 // The debug log: every line goes to every registered sink. Main thread only. Writing a line
 // allocates nothing in the log itself; a warning or an error flushes every sink at once.
 namespace Log {
+// How long an info line may wait in a buffered sink past the end of the frame that wrote it.
+inline constexpr std::chrono::milliseconds kFlushInterval{100};
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
-// Flushes every sink; the engine calls it at the end of each frame.
+// Flushes every sink at once: before code writes to a sink's stream directly, and wherever
+// someone waits on the lines (a control script's command done, input awaited).
 void Flush();
+// Flushes the sinks whose lines are due at `now` (see LogSink::FlushIfDue); the engine calls it
+// at the end of each frame, with the wall clock's time.
+void FlushDue(std::chrono::steady_clock::time_point now);
+void FlushDue();
 // The sink must outlive its registration; remove it before it dies. A sink added while a line
 // is being written gets lines from the next one on.
 void AddSink(LogSink* sink);
@@ -46,7 +61,8 @@ void FlushOnFatalSignals();
 }  // namespace Log
 
 // Lines "[info] TEXT" kept in a fixed buffer and written to a file descriptor with write(2),
-// whole lines at a time: at each flush, when the buffer is full, when the sink goes, and on a
+// whole lines at a time: at each flush, when the buffer is full, at the first frame end
+// Log::kFlushInterval or more after a frame end found lines kept, when the sink goes, and on a
 // fatal signal (see Log::FlushOnFatalSignals). Writing a line never allocates.
 class BufferedLogSink : public LogSink {
   public:
@@ -56,6 +72,7 @@ class BufferedLogSink : public LogSink {
 
     void Write(LogLevel level, std::string_view text) override;
     void Flush() override;
+    void FlushIfDue(std::chrono::steady_clock::time_point now) override;
     // write(2) of what is kept and not yet written, without the upkeep a flush does (such as
     // a file's roll); safe inside a signal handler.
     void WriteOut();
@@ -79,6 +96,8 @@ class BufferedLogSink : public LogSink {
     std::atomic<size_t> end_{0};
     std::atomic<size_t> start_{0};
     std::atomic<int> descriptor_;
+    // The first frame end that found lines kept since the last write; none while none are.
+    std::optional<std::chrono::steady_clock::time_point> keptSince_;
 };
 
 // "[info] TEXT" lines to a stdio stream's descriptor. At each flush the stream's own pending

@@ -106,22 +106,24 @@ struct DesktopFrontEnd::Impl {
         drawableHeight = dh;
     }
 
-    bool DrawNow() {
+    // Draws into the drawer's offscreen target, for a capture.
+    void DrawNow() {
         SDL_GL_MakeCurrent(window, context);
         std::string why;
-        if (drawer->Draw(engine, why)) {
-            drawFailed = false;
-            return true;
-        }
-        if (!drawFailed) Log::Error("frame not drawn: " + why);
-        drawFailed = true;
-        return false;
+        Drawn(drawer->Draw(engine, why), why);
     }
 
     void DrawAndShow() {
-        DrawNow();
-        drawer->PresentTo(0, drawableWidth, drawableHeight);
+        SDL_GL_MakeCurrent(window, context);
+        std::string why;
+        Drawn(drawer->DrawOnto(engine, 0, drawableWidth, drawableHeight, why), why);
         SDL_GL_SwapWindow(window);
+    }
+
+    // One error line for a run of frames that cannot be drawn.
+    void Drawn(bool drawn, const std::string& why) {
+        if (!drawn && !drawFailed) Log::Error("frame not drawn: " + why);
+        drawFailed = !drawn;
     }
 
     Engine& engine;
@@ -190,7 +192,8 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(Engine& engine, const Opt
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The frame is drawn offscreen and copied in: the window needs no depth of its own.
+    // The 3D view is drawn offscreen, with its own depth, and stretched or copied in: the
+    // window needs no depth of its own.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -320,6 +323,8 @@ void DesktopFrontEnd::ShowNotice(std::string text) {
 
 RgbaImage DesktopFrontEnd::CaptureLastFrame() {
     Impl& m = *impl_;
+    // A frame drawn straight onto the window is gone with the swap: the scene has not changed
+    // since, so it is drawn again into the offscreen target.
     if (!m.drawer->HasFrame()) m.DrawNow();
     SDL_GL_MakeCurrent(m.window, m.context);
     return m.drawer->Read();

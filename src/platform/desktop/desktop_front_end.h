@@ -70,7 +70,7 @@ class DesktopFrontEnd {
     // player must know that the game cannot show. "" removes it.
     void ShowNotice(std::string text);
 
-    // The last drawn frame (drawn now when there is none yet), rows from the top.
+    // The frame as last drawn (drawn now when there is none yet), rows from the top.
     RgbaImage CaptureLastFrame();
     // Writes it as a PNG file; false, after an error line naming the file, when it cannot.
     bool Screenshot(const std::string& path);

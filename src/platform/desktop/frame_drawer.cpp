@@ -30,21 +30,35 @@ bool FrameDrawer::Init(GlProcLoader load, QualityChoice choice, std::string& why
     return scene_.Init(why) && ui_.Init(why);
 }
 
+namespace {
+
+float SceneScale(const RenderQuality& quality) {
+    return std::clamp(quality.sceneScale, 0.1f, 1.0f);
+}
+
+}  // namespace
+
+bool FrameDrawer::DrawSmallerScene(Engine& engine, int width, int height, float scale,
+                                   std::string& why) {
+    int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    if (!sceneTarget_.Ensure(sceneWidth, sceneHeight, quality_.samples, why)) return false;
+    sceneTarget_.BindForDrawing();
+    scene_.Draw(engine, sceneWidth, sceneHeight, scale);
+    sceneTarget_.Resolve();
+    return true;
+}
+
 bool FrameDrawer::Draw(Engine& engine, std::string& why) {
     const Screen& screen = Screen::Of(engine);
     const int width = screen.Width(), height = screen.Height();
-    const float scale = std::clamp(quality_.sceneScale, 0.1f, 1.0f);
+    const float scale = SceneScale(quality_);
     const bool smaller = scale < 1;
     // Multisampling goes with the 3D view: the UI's edges are smoothed by its own textures.
     if (!target_.Ensure(width, height, smaller ? 0 : quality_.samples, why)) return false;
     if (smaller) {
-        int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
-        int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-        if (!sceneTarget_.Ensure(sceneWidth, sceneHeight, quality_.samples, why)) return false;
-        sceneTarget_.BindForDrawing();
-        scene_.Draw(engine, sceneWidth, sceneHeight, scale);
-        sceneTarget_.Resolve();
-        sceneTarget_.StretchOnto(target_);
+        if (!DrawSmallerScene(engine, width, height, scale, why)) return false;
+        sceneTarget_.StretchOnto(target_.ResolvedFramebuffer(), width, height);
         target_.BindForDrawing();
     } else {
         target_.BindForDrawing();
@@ -53,6 +67,23 @@ bool FrameDrawer::Draw(Engine& engine, std::string& why) {
     ui_.Draw(engine, width, height);
     target_.Resolve();
     drawn_ = true;
+    return true;
+}
+
+bool FrameDrawer::DrawOnto(Engine& engine, unsigned framebuffer, int width, int height,
+                           std::string& why) {
+    const Screen& screen = Screen::Of(engine);
+    const float scale = SceneScale(quality_);
+    if (scale >= 1 || screen.Width() != width || screen.Height() != height) {
+        bool drawn = Draw(engine, why);
+        PresentTo(framebuffer, width, height);
+        return drawn;
+    }
+    if (!DrawSmallerScene(engine, width, height, scale, why)) return false;
+    sceneTarget_.StretchOnto(framebuffer, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    ui_.Draw(engine, width, height);
+    drawn_ = false;
     return true;
 }
 

@@ -91,11 +91,13 @@ void RenderTarget::Resolve() const {
     glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo_);
 }
 
-void RenderTarget::StretchOnto(const RenderTarget& other) const {
+void RenderTarget::StretchOnto(GLuint framebuffer, int width, int height) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.resolvedFbo_);
-    bool same = width_ == other.width_ && height_ == other.height_;
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT,
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    // A blit is clipped by the scissor that the UI of the frame before left on.
+    glDisable(GL_SCISSOR_TEST);
+    bool same = width_ == width && height_ == height;
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
 }
 

@@ -23,9 +23,9 @@ class RenderTarget {
     void BindForDrawing() const;
     // Copies the multisampled image into the texture; nothing to do without multisampling.
     void Resolve() const;
-    // Stretches the resolved image over `other`'s whole resolved image (smoothly, when the
-    // sizes differ); `other` must not be multisampled, or its next Resolve overwrites it.
-    void StretchOnto(const RenderTarget& other) const;
+    // Stretches the resolved image over the whole of `framebuffer` (another target's resolved
+    // one, or a window's: 0), `width` x `height`, smoothly when the sizes differ.
+    void StretchOnto(GLuint framebuffer, int width, int height) const;
     // The resolved image, rows from the top.
     RgbaImage Read() const;
     // The framebuffer holding the resolved image (for a blit to a window).

@@ -20,6 +20,9 @@ namespace engine::desktop {
 namespace {
 
 constexpr int kMaxPointLights = 4;
+// The most of a view's height that one particle covers: a burst right in front of the camera
+// would otherwise blend dozens of whole views (a software renderer shades every pixel of each).
+constexpr float kMaxParticleShare = 0.5f;
 
 Vector3 Rgb(Color c, float scale = 1) {
     return {c.r * scale, c.g * scale, c.b * scale};
@@ -259,27 +262,37 @@ void SceneRenderer::DrawCamera(Engine& engine, const Camera& camera, const std::
     const GameObject& eyeObject = camera.Owner();
     const Vector3 eye = eyeObject.Position();
     const Vector3 forward = eyeObject.Forward(), right = eyeObject.Right(), up = eyeObject.Up();
+    // A particle's largest size at one unit ahead of the camera; it grows with the distance.
+    const float halfView = std::clamp(camera.fieldOfView, 0.01f, 179.99f) * kDegToRad * 0.5f;
+    const float particleCap = kMaxParticleShare * 2 * std::tan(halfView);
 
     std::vector<const Item*> opaque, blended;
     for (const Item& item : all) {
         if (!InMask(camera.cullingMask, item.layer)) continue;
         (item.blend == BlendMode::Opaque ? opaque : blended).push_back(&item);
     }
-    std::vector<std::pair<float, const Item*>> sorted;
-    sorted.reserve(blended.size());
-    for (const Item* item : blended) sorted.push_back({Dot(item->position - eye, forward), item});
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        if (a.second->sortingOrder != b.second->sortingOrder)
-            return a.second->sortingOrder < b.second->sortingOrder;
-        return a.first > b.first;
-    });
+    // Opaque shapes nearest first, so the depth test spares the shading of what they hide (a
+    // software renderer pays for every pixel it shades); see-through ones farthest first.
+    auto byDepth = [&](const std::vector<const Item*>& items, bool nearestFirst) {
+        std::vector<std::pair<float, const Item*>> sorted;
+        sorted.reserve(items.size());
+        for (const Item* item : items) sorted.push_back({Dot(item->position - eye, forward), item});
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [nearestFirst](const auto& a, const auto& b) {
+                             if (a.second->sortingOrder != b.second->sortingOrder)
+                                 return a.second->sortingOrder < b.second->sortingOrder;
+                             return nearestFirst ? a.first < b.first : a.first > b.first;
+                         });
+        return sorted;
+    };
+    const auto nearFirst = byDepth(opaque, true);
+    const auto sorted = byDepth(blended, false);
 
     glEnable(GL_DEPTH_TEST);
     auto draw = [&](const Item& item) {
         switch (item.kind) {
             case Item::Kind::Mesh:
-                DrawMesh(static_cast<const MeshRenderer&>(*item.renderer), viewProjection, eye,
-                         lights);
+                DrawMesh(static_cast<const MeshRenderer&>(*item.renderer));
                 break;
             case Item::Kind::Line:
                 DrawLine(static_cast<const LineRenderer&>(*item.renderer), viewProjection, eye,
@@ -287,12 +300,13 @@ void SceneRenderer::DrawCamera(Engine& engine, const Camera& camera, const std::
                 break;
             case Item::Kind::Particles:
                 DrawParticles(static_cast<const ParticleSystem&>(*item.renderer), viewProjection,
-                              view, right, up);
+                              view, right, up, particleCap);
                 break;
         }
     };
+    SetMeshView(viewProjection, eye, lights);
     glDepthMask(GL_TRUE);
-    for (const Item* item : opaque) draw(*item);
+    for (const auto& [depth, item] : nearFirst) draw(*item);
     if (skyAfterOpaque) DrawSky(engine, camera, projection, vx, vy, vw, vh);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -335,8 +349,20 @@ void SceneRenderer::DrawSky(Engine& engine, const Camera& camera, const Matrix4&
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawMesh(const MeshRenderer& mesh, const Matrix4& viewProjection, Vector3 eye,
-                             const Lights& lights) {
+void SceneRenderer::SetMeshView(const Matrix4& viewProjection, Vector3 eye, const Lights& lights) {
+    meshProgram_.Use();
+    SetUniform(mu_.viewProjection, viewProjection);
+    SetUniform(mu_.cameraPosition, eye);
+    SetUniform(mu_.ambient, lights.ambient);
+    SetUniform(mu_.hasSun, lights.hasSun ? 1 : 0);
+    SetUniform(mu_.sunDirection, lights.sunDirection);
+    SetUniform(mu_.sunColor, lights.sunColor);
+    SetUniform(mu_.pointCount, lights.pointCount);
+    glUniform4fv(mu_.pointPositionRange, kMaxPointLights, lights.pointPositionRange);
+    glUniform3fv(mu_.pointColor, kMaxPointLights, lights.pointColor);
+}
+
+void SceneRenderer::DrawMesh(const MeshRenderer& mesh) {
     const Material& material = *mesh.SharedMaterial();
     const MeshBuffers& buffers = meshes_[int(mesh.mesh)];
     const Matrix4 model = mesh.Owner().LocalToWorld();
@@ -348,17 +374,8 @@ void SceneRenderer::DrawMesh(const MeshRenderer& mesh, const Matrix4& viewProjec
     meshProgram_.Use();
     SetUniform(mu_.model, model);
     glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, normalMatrix);
-    SetUniform(mu_.viewProjection, viewProjection);
     SetUniform(mu_.color, material.GetColor());
     SetUniform(mu_.lit, material.lit ? 1 : 0);
-    SetUniform(mu_.cameraPosition, eye);
-    SetUniform(mu_.ambient, lights.ambient);
-    SetUniform(mu_.hasSun, lights.hasSun ? 1 : 0);
-    SetUniform(mu_.sunDirection, lights.sunDirection);
-    SetUniform(mu_.sunColor, lights.sunColor);
-    SetUniform(mu_.pointCount, lights.pointCount);
-    glUniform4fv(mu_.pointPositionRange, kMaxPointLights, lights.pointPositionRange);
-    glUniform3fv(mu_.pointColor, kMaxPointLights, lights.pointColor);
     SetBlend(material.blend);
     glEnable(GL_CULL_FACE);
     glBindVertexArray(buffers.vao);
@@ -403,7 +420,8 @@ void SceneRenderer::DrawLine(const LineRenderer& line, const Matrix4& viewProjec
 }
 
 void SceneRenderer::DrawParticles(const ParticleSystem& system, const Matrix4& viewProjection,
-                                  const Matrix4& view, Vector3 cameraRight, Vector3 cameraUp) {
+                                  const Matrix4& view, Vector3 cameraRight, Vector3 cameraUp,
+                                  float sizeCap) {
     const Material& material = *system.SharedMaterial();
     const Matrix4 toWorld = system.SimulationToWorld();
     struct Placed {
@@ -425,7 +443,7 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const Matrix4& v
     glow_.reserve(placed.size() * 6);
     for (const Placed& item : placed) {
         const Particle& p = *item.particle;
-        float half = p.size * 0.5f;
+        float half = std::min(p.size, sizeCap * std::max(item.depth, 0.f)) * 0.5f;
         Vector3 right = cameraRight, up = cameraUp;
         if (p.oriented) {
             Quaternion turn = Quaternion::Euler(p.rotation3D);

@@ -20,9 +20,10 @@ class ParticleSystem;
 namespace engine::desktop {
 
 // Draws the rendering model into the bound framebuffer: for every camera in draw order, its
-// clear (sky, colour or depth only), the opaque shapes lit by the sun, ambient light and up to
-// four point lights, then everything see-through from back to front (by sorting order first):
-// beams as camera-facing strips, particles as billboards.
+// clear (sky, colour or depth only), the opaque shapes nearest first, lit by the sun, ambient
+// light and up to four point lights, then everything see-through from back to front (by sorting
+// order first): beams as camera-facing strips, particles as billboards of at most half the
+// view's height.
 class SceneRenderer {
   public:
     SceneRenderer() = default;
@@ -53,12 +54,14 @@ class SceneRenderer {
                     const Lights& lights, float pixelScale);
     void DrawSky(Engine& engine, const Camera& camera, const Matrix4& projection, float viewportX,
                  float viewportY, float viewportWidth, float viewportHeight);
-    void DrawMesh(const MeshRenderer& mesh, const Matrix4& viewProjection, Vector3 eye,
-                  const Lights& lights);
+    // What every mesh a camera sees shares: set once on the mesh program, before its meshes.
+    void SetMeshView(const Matrix4& viewProjection, Vector3 eye, const Lights& lights);
+    void DrawMesh(const MeshRenderer& mesh);
     void DrawLine(const LineRenderer& line, const Matrix4& viewProjection, Vector3 eye,
                   Vector3 cameraRight);
+    // Each particle at most `sizeCap` times its distance ahead of the camera across.
     void DrawParticles(const ParticleSystem& system, const Matrix4& viewProjection,
-                       const Matrix4& view, Vector3 cameraRight, Vector3 cameraUp);
+                       const Matrix4& view, Vector3 cameraRight, Vector3 cameraUp, float sizeCap);
     void FlushGlow(int kind, BlendMode blend, Color tint, const Matrix4& viewProjection);
     static void SetBlend(BlendMode blend);
 

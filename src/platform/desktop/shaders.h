@@ -50,7 +50,10 @@ void main() {
         float facing = max(dot(n, toLight), 0.0);
         diffuse += uSunColor * facing;
         vec3 halfway = normalize(toLight + toEye);
-        specular += uSunColor * pow(max(dot(n, halfway), 0.0), 48.0) * 0.3 * step(0.0001, facing);
+        // The 48th power by squaring: a software renderer's pow() is an exp2 and a log2.
+        float h = max(dot(n, halfway), 0.0);
+        float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8;
+        specular += uSunColor * (h16 * h16 * h16) * 0.3 * step(0.0001, facing);
     }
     for (int i = 0; i < uPointCount; ++i) {
         vec3 offset = uPointPositionRange[i].xyz - vWorld;
@@ -60,7 +63,8 @@ void main() {
         diffuse += uPointColor[i] * max(dot(n, toLight), 0.0) * fade * fade;
     }
     // A faint rim so the dark side of a body still shows its outline against the sky.
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
+    float away = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = away * away * away * 0.25;
     vec3 lit = uColor.rgb * (diffuse + uAmbient * rim) + specular;
     fragColor = vec4(lit, uColor.a);
 }
@@ -99,7 +103,8 @@ void main() {
         float across = abs(vShape.x);
         if (uBlend == 2) {
             float core = 1.0 - smoothstep(0.32, 0.5, across);
-            float halo = pow(1.0 - across, 3.0) * 0.5;
+            float inside = 1.0 - across;
+            float halo = inside * inside * inside * 0.5;
             shape = clamp(core + halo, 0.0, 1.0);
             color.rgb = mix(color.rgb, vec3(1.0), core * 0.12);
         } else if (uBlend == 1) {
@@ -109,11 +114,13 @@ void main() {
         }
     } else {
         float r2 = dot(vShape, vShape);
+        // Outside the spot nothing shows: no blend to pay for there either.
+        if (r2 > 1.0) discard;
         if (uBlend == 0) {
-            if (r2 > 1.0) discard;
             shape = 1.0;
         } else {
-            shape = pow(clamp(1.0 - r2, 0.0, 1.0), 1.5);
+            float inside = clamp(1.0 - r2, 0.0, 1.0);
+            shape = inside * sqrt(inside);
         }
     }
     if (uBlend == 0) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -167,14 +168,48 @@ class Chatter : public Component {
     void OnFrame() override { Log::Info("frame line"); }
 };
 
-TEST(Log, EachFrameEndsWithItsLinesWritten) {
+TEST(Log, FrameEndsHoldInfoLinesUntilTheyHaveWaitedTheFlushInterval) {
+    LogFiles files;
+    Registered<FileLogSink> log(files.path, files.previous);
+    const auto start = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    const auto interval = Log::kFlushInterval;
+    const std::chrono::milliseconds tick{1};
+
+    Log::Info("one");
+    Log::FlushDue(start);
+    Log::FlushDue(start + interval - tick);
+    EXPECT_EQ(files.Text(), "");
+    Log::FlushDue(start + interval);
+    EXPECT_EQ(files.Text(), "[info] one\n") << "a line waits no longer than the interval";
+
+    // The wait starts again with the next line kept, not with the last write.
+    Log::Info("two");
+    Log::FlushDue(start + 3 * interval);
+    EXPECT_EQ(files.Text(), "[info] one\n");
+    Log::FlushDue(start + 4 * interval);
+    EXPECT_EQ(files.Text(), "[info] one\n[info] two\n");
+
+    // A warning goes at once and takes the lines before it along.
+    Log::Info("three");
+    Log::FlushDue(start + 5 * interval);
+    Log::Warning("careful");
+    EXPECT_EQ(files.Text(), "[info] one\n[info] two\n[info] three\n[warning] careful\n");
+    Log::Info("four");
+    Log::FlushDue(start + 5 * interval + tick);
+    EXPECT_EQ(files.Text(), "[info] one\n[info] two\n[info] three\n[warning] careful\n")
+        << "the line after a flush waits its own interval";
+}
+
+TEST(Log, TheEnginesFramesHandTheirLinesOnWithinTheFlushInterval) {
     LogFiles files;
     Registered<FileLogSink> log(files.path, files.previous);
     Engine engine;
     engine.CreateObject("Chatter").AddComponent<Chatter>();
     engine.Frame(1.0 / 60);
-    EXPECT_EQ(files.Text(), "[info] frame line\n");
+    // The frame end found the line; the next frame end past the interval writes both.
+    const auto found = std::chrono::steady_clock::now();
     engine.Frame(1.0 / 60);
+    Log::FlushDue(found + Log::kFlushInterval);
     EXPECT_EQ(files.Text(), "[info] frame line\n[info] frame line\n");
 }
 

@@ -177,6 +177,35 @@ TEST_F(DesktopFrontEndTest, FrameIsDrawnInTheDrawStageAndCanBeCaptured) {
     EXPECT_GT(lit, 50);
 }
 
+TEST_F(DesktopFrontEndTest, ACaptureShowsTheFrameLastShownAtEitherQuality) {
+    // At the light settings the window's frames skip the offscreen target, which a capture
+    // must not then show as it was at an earlier capture.
+    BuildOrangeView(engine);
+    auto& camera = *engine.FindComponent<Camera>();
+    const Color blue{0.1f, 0.2f, 0.9f, 1};
+    for (QualityChoice quality : {QualityChoice::Low, QualityChoice::High}) {
+        SCOPED_TRACE(quality == QualityChoice::Low ? "light" : "full");
+        options.quality = quality;
+        Open();
+        if (!frontEnd) return;
+        camera.backgroundColor = {0.9f, 0.5f, 0.2f, 1};
+        Step();
+        RgbaImage orange = frontEnd->CaptureLastFrame();
+        camera.backgroundColor = blue;
+        Step();
+        Step();
+        RgbaImage shown = frontEnd->CaptureLastFrame();
+        ASSERT_FALSE(orange.Empty());
+        ASSERT_FALSE(shown.Empty());
+        const uint8_t* before = orange.At(640, 360);
+        const uint8_t* after = shown.At(640, 360);
+        EXPECT_GT(before[0], 200);
+        EXPECT_LT(after[0], 60);
+        EXPECT_GT(after[2], 200);
+        frontEnd.reset();
+    }
+}
+
 TEST_F(DesktopFrontEndTest, FrameDeltaIsTheRealTimeCappedAtATenth) {
     options.maxFramesPerSecond = 8;  // each frame waits at least 0.125 s
     Open();

@@ -188,6 +188,33 @@ TEST_F(SceneRendererTest, ParticlesDrawAsRoundCameraFacingSpots) {
     EXPECT_EQ(PixelAt(image, int(corner.x), int(corner.y)).Luma(), 0) << "a square, not a spot";
 }
 
+TEST_F(SceneRendererTest, AParticleCoversAtMostHalfTheViewsHeightHoweverNearItIs) {
+    struct Case {
+        float distance;
+        int tallest, shortest;  // rows lit down the middle of the 90 rows
+    };
+    // Size 2 in a 60 degree view: 0.35 of the height at 5, three and a half heights at 0.5.
+    const Case cases[] = {{5, 33, 26}, {0.5f, 46, 38}};
+    AddCamera();
+    auto& sparks = engine.CreateObject("Sparks").AddComponent<ParticleSystem>();
+    sparks.playOnAwake = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        sparks.Clear();
+        EmitParams one;
+        one.position = Vector3{0, 0, c.distance};
+        one.velocity = Vector3{};
+        one.startSize = 2;
+        one.startColor = Color{1, 0.5f, 0, 1};
+        sparks.Emit(one);
+        RgbaImage image = Draw();
+        int rows = 0;
+        for (int y = 0; y < height; ++y) rows += PixelAt(image, width / 2, y).Luma() > 4;
+        EXPECT_LE(rows, c.tallest);
+        EXPECT_GE(rows, c.shortest);
+    }
+}
+
 class SkyTest : public OffscreenTest {
   protected:
     void SetUp() override {
