@@ -11,8 +11,8 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
-#include "content/LaserLevelBuilder.h"
-#include "content/StressLayouts.h"
+#include "content/levels/LaserLevelBuilder.h"
+#include "content/test_scenes/StressLayouts.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
 #include "platform/audio/null_mixer.h"
@@ -23,7 +23,7 @@
 #include "platform/ui/image.h"
 #include "state/GameManager.h"
 #include "state/Singleton.h"
-#include "world/SwitchLasersScript.h"
+#include "world/laser/SwitchLasersScript.h"
 
 namespace {
 

@@ -1,0 +1,11 @@
+#include "world/planet/rotater.h"
+
+#include "platform/core/game_object.h"
+
+namespace game {
+
+void rotater::OnFrame() {
+    Owner().Rotate(Rotate, Space::Self);
+}
+
+}  // namespace game
