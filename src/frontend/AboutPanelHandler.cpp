@@ -2,7 +2,7 @@
 
 #include "audio/PlayEffect.h"
 #include "frontend/MainMenuHandler.h"
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "frontend/CrossProHandler.h"
 
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 
 namespace game {
 

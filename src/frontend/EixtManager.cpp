@@ -1,6 +1,6 @@
 #include "frontend/EixtManager.h"
 
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "platform/device/device.h"
 
 namespace game {

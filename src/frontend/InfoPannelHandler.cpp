@@ -1,6 +1,6 @@
 #include "frontend/InfoPannelHandler.h"
 
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "platform/core/game_object.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "frontend/LevelCompleteHandler.h"
 
-#include "panels/PanelSteps.h"
+#include "ads/AdRequests.h"
+#include "panels/PopChain.h"
 #include "platform/core/log.h"
 
 namespace game {
@@ -16,7 +17,7 @@ void LevelCompleteHandler::AppearBtns() {
                     },
                     [] {
                         Log::Info("Buttons Appeared ");
-                        panel::AskForInterstitial();
+                        ads::AskForInterstitial();
                     });
 }
 

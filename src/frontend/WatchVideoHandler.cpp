@@ -1,7 +1,7 @@
 #include "frontend/WatchVideoHandler.h"
 
 #include "level/UIManager.h"
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "platform/core/clock.h"
 
 namespace game {

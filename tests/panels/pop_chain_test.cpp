@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "panels/PopUp.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

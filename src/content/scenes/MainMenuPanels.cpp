@@ -12,7 +12,7 @@
 #include "frontend/MainMenuHandler.h"
 #include "frontend/SettingPanelHandler.h"
 #include "frontend/TutorialPannelHandler.h"
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "panels/PopUp.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/press_blocker.h"

@@ -2,7 +2,7 @@
 
 #include "audio/PlayEffect.h"
 #include "level/UIManager.h"
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"

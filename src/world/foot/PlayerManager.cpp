@@ -3,7 +3,7 @@
 #include <string>
 
 #include "audio/PlayEffect.h"
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"

@@ -1,4 +1,4 @@
-#include "panels/Toggle.h"
+#include "panels/OnOffSwitch.h"
 
 #include <string>
 

@@ -19,9 +19,4 @@ void PopChain(Component& owner, std::vector<PopStep> steps, std::function<void()
 // Activates or deactivates the object, if set.
 void SetActive(const Ref<GameObject>& object, bool active);
 
-// The ad manager's interstitial and big-banner requests, skipped while none is registered.
-void AskForInterstitial();
-void ShowBigBanner();
-void HideBigBanner();
-
 }  // namespace game::panel

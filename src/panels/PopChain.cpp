@@ -1,9 +1,8 @@
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 
 #include <memory>
 #include <utility>
 
-#include "ads/MonetizationManager.h"
 #include "platform/core/game_object.h"
 
 namespace game::panel {
@@ -31,19 +30,6 @@ void PopChain(Component& owner, std::vector<PopStep> steps, std::function<void()
 
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (GameObject* o = object.Get()) o->SetActive(active);
-}
-
-void AskForInterstitial() {
-    if (MonetizationManager* ads = MonetizationManager::instance.Get())
-        ads->ShowUnityInstertialMediation();
-}
-
-void ShowBigBanner() {
-    if (MonetizationManager* ads = MonetizationManager::instance.Get()) ads->ShowBigBannerAd();
-}
-
-void HideBigBanner() {
-    if (MonetizationManager* ads = MonetizationManager::instance.Get()) ads->HideBigBanner();
 }
 
 }  // namespace game::panel
