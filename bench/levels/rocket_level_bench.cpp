@@ -27,6 +27,7 @@ namespace {
 
 using namespace engine;
 using namespace game;
+using namespace engine;
 
 constexpr int kHeaviestLevel = content::kHeaviestPlanetLevel;
 constexpr double kFrame = 1.0 / 60;

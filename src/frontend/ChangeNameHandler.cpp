@@ -9,6 +9,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 void ShowWarning(const Ref<Text>& warning, bool show) {

@@ -4,6 +4,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void CrossProHandler::OnStart() {
     StartSequence(Reveal());
 }

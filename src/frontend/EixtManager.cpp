@@ -5,6 +5,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void EixtManager::showExitPanel() {
     panel::SetActive(BackGround, true);
     PopScale(*this, ExitPanel, 1, 0.5f, Ease::OutBounce, TweenClock::Real, [&m = *this] {

@@ -5,6 +5,8 @@
 
 namespace game {
 
+using namespace engine;
+
 using Kind = PopStep::Kind;
 
 void InfoPannelHandler::InfoPannelOpening() {

@@ -6,6 +6,8 @@
 
 namespace game {
 
+using namespace engine;
+
 using Kind = PopStep::Kind;
 
 void LevelCompleteHandler::AppearBtns() {

@@ -23,6 +23,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 MonetizationManager* Ads() {

@@ -9,6 +9,8 @@
 
 namespace game {
 
+using namespace engine;
+
 using Kind = PopStep::Kind;
 
 void PausePannelHandler::OnPausePannelOpen() {

@@ -9,6 +9,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 void SetPageActive(GameObject* pages, int32_t index, bool active) {

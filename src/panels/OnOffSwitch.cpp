@@ -6,6 +6,8 @@
 
 namespace game::panel {
 
+using namespace engine;
+
 void FlipToggle(bool& flag, Image* image, const SpriteHandle& onFace, const SpriteHandle& offFace,
                 const char* logPrefix, const std::function<void(bool)>& apply) {
     flag = !flag;

@@ -7,6 +7,8 @@
 
 namespace game::panel {
 
+using namespace engine;
+
 namespace {
 
 using Steps = std::shared_ptr<const std::vector<PopStep>>;

@@ -10,6 +10,8 @@
 #include "platform/tween/easing.h"
 
 namespace game::panel {
+
+using namespace engine;
 namespace {
 
 constexpr double kFrame = 1.0 / 64;

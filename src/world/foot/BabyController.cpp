@@ -4,6 +4,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void BabyController::OnStart() {
     anim = Ref<Animator>(Owner().GetComponent<Animator>());
 }

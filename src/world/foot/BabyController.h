@@ -3,19 +3,19 @@
 #include "platform/animation/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The baby character: drinks when asked.
-class BabyController : public Component {
+class BabyController : public engine::Component {
   public:
-    Ref<Animator> anim;  // the animator on its own object, looked up before the first frame
+    engine::Ref<engine::Animator>
+        anim;  // the animator on its own object, looked up before the first frame
 
     // Sets the animator trigger "drink"; nothing without an animator.
     void OnDrink();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   protected:
     void OnStart() override;

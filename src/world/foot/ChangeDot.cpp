@@ -14,6 +14,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 constexpr Vector3 kLeverPulled{0, 90, 180};

@@ -8,34 +8,34 @@
 #include "platform/core/handle.h"
 #include "platform/math/color.h"
 #include "platform/ui/image.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The crosshair of the on-foot player: a ray from the view every frame, red on objects of the
 // "Interactable" layer, and the door, grab or interact button that fits the aimed object by
 // its tag. The grab and interact handlers act on the aimed object by its name.
-class ChangeDot : public Component {
+class ChangeDot : public engine::Component {
   public:
     static constexpr const char* kInteractableLayer = "Interactable";
-    static constexpr Color kAimRed{1, 0, 0, 1};
-    static constexpr Color kAimWhite{1, 1, 1, 1};
+    static constexpr engine::Color kAimRed{1, 0, 0, 1};
+    static constexpr engine::Color kAimWhite{1, 1, 1, 1};
     // 255, 235, 4 out of 255.
-    static constexpr Color kBulbYellow{1, 0.92156863f, 0.015686275f, 1};
+    static constexpr engine::Color kBulbYellow{1, 0.92156863f, 0.015686275f, 1};
 
-    Ref<GameObject> camera;  // the ray starts here and runs along its forward
-    int32_t rayLength = 0;   // world units
-    Ref<Image> cross;
-    Ref<GameObject> GeneralDoorButton;
-    Ref<GameObject> GrabButton;
-    Ref<GameObject> InteractableButon;
-    Ref<GameObject> GrabObject;          // the aimed collectable ("Usable"), set by the aim
-    Ref<GameObject> InteractableObject;  // the aimed switchable object ("Interactable")
-    Ref<GameObject> GeneralDoor;         // the aimed door ("door")
-    Ref<GameObject> CoffageLight;        // shown by the lever
-    Ref<GameObject> LightBulb;           // its renderer's material turns yellow by the lever
+    engine::Ref<engine::GameObject> camera;  // the ray starts here and runs along its forward
+    int32_t rayLength = 0;                   // world units
+    engine::Ref<engine::Image> cross;
+    engine::Ref<engine::GameObject> GeneralDoorButton;
+    engine::Ref<engine::GameObject> GrabButton;
+    engine::Ref<engine::GameObject> InteractableButon;
+    engine::Ref<engine::GameObject> GrabObject;  // the aimed collectable ("Usable"), set by the aim
+    engine::Ref<engine::GameObject>
+        InteractableObject;                        // the aimed switchable object ("Interactable")
+    engine::Ref<engine::GameObject> GeneralDoor;   // the aimed door ("door")
+    engine::Ref<engine::GameObject> CoffageLight;  // shown by the lever
+    engine::Ref<engine::GameObject> LightBulb;  // its renderer's material turns yellow by the lever
     // The first crosshair created (first live one wins).
-    static inline Ref<ChangeDot> Instance;
+    static inline engine::Ref<ChangeDot> Instance;
 
     // The grab button: "Pickup" (the shooting panel in level 1), "Doll" and "Bear" (taken
     // away at the end of the frame) and "Ammo_AK47" play the grab effect; others do nothing.
@@ -45,7 +45,7 @@ class ChangeDot : public Component {
     // other name does nothing.
     void OnInteractableButtonClick();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   protected:
     void OnCreate() override;
@@ -55,8 +55,8 @@ class ChangeDot : public Component {
   private:
     // Hides the three buttons and forgets the aimed objects.
     void LetGo();
-    void SetCrossColour(Color colour);
-    void LogAbout(const GameObject& object, std::string_view what);
+    void SetCrossColour(engine::Color colour);
+    void LogAbout(const engine::GameObject& object, std::string_view what);
 
     std::string logLine_;
 };

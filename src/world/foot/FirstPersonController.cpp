@@ -12,6 +12,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 float KeyAxis(const char* positive, const char* positiveArrow, const char* negative,

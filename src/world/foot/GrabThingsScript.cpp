@@ -5,6 +5,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void GrabThingsScript::OnTriggerStay(Collider& other) {
     if (!other.Owner().CompareTag("Player") || check) return;
     GrabMe = true;

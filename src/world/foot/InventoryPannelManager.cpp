@@ -7,6 +7,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 void ShowObject(GameObject* object) {
     if (object) object->SetActive(true);

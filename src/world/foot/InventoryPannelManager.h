@@ -7,7 +7,6 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "state/GameData.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
@@ -16,21 +15,21 @@ namespace game {
 // reached; one item can be shown by its name. Neither ever hides anything. A slot reads
 // dimmed while its item is only to be found (the refresh's and the level's lists) and in full
 // colour once the item has been taken (shown by name).
-class InventoryPannelManager : public Component {
+class InventoryPannelManager : public engine::Component {
   public:
-    Ref<GameObject> Lamp1;
-    Ref<GameObject> Lamp2;
-    Ref<GameObject> Lamp3;
-    Ref<GameObject> mobile;
-    Ref<GameObject> Laptop;
-    Ref<GameObject> DiamondRing;
-    Ref<GameObject> ChestBox;
-    Ref<GameObject> Cashbox;
-    Ref<GameObject> Lcd;
-    Ref<GameObject> MicorWave;
+    engine::Ref<engine::GameObject> Lamp1;
+    engine::Ref<engine::GameObject> Lamp2;
+    engine::Ref<engine::GameObject> Lamp3;
+    engine::Ref<engine::GameObject> mobile;
+    engine::Ref<engine::GameObject> Laptop;
+    engine::Ref<engine::GameObject> DiamondRing;
+    engine::Ref<engine::GameObject> ChestBox;
+    engine::Ref<engine::GameObject> Cashbox;
+    engine::Ref<engine::GameObject> Lcd;
+    engine::Ref<engine::GameObject> MicorWave;
     std::shared_ptr<GameData> Gdata;
     // The first panel created (first live one wins).
-    static inline Ref<InventoryPannelManager> Instance;
+    static inline engine::Ref<InventoryPannelManager> Instance;
 
     // Shows the items of the selected level: each item from its level on, its first child
     // from a later one (the table in the source). Nothing without a game manager.
@@ -46,7 +45,7 @@ class InventoryPannelManager : public Component {
     // The opacity of a slot whose item is still to be found.
     static constexpr float kToFindAlpha = 0.3f;
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   protected:
     void OnCreate() override;
@@ -54,7 +53,7 @@ class InventoryPannelManager : public Component {
   private:
     struct Slot {
         const char* name;
-        Ref<GameObject> InventoryPannelManager::*item;
+        engine::Ref<engine::GameObject> InventoryPannelManager::*item;
         int shownFrom;       // the refresh shows the item from this level on
         int firstChildFrom;  // and its first child from this one
     };

@@ -4,6 +4,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void ItemToGrab::GrabThisItem() {
     if (Grabbed) return;
     Grabbed = true;

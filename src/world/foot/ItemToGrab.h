@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // A collectable that the crosshair's grab button takes away.
-class ItemToGrab : public Component {
+class ItemToGrab : public engine::Component {
   public:
     bool Grabbed = false;  // the item has already been taken
 
@@ -14,7 +13,7 @@ class ItemToGrab : public Component {
     // nothing.
     void GrabThisItem();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 };
 
 }  // namespace game

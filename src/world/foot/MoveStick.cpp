@@ -8,6 +8,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void MoveStick::OnPointerDown(const PointerEvent& event) {
     Follow(event);
 }

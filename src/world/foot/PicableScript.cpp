@@ -5,6 +5,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void PicableScript::PickUpDrowUp() {
     if (Picked) return;
     Owner().SetActive(false);

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // A simple pick-up: its bound button or event hides it with the grab effect.
-class PicableScript : public Component {
+class PicableScript : public engine::Component {
   public:
     bool Picked = false;  // when set (by the designer), the pick-up does nothing
 
@@ -14,7 +13,7 @@ class PicableScript : public Component {
     // second call plays the effect again.
     void PickUpDrowUp();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 };
 
 }  // namespace game

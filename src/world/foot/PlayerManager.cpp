@@ -13,6 +13,8 @@
 
 namespace game {
 
+using namespace engine;
+
 const CallTable* PlayerManager::Calls() const {
     static const CallTable table =
         CallTable::Of<PlayerManager>({{"GrabObjects", &PlayerManager::GrabObjects}});

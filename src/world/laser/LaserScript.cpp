@@ -15,6 +15,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 constexpr float kPlanetHitDamage = 0.1f;

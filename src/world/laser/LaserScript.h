@@ -10,26 +10,27 @@
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The beam: its start pulse, its end and muzzle effects, trail marks and fade-out, and the
 // game rules on what it hits ("shape" leaves the level, "earth" fills the damage bar).
-class LaserScript : public Component {
+class LaserScript : public engine::Component {
   public:
-    std::vector<Ref<LineRenderer>> lineRenderers;  // the strands: point 0 start, point 1 end
-    Ref<GameObject> firePoint;                     // where the beam starts
-    Ref<GameObject> endPoint;   // the fixed end without an aiming camera; its camera aims
+    std::vector<engine::Ref<engine::LineRenderer>>
+        lineRenderers;                          // the strands: point 0 start, point 1 end
+    engine::Ref<engine::GameObject> firePoint;  // where the beam starts
+    engine::Ref<engine::GameObject>
+        endPoint;               // the fixed end without an aiming camera; its camera aims
     float maximumLenght = 100;  // the longest beam and the aiming ray's range, metres
     float growWidth = 0;        // extra width at the top of the start pulse
     float growSpeed = 0;        // width change per pulse step
     float shrinkSpeed = 0;      // width decrease per fade-out step
     float disableDelay = 0;     // seconds the beam lingers after release
-    Ref<GameObject> endVFX;     // impact effect, with particle systems
-    Ref<GameObject> psVFX;      // muzzle effect, with particle systems
-    Ref<GameObject> trailVFX;   // its particle system leaves the trail marks
-    float trailInterval = 0;    // least seconds between two trail marks
+    engine::Ref<engine::GameObject> endVFX;    // impact effect, with particle systems
+    engine::Ref<engine::GameObject> psVFX;     // muzzle effect, with particle systems
+    engine::Ref<engine::GameObject> trailVFX;  // its particle system leaves the trail marks
+    float trailInterval = 0;                   // least seconds between two trail marks
     bool trail = false;
     // A planet hit was counted less than 1.5 seconds ago.
     bool Check = false;
@@ -47,57 +48,58 @@ class LaserScript : public Component {
     // Called by name 1.5 s after a counted planet hit: the next planet hit counts again.
     void RemoveCheck();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   protected:
     // Records the strands' resting widths and hides strands and effects.
     void OnStart() override;
 
   private:
-    Sequence Pulse(Ref<LineRenderer> line, float restingWidth);
-    Sequence FadeOut(Ref<LineRenderer> line);
-    Sequence LingeringUpdate();
-    Sequence SwitchOffAfter(float timer);
-    Sequence TrailCooldown();
+    engine::Sequence Pulse(engine::Ref<engine::LineRenderer> line, float restingWidth);
+    engine::Sequence FadeOut(engine::Ref<engine::LineRenderer> line);
+    engine::Sequence LingeringUpdate();
+    engine::Sequence SwitchOffAfter(float timer);
+    engine::Sequence TrailCooldown();
 
-    void CollectSystems(GameObject* effect, std::vector<Ref<ParticleSystem>>& systems);
-    void SetStrandEnds(Vector3 end);
-    void ApplyRules(GameObject& hit);
+    void CollectSystems(engine::GameObject* effect,
+                        std::vector<engine::Ref<engine::ParticleSystem>>& systems);
+    void SetStrandEnds(engine::Vector3 end);
+    void ApplyRules(engine::GameObject& hit);
     void CountPlanetHit();
-    void EmitTrail(Vector3 point);
+    void EmitTrail(engine::Vector3 point);
     void StopTrail();
     void FaceImpact();
     // The first touch while there is one, else the mouse.
-    static Vector2 PointerPoint();
+    static engine::Vector2 PointerPoint();
     // The screen point the beam aims through: the pointer while the laser is on, the point
     // of release while it lingers.
-    Vector2 AimPoint();
+    engine::Vector2 AimPoint();
     // The aiming ray still passes where the last burnt shape stood: through the ball round
     // its drawing (round its scaled unit cube when it draws nothing).
     bool AimsAtBurntSpot() const;
-    void StopAll(std::vector<SequenceId>& sequences);
+    void StopAll(std::vector<engine::SequenceId>& sequences);
 
-    Ref<Camera> cam;  // the aiming camera, the one on endPoint
-    Ray aimRay;
-    std::vector<Ref<ParticleSystem>> muzzleSystems;
-    std::vector<Ref<ParticleSystem>> impactSystems;
+    engine::Ref<engine::Camera> cam;  // the aiming camera, the one on endPoint
+    engine::Ray aimRay;
+    std::vector<engine::Ref<engine::ParticleSystem>> muzzleSystems;
+    std::vector<engine::Ref<engine::ParticleSystem>> impactSystems;
     std::vector<float> restingWidths;  // in strand order
-    Ref<ParticleSystem> trailSystem;
+    engine::Ref<engine::ParticleSystem> trailSystem;
     bool emittingTrail = false;  // a trail mark is cooling down
     bool isStarting = false;     // the laser is on
     bool isOver = false;         // the laser is fading out
 
     // The two step periods, made once and reused by every step.
-    const Seconds pulseStep{0.025f};
-    const Seconds lingerStep{0.01f};
+    const engine::Seconds pulseStep{0.025f};
+    const engine::Seconds lingerStep{0.01f};
 
-    std::vector<SequenceId> pulses;
-    std::vector<SequenceId> fades;
-    SequenceId lingering;
-    SequenceId switchOff;
-    Vector2 releasePoint;
+    std::vector<engine::SequenceId> pulses;
+    std::vector<engine::SequenceId> fades;
+    engine::SequenceId lingering;
+    engine::SequenceId switchOff;
+    engine::Vector2 releasePoint;
     // The shape this press's beam burnt last, while the beam stays where it stood.
-    Ref<GameObject> burntShape;
+    engine::Ref<engine::GameObject> burntShape;
 };
 
 }  // namespace game

@@ -18,6 +18,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 void StartLaserSound() {

@@ -5,7 +5,6 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/math/vector.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
@@ -15,13 +14,14 @@ class LaserScript;
 // whether a press may fire, drives the laser and its looping sound, and tells the planet
 // whether the laser is firing. On foot a press is first a look or a shot: it fires only while
 // it stays where it began. A lost level lets the laser go and takes no more presses.
-class SwitchLasersScript : public Component {
+class SwitchLasersScript : public engine::Component {
   public:
-    std::vector<Ref<GameObject>> Lasers;  // each carries a LaserScript; the first is used
-    Ref<GameObject> activeLaser;
-    Ref<LaserScript> laserScript;
+    std::vector<engine::Ref<engine::GameObject>>
+        Lasers;  // each carries a LaserScript; the first is used
+    engine::Ref<engine::GameObject> activeLaser;
+    engine::Ref<LaserScript> laserScript;
     // The level's trigger (first live one wins).
-    static inline Ref<SwitchLasersScript> Instance;
+    static inline engine::Ref<SwitchLasersScript> Instance;
     // The pointer is down on a valid target this frame and the laser fires.
     bool status = false;
     // The looping laser sound has been started for the current press.
@@ -36,7 +36,7 @@ class SwitchLasersScript : public Component {
 
     // True when the main camera's ray through the screen point hits an object tagged
     // "earth", "shape" or "Untagged" (logged as "Hiting Object <name>").
-    bool CheckTouch(Vector2 screenPoint) const;
+    bool CheckTouch(engine::Vector2 screenPoint) const;
 
   protected:
     void OnCreate() override;
@@ -48,13 +48,13 @@ class SwitchLasersScript : public Component {
   private:
     // One press of the pointer, the mouse's or the first touch's: it begins, is held (also in
     // the frame it began), and ends.
-    void Begin(Vector2 point);
-    void Keep(Vector2 point);
-    void End(Vector2 point);
-    bool MovedTooFar(Vector2 point) const;
+    void Begin(engine::Vector2 point);
+    void Keep(engine::Vector2 point);
+    void End(engine::Vector2 point);
+    bool MovedTooFar(engine::Vector2 point) const;
 
-    void Press(Vector2 point);
-    void Hold(Vector2 point);
+    void Press(engine::Vector2 point);
+    void Hold(engine::Vector2 point);
     void Release();
 
     // The current press switched the laser on. A press that began on no valid target never
@@ -63,7 +63,7 @@ class SwitchLasersScript : public Component {
     // A press under a look distance that has neither fired nor turned into a look yet.
     bool undecided_ = false;
     bool looking_ = false;
-    Vector2 pressPoint_;
+    engine::Vector2 pressPoint_;
     double pressTime_ = 0;  // real time
 };
 

@@ -8,6 +8,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 bool LaserFiresInLaserMode() {

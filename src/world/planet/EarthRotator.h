@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // Turns the planet by the virtual look axes, a fixed angle per frame for a given axis value.
 // In the laser mode the planet holds still while the laser fires.
-class EarthRotator : public Component {
+class EarthRotator : public engine::Component {
   public:
     float horizontalSpeed = 2;
     float verticalSpeed = 2;

@@ -6,6 +6,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void SkyRotation::OnFrame() {
     auto& sky = RenderSettings::Of(Owner().GetEngine()).skybox;
     if (sky)

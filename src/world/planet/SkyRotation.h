@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // Turns the scene's sky box with game time.
-class SkyRotation : public Component {
+class SkyRotation : public engine::Component {
   public:
     static constexpr float rotationSpeed = 0.5f;  // degrees per second of game time
 

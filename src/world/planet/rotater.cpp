@@ -4,6 +4,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void rotater::OnFrame() {
     Owner().Rotate(Rotate, Space::Self);
 }

@@ -2,14 +2,13 @@
 
 #include "platform/core/component.h"
 #include "platform/math/vector.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // Spins a prop by a fixed angle per frame, so its speed follows the frame rate.
-class rotater : public Component {
+class rotater : public engine::Component {
   public:
-    Vector3 Rotate;  // Euler degrees applied in its own space every frame
+    engine::Vector3 Rotate;  // Euler degrees applied in its own space every frame
 
   protected:
     void OnFrame() override;

@@ -7,6 +7,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void PinchAndZoom::OnStart() {
     if (auto* camera = Owner().GetComponent<Camera>()) cam = Ref<Camera>(*camera);
 }

@@ -7,6 +7,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 constexpr float kArrivalDistance = 0.5f;
 }  // namespace

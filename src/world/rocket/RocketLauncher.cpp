@@ -11,6 +11,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 constexpr float kCooldownSeconds = 0.5f;
 }  // namespace

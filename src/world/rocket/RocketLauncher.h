@@ -3,16 +3,16 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/templates.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // Fires rockets along its own forward on the fire button, or on Space or Enter, one per 0.5
 // scaled seconds, and slows the whole game to half speed while it exists.
-class RocketLauncher : public Component {
+class RocketLauncher : public engine::Component {
   public:
-    TemplateRef RocketPrefab;    // the rocket: a template whose root carries a rigid body
-    Ref<GameObject> RocketPos;   // where a rocket is created, and its initial rotation
+    engine::TemplateRef RocketPrefab;  // the rocket: a template whose root carries a rigid body
+    engine::Ref<engine::GameObject>
+        RocketPos;               // where a rocket is created, and its initial rotation
     bool RocketEnabled = false;  // cooldown latch: true from a shot until 0.5 seconds later
     float Speed = 0;             // launch speed, world units per second
 
@@ -23,7 +23,7 @@ class RocketLauncher : public Component {
     // Clears the cooldown latch; called by name 0.5 scaled seconds after a shot.
     void RocketDisabled();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   protected:
     // Before its first frame: the game runs at half speed from here on.

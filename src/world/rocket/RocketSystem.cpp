@@ -9,6 +9,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 constexpr float kShrinkSeconds = 0.1f;
 constexpr float kEffectLifeSeconds = 5;

@@ -9,6 +9,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 const Vector3 kSweepTarget{-4.8f, 50, -31.43f};  // Euler degrees, world space
 constexpr float kSweepLeg = 6;                   // game seconds each way

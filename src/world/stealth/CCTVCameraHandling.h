@@ -2,7 +2,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
@@ -10,9 +9,9 @@ namespace game {
 // the first time the player enters its view volume it sounds its alarm for 2 game seconds
 // and reports the sighting through the HUD's `OnCameraCaught`. A level whose outcome is
 // decided is not seen.
-class CCTVCameraHandling : public Component {
+class CCTVCameraHandling : public engine::Component {
   public:
-    Ref<GameObject> CameraMovingPart;  // the head that sweeps
+    engine::Ref<engine::GameObject> CameraMovingPart;  // the head that sweeps
 
     // The sweep: the head's world rotation swings between its start pose and the target pose,
     // 6 game seconds each way, without end.
@@ -20,13 +19,13 @@ class CCTVCameraHandling : public Component {
     // Silences the alarm: the audio source on the camera's object is disabled and stopped.
     void StopSound();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   protected:
     void OnStart() override { MoveCamera(); }
     // A body tagged "Player" entering the view volume the first time, in a level still
     // undecided: the catch. The HUD's listeners run inside it and may destroy the camera.
-    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerEnter(engine::Collider& other) override;
 
   private:
     bool check = false;

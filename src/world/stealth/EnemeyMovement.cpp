@@ -9,6 +9,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 constexpr float kPatrolSpeed = 2;
 constexpr float kRunSpeed = 3;

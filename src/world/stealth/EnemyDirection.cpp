@@ -13,6 +13,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void EnemyDirection::OnStart() {
     IsIndicatorOffTheScreen = false;
     GameObject* canvas = FindObject("WorldPointCanvas");

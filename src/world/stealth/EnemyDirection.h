@@ -7,19 +7,18 @@
 #include "platform/ui/clear_area.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // An on-screen marker over its object, kept inside the screen, with the player's distance
 // in whole metres ("12m"); switched off while the player is within `MaxDist`.
-class EnemyDirection : public Component {
+class EnemyDirection : public engine::Component {
   public:
-    TemplateRef WayPointPrefab;  // the marker: an image and a text among its children
-    Ref<GameObject> WayPoint;    // the marker made from it at start
-    Ref<Text> Distance;          // the first text among the marker's children
-    Ref<GameObject> Player;      // the distance is measured from it
-    Ref<GameObject> Cam;         // carries the camera that projects the object
+    engine::TemplateRef WayPointPrefab;        // the marker: an image and a text among its children
+    engine::Ref<engine::GameObject> WayPoint;  // the marker made from it at start
+    engine::Ref<engine::Text> Distance;        // the first text among the marker's children
+    engine::Ref<engine::GameObject> Player;    // the distance is measured from it
+    engine::Ref<engine::GameObject> Cam;       // carries the camera that projects the object
     float MaxDist = 0;
     bool IsIndicatorOffTheScreen = false;
     // The HUD's screen rectangles, which the marker never draws over; empty: the whole
@@ -34,8 +33,8 @@ class EnemyDirection : public Component {
     void OnFrame() override;
 
   private:
-    const Vector3 offSet{0, 1, 0};  // the marker sits one unit above the object
-    Ref<Image> image_;              // the first image among the marker's children
+    const engine::Vector3 offSet{0, 1, 0};  // the marker sits one unit above the object
+    engine::Ref<engine::Image> image_;      // the first image among the marker's children
 };
 
 }  // namespace game

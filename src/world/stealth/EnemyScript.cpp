@@ -12,6 +12,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 constexpr float kChaseRadius = 20;

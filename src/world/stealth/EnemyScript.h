@@ -9,7 +9,6 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/navigation/nav_mesh_agent.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
@@ -17,22 +16,23 @@ namespace game {
 // within 20 units and catches them at 3, which slows the game, hides the HUD, cuts to the
 // end camera and fails the level 4.2 real seconds later. Touching the player fails the level
 // by its own, shorter path. A level whose outcome is decided is neither caught nor touched.
-class EnemyScript : public Component {
+class EnemyScript : public engine::Component {
   public:
     enum class EnemyStates : int32_t { Patrolling = 0, Chasing = 1, Catch = 2, Idle = 3 };
 
     // The first creature created; a later one leaves it unchanged.
-    static inline Ref<EnemyScript> Instance;
+    static inline engine::Ref<EnemyScript> Instance;
 
-    Ref<NavMeshAgent> agent;        // looked up on its own object at start
-    float decisionDelay = 1;        // period of the chase-destination refresh, game seconds
-    Ref<GameObject> objectToChase;  // the player; its first two children switch on contact
-    std::vector<Ref<GameObject>> waypoints;  // every object tagged "Way" at start
+    engine::Ref<engine::NavMeshAgent> agent;  // looked up on its own object at start
+    float decisionDelay = 1;  // period of the chase-destination refresh, game seconds
+    engine::Ref<engine::GameObject>
+        objectToChase;  // the player; its first two children switch on contact
+    std::vector<engine::Ref<engine::GameObject>> waypoints;  // every object tagged "Way" at start
     bool PlayerCaptured = false;
     bool EnemyAlive = true;
     int32_t currentWaypoint = 0;
-    Ref<Animator> anim;  // looked up on its own object at start
-    Ref<GameObject> DeadCamera;
+    engine::Ref<engine::Animator> anim;  // looked up on its own object at start
+    engine::Ref<engine::GameObject> DeadCamera;
     bool soundCheck = true;  // the chase cry is armed
     EnemyStates currentState = EnemyStates::Patrolling;
     // What the failure panel says when this creature catches or touches the player.
@@ -51,7 +51,7 @@ class EnemyScript : public Component {
     void FadeIIn() {}
     void FadeOOut() {}
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   protected:
     void OnCreate() override;
@@ -62,7 +62,7 @@ class EnemyScript : public Component {
     void OnFrame() override;
     // A contact with the player switches the player's view off and fails the level 2 game
     // seconds later, alive or not, unless the level's outcome is decided.
-    void OnCollision(const Collision& collision) override;
+    void OnCollision(const engine::Collision& collision) override;
 
   private:
     void Catch();
@@ -72,7 +72,7 @@ class EnemyScript : public Component {
     float PlayerDistance() const;
     void Trigger(const char* name);
     void SetSpeed(float speed);
-    void HeadFor(const GameObject& point);
+    void HeadFor(const engine::GameObject& point);
 
     bool ndCheck = true;       // the cry has played since it was last re-armed
     bool UpdateCheck = false;  // the catch has happened
