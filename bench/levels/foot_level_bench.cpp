@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "content/FootLevels.h"
-#include "content/Scenes.h"
+#include "content/foot/FootLevels.h"
+#include "content/scenes/Scenes.h"
 #include "level/GamePlayHandler.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
@@ -25,8 +25,8 @@
 #include "platform/render/screen.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_rect.h"
-#include "world/EnemeyMovement.h"
-#include "world/EnemyScript.h"
+#include "world/stealth/EnemeyMovement.h"
+#include "world/stealth/EnemyScript.h"
 
 namespace {
 

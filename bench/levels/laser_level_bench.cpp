@@ -11,8 +11,8 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
-#include "content/LaserLevelBuilder.h"
-#include "content/StressLayouts.h"
+#include "content/levels/LaserLevelBuilder.h"
+#include "content/test_scenes/StressLayouts.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
 #include "platform/audio/null_mixer.h"
@@ -23,12 +23,13 @@
 #include "platform/ui/image.h"
 #include "state/GameManager.h"
 #include "state/Singleton.h"
-#include "world/SwitchLasersScript.h"
+#include "world/laser/SwitchLasersScript.h"
 
 namespace {
 
 using namespace engine;
 using namespace game;
+using namespace engine;
 
 constexpr int kHeaviestLevel = content::kHeaviestPlanetLevel;
 constexpr double kFrame = 1.0 / 60;

@@ -12,8 +12,8 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
-#include "content/RocketLevelBuilder.h"
-#include "content/StressLayouts.h"
+#include "content/levels/RocketLevelBuilder.h"
+#include "content/test_scenes/StressLayouts.h"
 #include "level/GamePlayHandler.h"
 #include "platform/audio/null_mixer.h"
 #include "platform/core/engine.h"
@@ -21,12 +21,13 @@
 #include "platform/prefs/memory_prefs_store.h"
 #include "state/GameManager.h"
 #include "state/Singleton.h"
-#include "world/RocketLauncher.h"
+#include "world/rocket/RocketLauncher.h"
 
 namespace {
 
 using namespace engine;
 using namespace game;
+using namespace engine;
 
 constexpr int kHeaviestLevel = content::kHeaviestPlanetLevel;
 constexpr double kFrame = 1.0 / 60;

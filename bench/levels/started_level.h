@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "audio/SoundManager.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "level/GamePlayHandler.h"
 #include "platform/audio/null_mixer.h"
 #include "platform/core/engine.h"

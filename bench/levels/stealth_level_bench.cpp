@@ -18,9 +18,9 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
-#include "content/GeneratedClips.h"
-#include "content/StealthCrowd.h"
-#include "content/StealthTestLevel.h"
+#include "content/scenes/GeneratedClips.h"
+#include "content/test_scenes/StealthCrowd.h"
+#include "content/test_scenes/StealthTestLevel.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
 #include "log_sinks.h"

@@ -6,10 +6,10 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
-#include "content/FootLevels.h"
-#include "content/GeneratedClips.h"
-#include "content/StealthTestLevel.h"
 #include "content/art/GeneratedSprites.h"
+#include "content/foot/FootLevels.h"
+#include "content/scenes/GeneratedClips.h"
+#include "content/test_scenes/StealthTestLevel.h"
 #include "levels/started_level.h"
 #include "platform/audio/null_mixer.h"
 #include "platform/core/engine.h"
@@ -17,7 +17,7 @@
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/render/screen.h"
 #include "state/Singleton.h"
-#include "world/RocketLauncher.h"
+#include "world/rocket/RocketLauncher.h"
 
 namespace bench {
 

@@ -10,6 +10,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 // A reward amount as the network's number prints: 10 as "10", 2.5 as "2.5".

@@ -9,14 +9,13 @@
 #include "platform/ads/ad_networks.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The ad manager: banners, interstitials and rewarded videos over two ad networks, and the
 // choice at each ad moment of which network shows. Callers reach it through `instance` and
 // skip the call while none is registered.
-class MonetizationManager : public Component {
+class MonetizationManager : public engine::Component {
   public:
     // The wanted place of the small banner, numbered as the designer sees it.
     enum class BannerAdPos : int32_t {
@@ -29,7 +28,7 @@ class MonetizationManager : public Component {
         TopRight = 6,
     };
     // The unit network's position of the same name (it numbers its positions otherwise).
-    static AdPosition NetworkPosition(BannerAdPos position);
+    static engine::AdPosition NetworkPosition(BannerAdPos position);
 
     static constexpr const char* RewardedPlacementId = "Rewarded_Android";
 
@@ -39,7 +38,7 @@ class MonetizationManager : public Component {
     std::string RewardedAdID;
     BannerAdPos BannerAdPosition = BannerAdPos::Bottom;
 
-    static inline Ref<MonetizationManager> instance;
+    static inline engine::Ref<MonetizationManager> instance;
 
     std::string UnityGameId;
     std::string PlacementID = "banner";
@@ -66,12 +65,12 @@ class MonetizationManager : public Component {
     void RewardedVideoComplete();
 
     // The small banner's position as the network will place it.
-    AdPosition BannerPosition() const { return BannerAdPOSITIONS; }
+    engine::AdPosition BannerPosition() const { return BannerAdPOSITIONS; }
     // Whether the banners are up (created and not hidden since).
     bool HasBanner() const { return bannerAd != nullptr; }
     bool HasBigBanner() const { return BigBanner != nullptr; }
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   protected:
     // Keep the first: it survives scene loads, a later copy destroys its own object. Both
@@ -84,21 +83,22 @@ class MonetizationManager : public Component {
     void RequestInterstitialAds1();
     void RequestInterstitialAds2();
     void RequestInterstitialAds3();
-    void RequestInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& unitId);
+    void RequestInterstitial(std::unique_ptr<engine::InterstitialAd>& slot,
+                             const std::string& unitId);
     void Interstitial_OnAdClosed();
     void RequestRewardBasedVideo();
-    void HandleShowResult(ShowResult result);
+    void HandleShowResult(engine::ShowResult result);
     bool AnyInterstitialLoaded() const;
     void SubscribeRewardedVideoEvents();
-    RewardedVideoAd& Video();
+    engine::RewardedVideoAd& Video();
 
-    std::unique_ptr<BannerView> bannerAd;
-    std::unique_ptr<BannerView> BigBanner;
-    AdPosition BannerAdPOSITIONS = AdPosition::Bottom;
-    RewardedVideoAd* rewardBasedVideoAd = nullptr;
-    std::unique_ptr<InterstitialAd> interstitial1;
-    std::unique_ptr<InterstitialAd> interstitial2;
-    std::unique_ptr<InterstitialAd> interstitial3;
+    std::unique_ptr<engine::BannerView> bannerAd;
+    std::unique_ptr<engine::BannerView> BigBanner;
+    engine::AdPosition BannerAdPOSITIONS = engine::AdPosition::Bottom;
+    engine::RewardedVideoAd* rewardBasedVideoAd = nullptr;
+    std::unique_ptr<engine::InterstitialAd> interstitial1;
+    std::unique_ptr<engine::InterstitialAd> interstitial2;
+    std::unique_ptr<engine::InterstitialAd> interstitial3;
 };
 
 }  // namespace game

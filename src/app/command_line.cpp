@@ -7,7 +7,7 @@
 
 #include "app/printable_text.h"
 #include "app/text_numbers.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 
 namespace app {
 

@@ -7,6 +7,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 void ShowFace(Button& button, const SpriteHandle& face) {
     if (Image* image = button.Owner().GetComponent<Image>()) image->sprite = face;

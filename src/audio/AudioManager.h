@@ -12,42 +12,43 @@ namespace game {
 // button's picture.
 class AudioManager : public AudioClipsSource {
   public:
-    static inline Ref<AudioManager> Instance;
+    static inline engine::Ref<AudioManager> Instance;
 
-    SpriteHandle SoundBtnEnabledImage;
-    SpriteHandle SoundBtnDisabledImage;
-    SpriteHandle MusicBtnEnabledImage;
-    SpriteHandle MusicBtnDisabledImage;
-    Ref<AudioSource> SfxSource;
-    Ref<AudioSource> SoundSource;
+    engine::SpriteHandle SoundBtnEnabledImage;
+    engine::SpriteHandle SoundBtnDisabledImage;
+    engine::SpriteHandle MusicBtnEnabledImage;
+    engine::SpriteHandle MusicBtnDisabledImage;
+    engine::Ref<engine::AudioSource> SfxSource;
+    engine::Ref<engine::AudioSource> SoundSource;
     static inline bool IsSoundOn = true;
     static inline bool IsMusicOn = true;
 
     // Music: plays `clip` (resuming where it was paused) while music is on; otherwise only
     // prepares it, looping, for when music comes back on.
-    void PlaySingleBg(AudioClipPtr clip, float v, bool loop);
+    void PlaySingleBg(engine::AudioClipPtr clip, float v, bool loop);
     // An effect: plays `clip` unless the source already plays, while effects are on.
-    void PlaySingleSfx(AudioClipPtr clip, float v);
+    void PlaySingleSfx(engine::AudioClipPtr clip, float v);
     // Plays `source` (created when there is none) unless it plays already; clip and volume
     // are not used.
-    void PlayOnShot(AudioClipPtr clip, float v, Ref<AudioSource>& source);
+    void PlayOnShot(engine::AudioClipPtr clip, float v, engine::Ref<engine::AudioSource>& source);
     void StopSingle();
     void StopSFx();
-    void StopExtraSFx(AudioSource* source);
+    void StopExtraSFx(engine::AudioSource* source);
     void ResumeBgSound();
     // Flips the effects switch and shows its state on the button; nothing sounding stops.
-    void SoundToggling(Button& button);
+    void SoundToggling(engine::Button& button);
     // Flips the music switch, pausing or continuing the music, and shows it on the button.
-    void MusicToggling(Button& button);
+    void MusicToggling(engine::Button& button);
 
   protected:
     // Keep the first: it survives scene loads, a later copy destroys its own object.
     void OnCreate() override;
 
   private:
-    AudioSource& CheckNullAudioSource(Ref<AudioSource>& audio, bool is3D);
+    engine::AudioSource& CheckNullAudioSource(engine::Ref<engine::AudioSource>& audio, bool is3D);
     // False (with a warning) for a missing clip, which cannot be prepared.
-    bool setAudioPref(AudioSource& source, const AudioClipPtr& clip, bool loop, float volume);
+    bool setAudioPref(engine::AudioSource& source, const engine::AudioClipPtr& clip, bool loop,
+                      float volume);
 };
 
 }  // namespace game

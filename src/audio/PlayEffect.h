@@ -7,7 +7,7 @@ namespace game {
 
 // "Play effect X": the catalogue's clip X once on the sound manager's effects source.
 // Nothing happens without a sound manager or a registered catalogue.
-inline void PlayEffect(AudioClipPtr AudioClipsSource::*clip) {
+inline void PlayEffect(engine::AudioClipPtr AudioClipsSource::*clip) {
     SoundManager* sound = SoundManager::Instance();
     AudioClipsSource* catalogue = AudioClipsSource::Instance.Get();
     if (sound && catalogue) sound->PlayEffect(catalogue->*clip);

@@ -9,6 +9,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void SoundManager::OnCreate() {
     _FGAudioSource = Ref<AudioSource>(Owner().AddComponent<AudioSource>());
     Owner().SetName("(AudioSource)FG");

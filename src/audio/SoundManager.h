@@ -17,21 +17,21 @@ class SoundManager : public Singleton<SoundManager> {
   public:
     static constexpr const char* kSoundsSettingsKey = "sounds_settings_key";
 
-    AudioClipPtr _defaultBGClip;
+    engine::AudioClipPtr _defaultBGClip;
 
     // Loops `clip` on the music source from the beginning; nothing when sound is off or the
     // clip is none.
-    void PlayBackgroundMusic(AudioClipPtr clip);
+    void PlayBackgroundMusic(engine::AudioClipPtr clip);
     // Starts the default clip as music; warns when there is none.
     void Play();
     // "Play effect": the clip once on the effects source, layered; nothing when sound is off.
-    void PlayEffect(AudioClipPtr clip);
+    void PlayEffect(engine::AudioClipPtr clip);
     // The effects source's own clip becomes `clip` with `loop`, started from the beginning.
-    void PlayEffect(AudioClipPtr clip, bool loop);
+    void PlayEffect(engine::AudioClipPtr clip, bool loop);
     // Stops the effects source (one-shots included), then plays `clip` as its own clip.
-    void PlayVocal(AudioClipPtr clip);
+    void PlayVocal(engine::AudioClipPtr clip);
     // Stops the effects source, its own clip and every one-shot; the argument is unused.
-    void StopEffect(AudioClipPtr clip);
+    void StopEffect(engine::AudioClipPtr clip);
     bool IsEffectsPlaying() const;
 
     bool EnableSounds() const { return _soundEnabled; }
@@ -44,14 +44,14 @@ class SoundManager : public Singleton<SoundManager> {
     void SetEffectsEnabled(bool value);
     void SetEffectsVolume(float value);
     void SetMusicVolume(float value);
-    const AudioClipPtr& DefaultBGClip() const { return _defaultBGClip; }
-    void SetDefaultBGClip(AudioClipPtr clip) { _defaultBGClip = std::move(clip); }
+    const engine::AudioClipPtr& DefaultBGClip() const { return _defaultBGClip; }
+    void SetDefaultBGClip(engine::AudioClipPtr clip) { _defaultBGClip = std::move(clip); }
     // A passing silence (an ad playing): the master flag changes for now and is not stored.
     void Pause() { ApplyEnableSounds(false); }
     void Resume() { ApplyEnableSounds(true); }
 
-    AudioSource* MusicSource() const { return _BGAudioSource.Get(); }
-    AudioSource* EffectsSource() const { return _FGAudioSource.Get(); }
+    engine::AudioSource* MusicSource() const { return _BGAudioSource.Get(); }
+    engine::AudioSource* EffectsSource() const { return _FGAudioSource.Get(); }
 
   protected:
     // Adds the effects and music sources, reads the master flag and restores the music and
@@ -65,8 +65,8 @@ class SoundManager : public Singleton<SoundManager> {
     bool _soundEnabled = true;
     bool _effectEnabled = true;
     bool _musicEnabled = true;
-    Ref<AudioSource> _BGAudioSource;
-    Ref<AudioSource> _FGAudioSource;
+    engine::Ref<engine::AudioSource> _BGAudioSource;
+    engine::Ref<engine::AudioSource> _FGAudioSource;
     float _effectsVolume = 0;
     float _musicVolume = 0;
 };

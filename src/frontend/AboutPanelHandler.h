@@ -2,16 +2,15 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The main menu's share panel items. Sits on the share panel root
 // (MainMenuHandler::sharePannel).
-class AboutPanelHandler : public Component {
+class AboutPanelHandler : public engine::Component {
   public:
-    Ref<GameObject> Logo;
-    Ref<GameObject> BackButton;
+    engine::Ref<engine::GameObject> Logo;
+    engine::Ref<engine::GameObject> BackButton;
 
     // Called by the main menu once the body has popped in. Logo pops to 1, then BackButton
     // to 0.8, on real time.
@@ -20,7 +19,7 @@ class AboutPanelHandler : public Component {
     // (MainMenuHandler::shareBackButton).
     void CloseAboutButton();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 };
 
 }  // namespace game

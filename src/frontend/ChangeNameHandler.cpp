@@ -3,11 +3,13 @@
 #include <string>
 
 #include "frontend/MainMenuHandler.h"
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
 namespace game {
+
+using namespace engine;
 
 namespace {
 

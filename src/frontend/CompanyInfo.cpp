@@ -6,6 +6,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 void Open(const std::optional<std::string>& link) {

@@ -5,14 +5,13 @@
 #include <string_view>
 
 #include "platform/core/component.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // Opens the game's pages on three social networks: Facebook and Twitter through their own
 // apps when installed (asked afresh on every press), else on the web; YouTube always as a
 // plain link.
-class CompanyInfo : public Component {
+class CompanyInfo : public engine::Component {
   public:
     static constexpr const char* kFacebookPackage = "com.facebook.katana";
     static constexpr const char* kTwitterPackage = "com.twitter.android";
@@ -32,7 +31,7 @@ class CompanyInfo : public Component {
     // Nothing when the link is unset.
     void LikeUsYoutube();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   private:
     // Whether an app with this package name is installed: a walk of the phone's list.

@@ -1,8 +1,10 @@
 #include "frontend/CrossProHandler.h"
 
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 
 namespace game {
+
+using namespace engine;
 
 void CrossProHandler::OnStart() {
     StartSequence(Reveal());

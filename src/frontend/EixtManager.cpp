@@ -1,9 +1,11 @@
 #include "frontend/EixtManager.h"
 
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "platform/device/device.h"
 
 namespace game {
+
+using namespace engine;
 
 void EixtManager::showExitPanel() {
     panel::SetActive(BackGround, true);

@@ -2,17 +2,16 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The exit confirmation: a backdrop, a box that pops, and its yes and no buttons.
-class EixtManager : public Component {
+class EixtManager : public engine::Component {
   public:
-    Ref<GameObject> BackGround;
-    Ref<GameObject> ExitPanel;
-    Ref<GameObject> YesBtn;
-    Ref<GameObject> NoBtn;
+    engine::Ref<engine::GameObject> BackGround;
+    engine::Ref<engine::GameObject> ExitPanel;
+    engine::Ref<engine::GameObject> YesBtn;
+    engine::Ref<engine::GameObject> NoBtn;
 
     // Activates BackGround at once; ExitPanel pops to 1 over 0.5 s of real time; then YesBtn
     // and NoBtn are activated.
@@ -24,7 +23,7 @@ class EixtManager : public Component {
     // Hides the confirmation.
     void ExitNoBtn();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 };
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #include "frontend/InfoPannelHandler.h"
 
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "platform/core/game_object.h"
 
 namespace game {
+
+using namespace engine;
 
 using Kind = PopStep::Kind;
 

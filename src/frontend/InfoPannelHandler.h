@@ -2,20 +2,19 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The main menu's information panel: company logo, social buttons whose images fill in, and
 // a back button. Sits on the information panel root (MainMenuHandler::InfoPannel).
-class InfoPannelHandler : public Component {
+class InfoPannelHandler : public engine::Component {
   public:
-    Ref<GameObject> SharePanel;  // the panel body; its parent is the panel root
-    Ref<GameObject> FaceBookBtn;
-    Ref<GameObject> TwitterBtn;
-    Ref<GameObject> YoutubeBtn;
-    Ref<GameObject> CompanyLogo;
-    Ref<GameObject> BackBtn;
+    engine::Ref<engine::GameObject> SharePanel;  // the panel body; its parent is the panel root
+    engine::Ref<engine::GameObject> FaceBookBtn;
+    engine::Ref<engine::GameObject> TwitterBtn;
+    engine::Ref<engine::GameObject> YoutubeBtn;
+    engine::Ref<engine::GameObject> CompanyLogo;
+    engine::Ref<engine::GameObject> BackBtn;
 
     // Called by the main menu once the body has popped in. On game time: CompanyLogo pops to
     // 1.3 (0.25 s even when it is there already), then the FaceBook, Youtube and Twitter
@@ -25,7 +24,7 @@ class InfoPannelHandler : public Component {
     // start emptying together (0.1 s) and BackBtn is deactivated.
     void InfoPannelClose();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 };
 
 }  // namespace game

@@ -1,9 +1,12 @@
 #include "frontend/LevelCompleteHandler.h"
 
-#include "panels/PanelSteps.h"
+#include "ads/AdRequests.h"
+#include "panels/PopChain.h"
 #include "platform/core/log.h"
 
 namespace game {
+
+using namespace engine;
 
 using Kind = PopStep::Kind;
 
@@ -16,7 +19,7 @@ void LevelCompleteHandler::AppearBtns() {
                     },
                     [] {
                         Log::Info("Buttons Appeared ");
-                        panel::AskForInterstitial();
+                        ads::AskForInterstitial();
                     });
 }
 

@@ -12,6 +12,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 constexpr int32_t kLevels = 9;

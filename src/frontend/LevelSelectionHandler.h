@@ -8,20 +8,19 @@
 #include "platform/core/handle.h"
 #include "platform/ui/text.h"
 #include "state/GameData.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The level selection screen of the selected mode: unlocks the levels the progress record has
 // earned when it starts, lets a rewarded video open one more level for this visit only, and
 // stores the chosen level before opening the loading screen. It never locks anything.
-class LevelSelectionHandler : public Component {
+class LevelSelectionHandler : public engine::Component {
   public:
     // The lock overlays: element k covers the button of level k + 2 (eight for nine levels).
-    std::vector<Ref<GameObject>> LockObjs;
+    std::vector<engine::Ref<engine::GameObject>> LockObjs;
     // The level buttons: element k is level k + 1's. Each carries a button that starts
     // non-clickable, except level 1's.
-    std::vector<Ref<GameObject>> LevelObjs;
+    std::vector<engine::Ref<engine::GameObject>> LevelObjs;
     // The level (2 to 9) whose lock asked for a rewarded video; 0 before any asked.
     int32_t RewardCurrentLevel = 0;
     std::shared_ptr<GameData> GData;
@@ -29,10 +28,10 @@ class LevelSelectionHandler : public Component {
     int32_t LvlUnlocked = 0;
 
     // The next button's caption: "PLAY " and the level the button plays.
-    Ref<Text> NextButtonCaption;
+    engine::Ref<engine::Text> NextButtonCaption;
 
     // The level selection screen created last; reads empty once its scene is gone.
-    static inline Ref<LevelSelectionHandler> Instance;
+    static inline engine::Ref<LevelSelectionHandler> Instance;
 
     // Stores `val` as the selected level, then does what NextButtonClick does.
     void LevelButtonPressed(int32_t val);
@@ -55,7 +54,7 @@ class LevelSelectionHandler : public Component {
     // Makes the buttons of levels 2 to LvlUnlocked clickable, leaving the locks as they are.
     void UnlockLevels();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   protected:
     // Registers as Instance, replacing any earlier screen.

@@ -6,6 +6,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void LoadingScriptHandler::OnStart() {
     StartSequence(LoadAsychronously(4));
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ads/AdRequests.h"
 #include "ads/MonetizationManager.h"
 #include "audio/PlayEffect.h"
 #include "audio/SoundManager.h"
@@ -9,9 +10,9 @@
 #include "frontend/InfoPannelHandler.h"
 #include "frontend/SettingPanelHandler.h"
 #include "online/PlayFabManager.h"
-#include "panels/PanelSteps.h"
+#include "panels/OnOffSwitch.h"
+#include "panels/PopChain.h"
 #include "panels/PopUp.h"
-#include "panels/Toggle.h"
 #include "platform/core/game_object.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
@@ -21,6 +22,8 @@
 #include "state/SharedInstance.h"
 
 namespace game {
+
+using namespace engine;
 
 namespace {
 
@@ -110,7 +113,7 @@ void MainMenuHandler::SettingsButtonClick() {
                      OnPanelHandler(m.SettingPannel, &SettingPanelHandler::OpenSettingPanel);
                  });
     });
-    panel::ShowBigBanner();
+    ads::ShowBigBanner();
     PlayClick();
 }
 
@@ -120,20 +123,20 @@ void MainMenuHandler::SettingBackButtn() {
                  [&m = menu] { panel::SetActive(m.SettingPannel, false); });
     });
     // The big banner that the panel showed goes with it; the small one stays.
-    panel::HideBigBanner();
+    ads::HideBigBanner();
 }
 
 void MainMenuHandler::ShareButtonClick() {
     OpenPanel(*this, sharePannel, 0.25f, Ease::OutBounce, [&menu = *this] {
         OnPanelHandler(menu.sharePannel, &AboutPanelHandler::OpenAboutPanel);
     });
-    panel::ShowBigBanner();
+    ads::ShowBigBanner();
     PlayClick();
 }
 
 void MainMenuHandler::shareBackButton() {
     ShrinkBody(*this, sharePannel, [&menu = *this] { panel::SetActive(menu.sharePannel, false); });
-    panel::HideBigBanner();
+    ads::HideBigBanner();
 }
 
 void MainMenuHandler::InfoButtonClick() {

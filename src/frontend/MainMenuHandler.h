@@ -9,42 +9,42 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "state/GameData.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The main menu: its music and ads, the way on to mode selection, its panels, the three
 // settings toggles, the player name and the outside links. Its panels' handlers call back
 // into it through `Instance`.
-class MainMenuHandler : public Component {
+class MainMenuHandler : public engine::Component {
   public:
     std::string RateUsAndriod;
     std::string MoreAppAndriod;
-    Ref<Button> LeaderboardButton;  // made clickable when the leaderboard is ready
-    Ref<GameObject> SettingButton;  // its children show and hide in staggered sequences
-    Ref<GameObject> Socialmediabutton;
-    Ref<Text> NameText;
+    engine::Ref<engine::Button> LeaderboardButton;  // made clickable when the leaderboard is ready
+    engine::Ref<engine::GameObject>
+        SettingButton;  // its children show and hide in staggered sequences
+    engine::Ref<engine::GameObject> Socialmediabutton;
+    engine::Ref<engine::Text> NameText;
     // Panel roots; each one's first child is the body that pops.
-    Ref<GameObject> InfoPannel;
-    Ref<GameObject> TutorialPannel;
-    Ref<GameObject> ChangeNamePannel;
-    Ref<GameObject> LeaderBoardPannel;
-    Ref<GameObject> SettingPannel;
-    Ref<GameObject> sharePannel;
+    engine::Ref<engine::GameObject> InfoPannel;
+    engine::Ref<engine::GameObject> TutorialPannel;
+    engine::Ref<engine::GameObject> ChangeNamePannel;
+    engine::Ref<engine::GameObject> LeaderBoardPannel;
+    engine::Ref<engine::GameObject> SettingPannel;
+    engine::Ref<engine::GameObject> sharePannel;
     std::string PrivacyPolicyLink;
     std::shared_ptr<GameData> Gdata;
-    Ref<Button> EffectsButton;
-    Ref<Button> MusicButton;
-    SpriteHandle EffectButtonEnable;
-    SpriteHandle EffectButtonDisable;
-    SpriteHandle MusicButtonEnable;
-    SpriteHandle MusicButtonDisable;
-    Ref<Button> VibrationButton;
-    SpriteHandle VibrationEnableButton;
-    SpriteHandle VibrationDisableButton;
+    engine::Ref<engine::Button> EffectsButton;
+    engine::Ref<engine::Button> MusicButton;
+    engine::SpriteHandle EffectButtonEnable;
+    engine::SpriteHandle EffectButtonDisable;
+    engine::SpriteHandle MusicButtonEnable;
+    engine::SpriteHandle MusicButtonDisable;
+    engine::Ref<engine::Button> VibrationButton;
+    engine::SpriteHandle VibrationEnableButton;
+    engine::SpriteHandle VibrationDisableButton;
 
     // The live main menu (first live one wins; never cleared, so read it through Get()).
-    static inline Ref<MainMenuHandler> Instance;
+    static inline engine::Ref<MainMenuHandler> Instance;
 
     bool musicStatus = true;
     bool effectStatus = true;
@@ -97,7 +97,7 @@ class MainMenuHandler : public Component {
     // Hides the settings button's children one by one, last first, 0.05 s of game time apart.
     void CountDownSettingButtonOFF();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   protected:
     void OnCreate() override;
@@ -113,7 +113,7 @@ class MainMenuHandler : public Component {
     void CountDownSettingButtonON();
     // Shows or hides the button's children one by one, 0.05 s of game time apart, with the
     // button's click component off until the end.
-    Sequence Stagger(Ref<GameObject> button, bool show, bool waitFirst);
+    engine::Sequence Stagger(engine::Ref<engine::GameObject> button, bool show, bool waitFirst);
 };
 
 }  // namespace game

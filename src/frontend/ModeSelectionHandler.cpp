@@ -6,6 +6,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void ModeSelectionHandler::OnModeButtonClick(int32_t ModeNo) {
     if (GameManager* manager = GameManager::Instance.Get()) {
         manager->SelectedMode = ModeNo;

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The mode selection screen: a mode button stores the mode in the game manager and opens the
 // level selection screen. Modes are never locked.
-class ModeSelectionHandler : public Component {
+class ModeSelectionHandler : public engine::Component {
   public:
     std::string NextScene;      // the level selection scene
     std::string PreviousScene;  // where the back button goes
@@ -21,7 +20,7 @@ class ModeSelectionHandler : public Component {
     // Opens PreviousScene and clicks.
     void BackButtonClick();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 };
 
 }  // namespace game

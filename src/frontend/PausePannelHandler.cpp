@@ -1,12 +1,15 @@
 #include "frontend/PausePannelHandler.h"
 
+#include "ads/AdRequests.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 
 namespace game {
+
+using namespace engine;
 
 using Kind = PopStep::Kind;
 
@@ -44,7 +47,7 @@ GameObject* PausePannelHandler::PanelRoot() {
 // and begun hiding the panel: stopping time now would freeze play with no panel to resume
 // from, so the game stops only while the panel is open and not closing.
 void PausePannelHandler::PauseIfStillOpen() {
-    panel::AskForInterstitial();
+    ads::AskForInterstitial();
     GameObject* root = PanelRoot();
     if (closingChains_ == 0 && root->ActiveInHierarchy()) Time::SetScale(0);
 }
@@ -54,7 +57,7 @@ void PausePannelHandler::FinishClosing() {
     PanelRoot()->SetActive(false);
     if (GamePlayHandler* level = GamePlayHandler::SharedInstance.Get())
         if (GameObject* hud = level->HudRoot()) hud->SetActive(true);
-    panel::HideBigBanner();
+    ads::HideBigBanner();
 }
 
 const CallTable* PausePannelHandler::Calls() const {

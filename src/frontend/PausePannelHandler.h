@@ -2,18 +2,17 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The pause panel's buttons: they pop in after the HUD has popped the panel's body, and the
 // game stops once the last one is in; on resume they shrink, then the body, then the panel
 // goes and the HUD root comes back. Sits on the pause panel root (UIManager::PausePannel).
-class PausePannelHandler : public Component {
+class PausePannelHandler : public engine::Component {
   public:
-    Ref<GameObject> Resume;
-    Ref<GameObject> Restart;
-    Ref<GameObject> MainMenu;
+    engine::Ref<engine::GameObject> Resume;
+    engine::Ref<engine::GameObject> Restart;
+    engine::Ref<engine::GameObject> MainMenu;
 
     // Called by the HUD once the body has popped in. MainMenu, Restart, Resume pop to 0.8 in
     // turn on real time; then an interstitial is asked for and, unless a resume has begun
@@ -24,10 +23,10 @@ class PausePannelHandler : public Component {
     // the selected mode's HUD root activated and the big banner hidden.
     void OnPausePannelClose();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   private:
-    GameObject* PanelRoot();
+    engine::GameObject* PanelRoot();
     void PauseIfStillOpen();
     void FinishClosing();
 

@@ -2,9 +2,11 @@
 
 #include "audio/PlayEffect.h"
 #include "frontend/MainMenuHandler.h"
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 
 namespace game {
+
+using namespace engine;
 
 using Kind = PopStep::Kind;
 

@@ -2,18 +2,17 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The main menu's settings panel items. Sits on the settings panel root
 // (MainMenuHandler::SettingPannel).
-class SettingPanelHandler : public Component {
+class SettingPanelHandler : public engine::Component {
   public:
-    Ref<GameObject> Sound;
-    Ref<GameObject> Music;
-    Ref<GameObject> Vibration;
-    Ref<GameObject> BackButton;
+    engine::Ref<engine::GameObject> Sound;
+    engine::Ref<engine::GameObject> Music;
+    engine::Ref<engine::GameObject> Vibration;
+    engine::Ref<engine::GameObject> BackButton;
 
     // Called by the main menu once the body has popped in. Sound, Music and Vibration pop to
     // 1, then BackButton to 0.8, in turn on real time.
@@ -22,7 +21,7 @@ class SettingPanelHandler : public Component {
     // main menu shrinks and deactivates the panel (MainMenuHandler::SettingBackButtn).
     void CloseSettingPanel();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 };
 
 }  // namespace game

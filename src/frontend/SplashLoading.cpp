@@ -5,6 +5,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void SplashLoading::OnStart() {
     PopFill(*this, LoadingBar, 1, 5, Ease::OutQuad, TweenClock::Game);
     StartSequence(LoadToScene());

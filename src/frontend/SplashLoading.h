@@ -3,21 +3,20 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/sequence.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The splash screen: fills its bar for five seconds, then opens the main menu.
-class SplashLoading : public Component {
+class SplashLoading : public engine::Component {
   public:
-    Ref<GameObject> LoadingBar;  // carries the fill image
+    engine::Ref<engine::GameObject> LoadingBar;  // carries the fill image
 
   protected:
     // Starts the bar's fill (game time) and the hand-over after 5 real seconds.
     void OnStart() override;
 
   private:
-    Sequence LoadToScene();
+    engine::Sequence LoadToScene();
 };
 
 }  // namespace game

@@ -2,12 +2,14 @@
 
 #include <string>
 
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "panels/PopUp.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
 namespace game {
+
+using namespace engine;
 
 namespace {
 

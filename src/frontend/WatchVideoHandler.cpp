@@ -1,10 +1,12 @@
 #include "frontend/WatchVideoHandler.h"
 
 #include "level/UIManager.h"
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "platform/core/clock.h"
 
 namespace game {
+
+using namespace engine;
 
 using Kind = PopStep::Kind;
 

@@ -2,17 +2,17 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The reward-video offer of the gameplay scene: the watch button pops in, the no-thanks
 // button two seconds later; refusing shrinks the offer and turns it into the failure panel.
-class WatchVideoHandler : public Component {
+class WatchVideoHandler : public engine::Component {
   public:
-    Ref<GameObject> WatchVideoBtn;
-    Ref<GameObject> NoThanksBtn;
-    Ref<GameObject> WatchVideoPannel;  // the offer panel root; its first child is the body
+    engine::Ref<engine::GameObject> WatchVideoBtn;
+    engine::Ref<engine::GameObject> NoThanksBtn;
+    engine::Ref<engine::GameObject>
+        WatchVideoPannel;  // the offer panel root; its first child is the body
 
     // A timed sequence on real time: WatchVideoBtn is activated and pops to 1, and 2 s later
     // NoThanksBtn is activated and pops to 0.8. Ends early if this object is deactivated.
@@ -21,10 +21,10 @@ class WatchVideoHandler : public Component {
     // time scale goes back to 1, the offer is deactivated and the HUD opens the failure panel.
     void NoThanksBtnClicked();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   private:
-    Sequence Opening();
+    engine::Sequence Opening();
 };
 
 }  // namespace game

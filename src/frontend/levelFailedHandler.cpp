@@ -1,8 +1,11 @@
 #include "frontend/levelFailedHandler.h"
 
-#include "panels/PanelSteps.h"
+#include "ads/AdRequests.h"
+#include "panels/PopChain.h"
 
 namespace game {
+
+using namespace engine;
 
 using Kind = PopStep::Kind;
 
@@ -12,7 +15,7 @@ void levelFailedHandler::AppearBtns() {
                         {MainMenuBtn, Kind::Fill, 1, 0.2f, Ease::OutQuad, TweenClock::Game},
                         {RestartBtn, Kind::Fill, 1, 0.25f, Ease::OutQuad, TweenClock::Game},
                     },
-                    [] { panel::AskForInterstitial(); });
+                    [] { ads::AskForInterstitial(); });
 }
 
 const CallTable* levelFailedHandler::Calls() const {

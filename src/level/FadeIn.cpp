@@ -7,6 +7,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void FadeIn::StartFading(float t) {
     Log::Info("Fade Image Start");
     if (Image* image = FadeImage.Get()) {

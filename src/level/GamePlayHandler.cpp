@@ -12,6 +12,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void GamePlayHandler::OnCreate() {
     SharedInstanceRule::LatestWins(SharedInstance, *this);
 }

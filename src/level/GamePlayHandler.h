@@ -12,15 +12,16 @@ namespace game {
 
 // The gameplay scene's controller: sets up the selected level, counts the targets still to
 // shoot down in mode 2, and offers a delayed failure and a return to the start position.
-class GamePlayHandler : public Component {
+class GamePlayHandler : public engine::Component {
   public:
     // The controller of the loaded gameplay scene (the latest created wins).
-    static inline Ref<GamePlayHandler> SharedInstance;
+    static inline engine::Ref<GamePlayHandler> SharedInstance;
 
-    std::vector<Modes> GameModes;      // by mode number minus one
-    std::vector<Ref<GameObject>> vUi;  // the HUD root of each mode, by mode number minus one
-    Ref<GameObject> TimeHandler;       // the countdown's object; activating it starts it
-    Ref<Text> TargetEnemies;           // mode 2: targets still to shoot down
+    std::vector<Modes> GameModes;  // by mode number minus one
+    std::vector<engine::Ref<engine::GameObject>>
+        vUi;  // the HUD root of each mode, by mode number minus one
+    engine::Ref<engine::GameObject> TimeHandler;  // the countdown's object; activating it starts it
+    engine::Ref<engine::Text> TargetEnemies;      // mode 2: targets still to shoot down
     int32_t TotalLevelEnemies = 0;
     bool check = false;
     int32_t DeadEnemies = 0;
@@ -38,9 +39,9 @@ class GamePlayHandler : public Component {
     // line) when the selection names no configured level with its rig and environment.
     LevelSetting* CurrentLevel();
     // The selected mode's HUD root (nullptr when unset).
-    GameObject* HudRoot();
+    engine::GameObject* HudRoot();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   protected:
     void OnCreate() override;

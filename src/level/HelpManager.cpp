@@ -8,6 +8,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void HelpManager::OnStart() {
     GameObject* arrow = Arrow.Get();
     GameManager* manager = GameManager::Instance.Get();

@@ -7,6 +7,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 void ShowAll(const std::vector<Ref<Text>>& texts, const std::string& shown) {

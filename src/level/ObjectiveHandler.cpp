@@ -10,6 +10,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 // A finger or the primary button is on the screen. Raw reads: a tap on the objective panel

@@ -6,21 +6,20 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/ui/text.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // Types the level's objective out letter by letter on the objective panel, and shows it whole
 // at the first press on the screen after the scene starts.
-class ObjectiveHandler : public Component {
+class ObjectiveHandler : public engine::Component {
   public:
     std::vector<std::string> ObjectiveDescriptions;  // by level number minus one, both modes
-    Ref<Text> _text;                                 // where the objective is typed
+    engine::Ref<engine::Text> _text;                 // where the objective is typed
     float letterPause = 0.05f;                       // game seconds after each typed letter
     std::string message;                             // the text being typed
 
     // The scene's objective typer (first live one wins).
-    static inline Ref<ObjectiveHandler> Instance;
+    static inline engine::Ref<ObjectiveHandler> Instance;
 
     bool check = false;  // true once a press has shown the objective whole
 
@@ -36,8 +35,8 @@ class ObjectiveHandler : public Component {
     void OnFrame() override;
 
   private:
-    Sequence TypeLetters(std::string text);
-    SequenceId typing_;
+    engine::Sequence TypeLetters(std::string text);
+    engine::SequenceId typing_;
 };
 
 }  // namespace game

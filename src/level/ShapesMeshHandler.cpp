@@ -6,6 +6,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void ShapesMeshHandler::OnStart() {
     Time::SetScale(1);
 }

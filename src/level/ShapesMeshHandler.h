@@ -5,15 +5,15 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The shape goal: completes the level 3 seconds of game time after at most one active object
 // tagged "shape" is left, unless the level's outcome was decided before.
-class ShapesMeshHandler : public Component {
+class ShapesMeshHandler : public engine::Component {
   public:
-    std::vector<Ref<GameObject>> Meshes;  // the active "shape" objects of the last frame
+    std::vector<engine::Ref<engine::GameObject>>
+        Meshes;  // the active "shape" objects of the last frame
     int32_t MeshesCount = 0;
     bool Complete = false;  // the shapes have decided the level won
 

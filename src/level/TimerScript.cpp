@@ -13,6 +13,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 // The selected level's countdown start, or nothing (with an error line) without one.

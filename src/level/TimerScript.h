@@ -5,16 +5,15 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/ui/text.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The level's countdown: shows the time left as "MM:SS", one tick per second of game time,
 // and raises the HUD's OnTimesUp one second after it shows 00:00.
-class TimerScript : public Component {
+class TimerScript : public engine::Component {
   public:
     float timeLeft = 10;                 // seconds
-    Ref<Text> text;                      // the countdown display
+    engine::Ref<engine::Text> text;      // the countdown display
     bool clock = false;                  // a tick is under way
     bool LevelCompleteOrFailed = false;  // while true the countdown neither ticks nor runs out
 
@@ -35,7 +34,7 @@ class TimerScript : public Component {
     void OnDisable() override;
 
   private:
-    Sequence Tick(bool countDown, float wait);
+    engine::Sequence Tick(bool countDown, float wait);
 
     bool tickWaiting_ = false;
     double tickEndsAt_ = 0;       // game time at which the waiting tick's second is over

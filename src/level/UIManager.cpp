@@ -2,15 +2,16 @@
 
 #include <string>
 
+#include "ads/AdRequests.h"
 #include "audio/PlayEffect.h"
 #include "audio/SoundManager.h"
 #include "level/GamePlayHandler.h"
 #include "level/ObjectiveHandler.h"
 #include "level/TimerScript.h"
 #include "online/PlayFabManager.h"
-#include "panels/PanelSteps.h"
+#include "panels/OnOffSwitch.h"
+#include "panels/PopChain.h"
 #include "panels/PopUp.h"
-#include "panels/Toggle.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -22,11 +23,13 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
-using panel::HideBigBanner;
+using ads::HideBigBanner;
+using ads::ShowBigBanner;
 using panel::SetActive;
-using panel::ShowBigBanner;
 
 GameManager* Manager() {
     return GameManager::Instance.Get();

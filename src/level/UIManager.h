@@ -16,35 +16,36 @@ namespace game {
 
 // The gameplay scene's panels and buttons around play: objective, pause, settings, slow
 // motion, message line, cash, and the two outcome panels with their navigation.
-class UIManager : public Component {
+class UIManager : public engine::Component {
   public:
     // The scene's HUD (first live one wins).
-    static inline Ref<UIManager> Instance;
+    static inline engine::Ref<UIManager> Instance;
 
-    Ref<GameObject> ObjectivePannel;  // first child pops; its first child carries the text
-    Ref<GameObject> LevelCompletePannel;
-    Ref<GameObject> LevelFailedPannel;
-    Ref<GameObject> SettingPanel;
-    Ref<GameObject> PausePannel;
-    Ref<GameObject> ShootingPanel;
-    Ref<GameObject> WatchVideoPannel;
+    engine::Ref<engine::GameObject>
+        ObjectivePannel;  // first child pops; its first child carries the text
+    engine::Ref<engine::GameObject> LevelCompletePannel;
+    engine::Ref<engine::GameObject> LevelFailedPannel;
+    engine::Ref<engine::GameObject> SettingPanel;
+    engine::Ref<engine::GameObject> PausePannel;
+    engine::Ref<engine::GameObject> ShootingPanel;
+    engine::Ref<engine::GameObject> WatchVideoPannel;
     std::shared_ptr<GameData> Gdata;
-    Ref<Text> Cashtxt;
-    EventList<> OnTimesUp;
-    EventList<> OnWatchVideoSuccessfully;
-    EventList<> OnCameraCaught;
-    Ref<Text> ExceptionText;
-    Ref<GameObject> MusicButton;
-    Ref<GameObject> EffectsButton;
-    SpriteHandle MusicButtonDisable;
-    SpriteHandle MusicButtonEnable;
-    SpriteHandle EffectButtonEnable;
-    SpriteHandle EffectButtonDisable;
-    Ref<Slider> SensSlider;
-    Ref<GameObject> TouchValue;     // carries the touch-look pad
-    Ref<GameObject> healthBar;      // carries the damage bar's image
-    Ref<GameObject> AnimatorImage;  // the overlay of the return to the start
-    Ref<Text> FailReason;           // the failure panel's line saying why
+    engine::Ref<engine::Text> Cashtxt;
+    engine::EventList<> OnTimesUp;
+    engine::EventList<> OnWatchVideoSuccessfully;
+    engine::EventList<> OnCameraCaught;
+    engine::Ref<engine::Text> ExceptionText;
+    engine::Ref<engine::GameObject> MusicButton;
+    engine::Ref<engine::GameObject> EffectsButton;
+    engine::SpriteHandle MusicButtonDisable;
+    engine::SpriteHandle MusicButtonEnable;
+    engine::SpriteHandle EffectButtonEnable;
+    engine::SpriteHandle EffectButtonDisable;
+    engine::Ref<engine::Slider> SensSlider;
+    engine::Ref<engine::GameObject> TouchValue;     // carries the touch-look pad
+    engine::Ref<engine::GameObject> healthBar;      // carries the damage bar's image
+    engine::Ref<engine::GameObject> AnimatorImage;  // the overlay of the return to the start
+    engine::Ref<engine::Text> FailReason;           // the failure panel's line saying why
     bool musicStatus = true;
     bool effectStatus = true;
     bool ScaleTimed = false;
@@ -94,7 +95,7 @@ class UIManager : public Component {
     void HideHudRoot();
     void ShowHudRoot();
 
-    const CallTable* Calls() const override;
+    const engine::CallTable* Calls() const override;
 
   protected:
     void OnCreate() override;
@@ -106,12 +107,12 @@ class UIManager : public Component {
     enum class Outcome { Open, Failed, Completed };
 
     void OpenAfter(OutcomeWait wait, void (UIManager::*open)());
-    Sequence WaitThenOpen(OutcomeWait wait, void (UIManager::*open)());
+    engine::Sequence WaitThenOpen(OutcomeWait wait, void (UIManager::*open)());
     void OpenCompletionPanel();
     void OpenFailurePanel();
     void CompletionStep();
     void FailureStep();
-    Sequence HideMessageLater(Ref<GameObject> line);
+    engine::Sequence HideMessageLater(engine::Ref<engine::GameObject> line);
 
     // Presses that opened or closed the settings panel; a pop's last step acts only for the
     // latest, so a late opening pop cannot stop the game after the panel was closed.

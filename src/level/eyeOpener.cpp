@@ -6,6 +6,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 // One step of the eye's object, in real time with the default easing.

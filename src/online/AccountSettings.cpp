@@ -6,6 +6,8 @@
 
 namespace game::AccountSettings {
 
+using namespace engine;
+
 void Apply(PlayFabManager& manager) {
     manager.TitleID = Prefs::GetString(kTitleIdKey, kDefaultTitleId);
     manager.CustomId = Prefs::GetString(kCustomIdKey);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "state/GameNamespace.h"
-
 namespace game {
 
 class PlayFabManager;

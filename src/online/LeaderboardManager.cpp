@@ -14,6 +14,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 // Where the designer's layout shows the list's first row.

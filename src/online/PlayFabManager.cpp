@@ -11,6 +11,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 constexpr std::string_view kGameDataKey = "GameData";

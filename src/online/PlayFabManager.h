@@ -20,7 +20,7 @@ namespace game {
 // game backend and mirrors the record, the score statistic and the display name there, and
 // fetches the leaderboard. Callers reach it through `Instance` and skip the call while none
 // is registered.
-class PlayFabManager : public Component {
+class PlayFabManager : public engine::Component {
   public:
     // Names used as preference key, backend user-data key and statistic name.
     enum class PlayFabStats { GameData, TotalScore };
@@ -52,11 +52,11 @@ class PlayFabManager : public Component {
     // The id the custom-id login presents: this installation's own, unless a setting says.
     std::string CustomId;
 
-    CustomIdLogin customIDRequest;
-    AndroidDeviceLogin AndriodDeviceRequest;
+    engine::CustomIdLogin customIDRequest;
+    engine::AndroidDeviceLogin AndriodDeviceRequest;
     IOSDeviceLogin iOSDeviceRequest;
 
-    static inline Ref<PlayFabManager> Instance;
+    static inline engine::Ref<PlayFabManager> Instance;
     // Where a merged copy's player name goes: the main menu's name update, which the scenes
     // set here (the menu sits above this folder). Unset, the name only enters the record.
     static inline std::function<void(const std::string&)> PlayerNameArrived;
@@ -112,9 +112,9 @@ class PlayFabManager : public Component {
     void StartAndroidLogin();
     void StartGameServiceLogin();
     void ReadDeviceValues();
-    void OnCustomIdLogin(const LoginResult& result);
-    void OnDeviceLogin(const LoginResult& result);
-    void OnDeviceLoginError(const BackendError& error);
+    void OnCustomIdLogin(const engine::LoginResult& result);
+    void OnDeviceLogin(const engine::LoginResult& result);
+    void OnDeviceLoginError(const engine::BackendError& error);
     // The login steps' name test: a name set on this device goes to the backend.
     bool NameSetOnThisDevice() const;
     // Sends the record's score; `answered` runs once the backend has answered it (either way),
@@ -123,8 +123,9 @@ class PlayFabManager : public Component {
     void SendStatistic(std::string_view name, int32_t value, std::function<void()> answered);
     // Asks for the board once this login's score has landed, so the board shows it.
     void SendTotalScoreThenGetLeaderboard();
-    void OnUserData(const std::string& key, const UserData& data);
-    void OnLeaderboard(const std::string& stat, const std::vector<LeaderboardEntry>& entries);
+    void OnUserData(const std::string& key, const engine::UserData& data);
+    void OnLeaderboard(const std::string& stat,
+                       const std::vector<engine::LeaderboardEntry>& entries);
 
     std::string DeviceId;
     std::string DeviceName;

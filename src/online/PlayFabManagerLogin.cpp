@@ -13,6 +13,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 constexpr int32_t kLeaderboardSize = 100;

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "state/GameNamespace.h"
-
 namespace game {
 
 // One leaderboard entry as the backend gave it; copied, never shared.

@@ -6,6 +6,8 @@
 
 namespace game {
 
+using namespace engine;
+
 namespace {
 
 TweenHandle Skip(const std::string& why, const std::function<void()>& then) {

@@ -6,7 +6,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
 #include "platform/tween/tween.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
@@ -16,31 +15,35 @@ namespace game {
 struct PopStep {
     enum class Kind { Scale, Fill };
 
-    Ref<GameObject> target;
+    engine::Ref<engine::GameObject> target;
     Kind kind = Kind::Scale;
     float end = 1;
     float duration = 0.25f;
-    Ease ease = Ease::OutQuad;  // the tween library's default
-    TweenClock clock = TweenClock::Game;
+    engine::Ease ease = engine::Ease::OutQuad;  // the tween library's default
+    engine::TweenClock clock = engine::TweenClock::Game;
 };
 
 // Starts the step as a tween of `owner`; `then` runs once, in the frame the step ends, unless
 // the owner or the target is destroyed first. A scale step sets the target's uniform scale; a
 // fill step the fill amount of the image on it. A missing target or image is logged and the
 // chain goes on at once, so a panel never stays stuck.
-TweenHandle Pop(Component& owner, const PopStep& step, std::function<void()> then = {});
+engine::TweenHandle Pop(engine::Component& owner, const PopStep& step,
+                        std::function<void()> then = {});
 
 // Shorthands for the two kinds.
-inline TweenHandle PopScale(Component& owner, Ref<GameObject> target, float end, float duration,
-                            Ease ease, TweenClock clock, std::function<void()> then = {}) {
+inline engine::TweenHandle PopScale(engine::Component& owner,
+                                    engine::Ref<engine::GameObject> target, float end,
+                                    float duration, engine::Ease ease, engine::TweenClock clock,
+                                    std::function<void()> then = {}) {
     return Pop(owner, {target, PopStep::Kind::Scale, end, duration, ease, clock}, std::move(then));
 }
-inline TweenHandle PopFill(Component& owner, Ref<GameObject> target, float end, float duration,
-                           Ease ease, TweenClock clock, std::function<void()> then = {}) {
+inline engine::TweenHandle PopFill(engine::Component& owner, engine::Ref<engine::GameObject> target,
+                                   float end, float duration, engine::Ease ease,
+                                   engine::TweenClock clock, std::function<void()> then = {}) {
     return Pop(owner, {target, PopStep::Kind::Fill, end, duration, ease, clock}, std::move(then));
 }
 
 // The body of a panel: its root's first child (nullptr when it has none).
-GameObject* PanelBody(GameObject* root);
+engine::GameObject* PanelBody(engine::GameObject* root);
 
 }  // namespace game

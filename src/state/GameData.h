@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "state/GameNamespace.h"
-
 namespace game {
 
 // The progress record: one for the whole run, shared by every component that needs it.

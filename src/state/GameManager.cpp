@@ -6,6 +6,8 @@
 
 namespace game {
 
+using namespace engine;
+
 void GameManager::OnCreate() {
     if (SharedInstanceRule::KeepTheFirst(Instance, *this))
         Vibration = PlayerSettings::ReadSwitch(PlayerSettings::kVibrationKey, true);

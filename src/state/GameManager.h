@@ -7,16 +7,15 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "state/GameData.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The one object that lives through every scene change: it carries the player's choice of
 // mode and level into the gameplay scene, the vibration switch, and makes every scene change.
-class GameManager : public Component {
+class GameManager : public engine::Component {
   public:
     // The one live game manager.
-    static inline Ref<GameManager> Instance;
+    static inline engine::Ref<GameManager> Instance;
 
     std::shared_ptr<GameData> GData;
     int32_t SelectedLevel = 1;  // 1..9; 10 after leaving level 9 through the next-level button

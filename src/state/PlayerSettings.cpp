@@ -6,9 +6,10 @@
 
 #include "platform/prefs/prefs.h"
 #include "state/BooleanWord.h"
-#include "state/GameNamespace.h"
 
 namespace game::PlayerSettings {
+
+using namespace engine;
 
 bool ReadSwitch(std::string_view key, bool fallback) {
     if (!Prefs::HasKey(key)) return fallback;

@@ -6,46 +6,45 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/type_name.h"
-#include "state/GameNamespace.h"
 
 namespace game {
 
 // The shared instance found, or created on first request, for a component type T that
 // derives from Singleton<T>. A created instance lives on an object that survives scene loads.
 template <class T>
-class Singleton : public Component {
+class Singleton : public engine::Component {
   public:
     // The registered T, finding or creating it when there is none; nothing once a T has
     // been destroyed (the program is ending).
     static T* Instance() {
         if (applicationIsQuitting) {
-            Log::Warning("[Singleton] Instance '" + TypeName() +
-                         "' already destroyed on application quit. Won't create again - "
-                         "returning null.");
+            engine::Log::Warning("[Singleton] Instance '" + TypeName() +
+                                 "' already destroyed on application quit. Won't create again - "
+                                 "returning null.");
             return nullptr;
         }
         std::lock_guard<std::mutex> hold(_lock);
         if (!_instance) {
-            Engine& engine = Engine::Current();
-            _instance = Ref<T>(engine.FindComponent<T>());
+            engine::Engine& engine = engine::Engine::Current();
+            _instance = engine::Ref<T>(engine.FindComponent<T>());
             if (engine.FindComponents<T>().size() > 1) {
-                Log::Error(
+                engine::Log::Error(
                     "[Singleton] Something went really wrong  - there should never be more "
                     "than 1 singleton! Reopening the scene might fix it.");
                 return _instance.Get();
             }
             if (!_instance) {
-                GameObject& object = engine.CreateObject("");
-                _instance = Ref<T>(object.AddComponent<T>());
+                engine::GameObject& object = engine.CreateObject("");
+                _instance = engine::Ref<T>(object.AddComponent<T>());
                 // Named after the component is added, whose creation may rename it.
                 object.SetName("(singleton) " + TypeName());
                 engine.SurviveSceneLoads(object);
-                Log::Info("[Singleton] An instance of " + TypeName() +
-                          " is needed in the scene, so '" + object.Name() +
-                          "' was created with DontDestroyOnLoad.");
+                engine::Log::Info("[Singleton] An instance of " + TypeName() +
+                                  " is needed in the scene, so '" + object.Name() +
+                                  "' was created with DontDestroyOnLoad.");
             } else {
-                Log::Info("[Singleton] Using instance already created: " +
-                          _instance->Owner().Name());
+                engine::Log::Info("[Singleton] Using instance already created: " +
+                                  _instance->Owner().Name());
             }
         }
         return _instance.Get();
@@ -63,11 +62,11 @@ class Singleton : public Component {
 
   private:
     static const std::string& TypeName() {
-        static const std::string name = ReadableTypeName(typeid(T));
+        static const std::string name = engine::ReadableTypeName(typeid(T));
         return name;
     }
 
-    static inline Ref<T> _instance;
+    static inline engine::Ref<T> _instance;
     static inline std::mutex _lock;
     static inline bool applicationIsQuitting = false;
 };

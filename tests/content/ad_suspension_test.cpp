@@ -7,8 +7,8 @@
 #include "platform/ads/ad_networks.h"
 #include "platform/ads/full_screen_show.h"
 #include "platform/ui/text.h"
-#include "world/EnemeyMovement.h"
-#include "world/RocketLauncher.h"
+#include "world/rocket/RocketLauncher.h"
+#include "world/stealth/EnemeyMovement.h"
 
 using engine::GameObject;
 using engine::Vector3;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ads/MonetizationManager.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/text.h"
 #include "screenshot_fixture.h"
 #include "state/GameManager.h"
-#include "world/EnemyDirection.h"
+#include "world/stealth/EnemyDirection.h"
 
 // Every screen of the game under the banners the game shows over it, at the phone sizes of
 // three aspect ratios in both orientations: no button, panel frame or text lies under a

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input_system.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "content/FirstPersonPlayer.h"
-#include "content/Scenes.h"
+#include "content/foot/FirstPersonPlayer.h"
+#include "content/scenes/Scenes.h"
 #include "foot_level_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
@@ -17,9 +17,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_rect.h"
-#include "world/ChangeDot.h"
-#include "world/InventoryPannelManager.h"
-#include "world/PlayerManager.h"
+#include "world/foot/ChangeDot.h"
+#include "world/foot/InventoryPannelManager.h"
+#include "world/foot/PlayerManager.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <optional>
 #include <string>
 
-#include "content/PatrolCatch.h"
-#include "content/Scenes.h"
-#include "content/UiKit.h"
+#include "content/scenes/Scenes.h"
+#include "content/scenes/UiLayout.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/camera.h"
 #include "screenshot_fixture.h"
-#include "world/EnemyDirection.h"
-#include "world/EnemyScript.h"
-#include "world/InventoryPannelManager.h"
+#include "world/foot/InventoryPannelManager.h"
+#include "world/stealth/EnemyDirection.h"
+#include "world/stealth/EnemyScript.h"
+#include "world/stealth/PatrolCatch.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST_P(FootScreenshots, TheHouseShowsAimMarkerInventoryAndTheGhostsEndCamera) {
     }
 
     GameObject& ghost = *ground->FindChild("Ghost");
-    auto* catcher = ghost.GetComponent<content::PatrolCatch>();
+    auto* catcher = ghost.GetComponent<game::PatrolCatch>();
     StandToBeCaught(ghost, 4, [catcher] { return catcher->Caught; });
     if (HasFatalFailure()) return;
     Run(0.3);

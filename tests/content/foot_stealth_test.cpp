@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/PatrolCatch.h"
-#include "content/Scenes.h"
-#include "content/StealthTrap.h"
+#include "content/scenes/Scenes.h"
 #include "foot_level_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -15,10 +13,12 @@
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/render/screen.h"
 #include "platform/ui/ui_event_system.h"
-#include "world/BabyController.h"
-#include "world/EnemeyMovement.h"
-#include "world/EnemyDirection.h"
-#include "world/EnemyScript.h"
+#include "world/foot/BabyController.h"
+#include "world/stealth/EnemeyMovement.h"
+#include "world/stealth/EnemyDirection.h"
+#include "world/stealth/EnemyScript.h"
+#include "world/stealth/PatrolCatch.h"
+#include "world/stealth/StealthTrap.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ TEST(FootStealth, TheGhostsCatchOrTouchShowsItsEndCameraAndFailsTheHouseTwoSecon
         ghost.GetComponent<game::EnemeyMovement>()->isalive = c.ghostMoves;
         Vector3 at = ghost.Position();
         s.Stand({at.x, 0.02f, at.z - c.standOff}, 0, 0);
-        auto* catcher = ghost.GetComponent<content::PatrolCatch>();
+        auto* catcher = ghost.GetComponent<game::PatrolCatch>();
         ASSERT_FALSE(catcher->Caught);
         s.player->SetPosition({at.x, 0.02f, at.z - c.steps});
         for (int frame = 0; !catcher->Caught && frame < 600; ++frame) s.Frames(1);
@@ -219,7 +219,7 @@ TEST(FootStealth, TheTrapDropsTheClownOnlyOnItsPlate) {
         FootLevel s(c.mode, 8);
         GameObject& clownObject = *s.ground->FindChild("Clown");
         auto* clown = clownObject.GetComponent<game::EnemyScript>();
-        auto* trap = s.ground->FindChild("ClownTrap")->GetComponent<content::StealthTrap>();
+        auto* trap = s.ground->FindChild("ClownTrap")->GetComponent<game::StealthTrap>();
         // A clown that stands where it is put, as one walking its way stands somewhere.
         clown->SetEnabled(false);
         clownObject.GetComponent<engine::NavMeshAgent>()->SetEnabled(false);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "content/LevelTable.h"
-#include "content/StressLayouts.h"
+#include "content/levels/LevelTable.h"
+#include "content/test_scenes/StressLayouts.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 

@@ -5,8 +5,8 @@
 
 #include "ads/MonetizationManager.h"
 #include "ads/fake_ad_networks.h"
-#include "content/SceneCommon.h"
-#include "content/Scenes.h"
+#include "content/scenes/SceneCommon.h"
+#include "content/scenes/Scenes.h"
 #include "online/LeaderboardManager.h"
 #include "online/PlayFabManager.h"
 #include "online/fake_backend_client.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "content/Scenes.h"
-#include "content/UiKit.h"
 #include "content/art/GeneratedSprites.h"
+#include "content/scenes/Scenes.h"
+#include "content/scenes/UiLayout.h"
 #include "online/LeaderboardManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"

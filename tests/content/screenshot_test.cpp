@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "content/Scenes.h"
-#include "content/UiKit.h"
+#include "content/scenes/Scenes.h"
+#include "content/scenes/UiLayout.h"
 #include "level/UIManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"

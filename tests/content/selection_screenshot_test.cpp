@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "content/SceneCommon.h"
-#include "content/Scenes.h"
-#include "content/UiKit.h"
+#include "content/scenes/SceneCommon.h"
+#include "content/scenes/Scenes.h"
+#include "content/scenes/UiLayout.h"
 #include "platform/core/scene_manager.h"
 #include "screenshot_fixture.h"
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "content/Scenes.h"
-#include "content/UiKit.h"
+#include "content/scenes/Scenes.h"
+#include "content/scenes/UiLayout.h"
 #include "platform/core/scene_manager.h"
 #include "platform/ui/text.h"
 #include "screenshot_fixture.h"

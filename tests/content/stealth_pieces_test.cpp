@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "content/StealthCrowd.h"
-#include "content/StealthTestLevel.h"
+#include "content/test_scenes/StealthCrowd.h"
+#include "content/test_scenes/StealthTestLevel.h"
 #include "platform/audio/audio_source.h"
 #include "world/stealth_scene.h"
 

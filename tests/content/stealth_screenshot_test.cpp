@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "content/StealthTestLevel.h"
+#include "content/test_scenes/StealthTestLevel.h"
 #include "platform/render/camera.h"
 #include "screenshot_fixture.h"
 

@@ -78,7 +78,8 @@ TEST_F(PausePanelTest, PausePanelStopsTimeOnlyAfterItsThirdButtonAboutASecondAft
     EXPECT_EQ(Time::Scale(), 0);
 }
 
-// A resume within the opening second used to leave the game frozen with no panel on screen.
+// A resume at any moment of the opening second, mid-pop included, must leave the game running,
+// never frozen with no panel on screen.
 TEST_F(PausePanelTest, ResumeLeavesTheGameRunningWhenEverItIsPressed) {
     struct Case {
         const char* when;
@@ -149,7 +150,8 @@ class SettingPanelTest : public game::testing::PanelFixture {
     UIManager* hud = nullptr;
 };
 
-// A back (or Escape) within the opening pop used to leave the game frozen with no panel.
+// A back (or Escape) during the opening pop must leave the game running, never frozen with no
+// panel.
 TEST_F(SettingPanelTest, BackLeavesTheGameRunningWhetherThePanelHadPoppedInOrNot) {
     struct Case {
         const char* when;

@@ -12,6 +12,7 @@
 
 using namespace engine;
 using namespace game;
+using namespace engine;
 
 namespace {
 

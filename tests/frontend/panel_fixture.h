@@ -40,26 +40,26 @@ class PanelFixture : public ::testing::Test {
         MainMenuHandler::Instance.Reset();
         MonetizationManager::instance.Reset();
         PlayFabManager::Instance.Reset();
-        engine.SetService<PrefsStore>(std::make_unique<MemoryPrefsStore>());
-        engine.SetService<Mixer>(std::make_unique<NullMixer>(engine));
+        engine.SetService<engine::PrefsStore>(std::make_unique<engine::MemoryPrefsStore>());
+        engine.SetService<engine::Mixer>(std::make_unique<engine::NullMixer>(engine));
     }
 
     // An object under `parent` at uniform `scale`, with an image at `fill` when one is given.
-    GameObject& Item(const std::string& name, GameObject* parent, float scale = 0,
-                     std::optional<float> fill = {}) {
-        GameObject& object = engine.CreateObject(name, parent);
+    engine::GameObject& Item(const std::string& name, engine::GameObject* parent, float scale = 0,
+                             std::optional<float> fill = {}) {
+        engine::GameObject& object = engine.CreateObject(name, parent);
         object.SetLocalScale({scale, scale, scale});
-        if (fill) object.AddComponent<Image>().SetFillAmount(*fill);
+        if (fill) object.AddComponent<engine::Image>().SetFillAmount(*fill);
         return object;
     }
-    GameObject& Named(const std::string& name) {
-        GameObject* object = engine.Find(name, true);
+    engine::GameObject& Named(const std::string& name) {
+        engine::GameObject* object = engine.Find(name, true);
         EXPECT_NE(object, nullptr) << name;
         return *object;
     }
     float ScaleOf(const std::string& name) { return Named(name).LocalScale().x; }
     float FillOf(const std::string& name) {
-        return Named(name).GetComponent<Image>()->FillAmount();
+        return Named(name).GetComponent<engine::Image>()->FillAmount();
     }
     bool Active(const std::string& name) { return Named(name).ActiveSelf(); }
 
@@ -73,22 +73,22 @@ class PanelFixture : public ::testing::Test {
     UIManager& PlaceHud(int selectedMode) {
         GameManager& manager = engine.CreateObject("GameManager").AddComponent<GameManager>();
         manager.SelectedMode = selectedMode;
-        GameObject& holder = engine.CreateObject("HudHolder");
+        engine::GameObject& holder = engine.CreateObject("HudHolder");
         holder.SetActive(false);
         GamePlayHandler& level = holder.AddComponent<GamePlayHandler>();
         for (int mode = 1; mode <= 2; ++mode) {
-            GameObject& root = engine.CreateObject("HudRoot" + std::to_string(mode));
+            engine::GameObject& root = engine.CreateObject("HudRoot" + std::to_string(mode));
             root.SetActive(false);
-            level.vUi.push_back(Ref<GameObject>(root));
+            level.vUi.push_back(engine::Ref<engine::GameObject>(root));
         }
-        GamePlayHandler::SharedInstance = Ref<GamePlayHandler>(level);
+        GamePlayHandler::SharedInstance = engine::Ref<GamePlayHandler>(level);
         UIManager& hud = holder.AddComponent<UIManager>();
-        UIManager::Instance = Ref<UIManager>(hud);
+        UIManager::Instance = engine::Ref<UIManager>(hud);
         return hud;
     }
 
-    LogCapture log;
-    Engine engine;
+    engine::LogCapture log;
+    engine::Engine engine;
 };
 
 }  // namespace game::testing

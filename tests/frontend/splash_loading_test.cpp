@@ -9,6 +9,8 @@
 #include "platform/core/clock.h"
 
 namespace game {
+
+using namespace engine;
 namespace {
 
 using testing::kFrame;

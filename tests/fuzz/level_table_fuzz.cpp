@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "content/LevelTable.h"
+#include "content/levels/LevelTable.h"
 #include "level/TimerScript.h"
 
 namespace {

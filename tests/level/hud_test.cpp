@@ -27,6 +27,7 @@
 
 using namespace engine;
 using namespace game;
+using namespace engine;
 
 namespace {
 

@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "panels/PanelSteps.h"
+#include "panels/PopChain.h"
 #include "panels/PopUp.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/tween/easing.h"
 
 namespace game::panel {
+
+using namespace engine;
 namespace {
 
 constexpr double kFrame = 1.0 / 64;

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "content/PatrolCatch.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "stealth_scene.h"
-#include "world/CCTVCameraHandling.h"
+#include "world/stealth/CCTVCameraHandling.h"
+#include "world/stealth/PatrolCatch.h"
 
 using namespace stealth_test;
 
@@ -198,7 +198,7 @@ TEST(CCTVCameraTest, ACatchAndASightingFailTheLevelOnceForWhicheverCameFirst) {
             GameObject& object = level.engine.CreateObject("Ghost");
             ghost = &object.AddComponent<EnemeyMovement>();
             ghost->isalive = false;
-            auto& catcher = object.AddComponent<content::PatrolCatch>();
+            auto& catcher = object.AddComponent<game::PatrolCatch>();
             catcher.Ghost = Ref<EnemeyMovement>(*ghost);
         } else {
             level.AddWay({-10, 0, 2});

@@ -5,8 +5,8 @@
 #include "foot_scene.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
-#include "world/ChangeDot.h"
-#include "world/ItemToGrab.h"
+#include "world/foot/ChangeDot.h"
+#include "world/foot/ItemToGrab.h"
 
 using namespace foot_test;
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "content/FirstPersonPlayer.h"
+#include "content/foot/FirstPersonPlayer.h"
 #include "foot_scene.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_rect.h"
-#include "world/FirstPersonController.h"
-#include "world/MoveStick.h"
+#include "world/foot/FirstPersonController.h"
+#include "world/foot/MoveStick.h"
 
 using namespace foot_test;
 

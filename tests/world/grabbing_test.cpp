@@ -8,11 +8,11 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/ui/image.h"
-#include "world/BabyController.h"
-#include "world/GrabThingsScript.h"
-#include "world/InventoryPannelManager.h"
-#include "world/PicableScript.h"
-#include "world/PlayerManager.h"
+#include "world/foot/BabyController.h"
+#include "world/foot/GrabThingsScript.h"
+#include "world/foot/InventoryPannelManager.h"
+#include "world/foot/PicableScript.h"
+#include "world/foot/PlayerManager.h"
 
 using namespace foot_test;
 

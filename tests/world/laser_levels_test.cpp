@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "content/LaserLevelBuilder.h"
-#include "content/LevelTable.h"
+#include "content/levels/LaserLevelBuilder.h"
+#include "content/levels/LevelTable.h"
 #include "laser_scene.h"
 #include "level/GamePlayHandler.h"
-#include "world/SwitchLasersScript.h"
+#include "world/laser/SwitchLasersScript.h"
 
 using namespace laser_test;
 

@@ -10,8 +10,8 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/canvas.h"
-#include "world/LaserScript.h"
-#include "world/SwitchLasersScript.h"
+#include "world/laser/LaserScript.h"
+#include "world/laser/SwitchLasersScript.h"
 
 using namespace laser_test;
 

@@ -10,8 +10,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 #include "stealth_scene.h"
-#include "world/EnemeyMovement.h"
-#include "world/EnemyDirection.h"
+#include "world/stealth/EnemeyMovement.h"
+#include "world/stealth/EnemyDirection.h"
 
 using namespace stealth_test;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "content/LevelTable.h"
-#include "content/RocketLevelBuilder.h"
+#include "content/levels/LevelTable.h"
+#include "content/levels/RocketLevelBuilder.h"
 #include "level/GamePlayHandler.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -17,16 +17,17 @@
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "state/GameManager.h"
-#include "world/EarthRotator.h"
-#include "world/PlaneFlying.h"
-#include "world/RocketLauncher.h"
-#include "world/RocketSystem.h"
+#include "world/planet/EarthRotator.h"
+#include "world/rocket/PlaneFlying.h"
+#include "world/rocket/RocketLauncher.h"
+#include "world/rocket/RocketSystem.h"
 
 // GCC 12 at -O2 reports members of an engaged std::optional as maybe uninitialised here.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 using namespace engine;
 using namespace game;
+using namespace engine;
 using content::RocketLevelLayout;
 
 namespace {

@@ -14,12 +14,12 @@
 #include "platform/render/camera.h"
 #include "platform/ui/press_blocker.h"
 #include "state/GameManager.h"
-#include "world/EarthRotator.h"
-#include "world/PinchAndZoom.h"
-#include "world/PlaneFlying.h"
-#include "world/RocketLauncher.h"
-#include "world/RocketSystem.h"
-#include "world/SwitchLasersScript.h"
+#include "world/laser/SwitchLasersScript.h"
+#include "world/planet/EarthRotator.h"
+#include "world/rocket/PinchAndZoom.h"
+#include "world/rocket/PlaneFlying.h"
+#include "world/rocket/RocketLauncher.h"
+#include "world/rocket/RocketSystem.h"
 
 using namespace engine;
 using namespace game;

@@ -7,7 +7,7 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
-#include "content/StealthTestLevel.h"
+#include "content/test_scenes/StealthTestLevel.h"
 #include "level/GamePlayHandler.h"
 #include "level/UIManager.h"
 #include "platform/animation/animator.h"
@@ -24,8 +24,8 @@
 #include "platform/ui/text.h"
 #include "state/GameManager.h"
 #include "state/Singleton.h"
-#include "world/EnemeyMovement.h"
-#include "world/EnemyScript.h"
+#include "world/stealth/EnemeyMovement.h"
+#include "world/stealth/EnemyScript.h"
 
 namespace stealth_test {
 

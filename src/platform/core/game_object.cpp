@@ -70,12 +70,6 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         *this, parent_ ? parent_->activeInHierarchy_ : engine_->RootParentActive(*this));
 }
 
-size_t GameObject::SiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : engine_->RootList(*this);
-    auto it = std::find(list.begin(), list.end(), this);
-    return static_cast<size_t>(it - list.begin());
-}
-
 GameObject& GameObject::Root() {
     GameObject* o = this;
     while (o->parent_) o = o->parent_;

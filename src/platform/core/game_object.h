@@ -54,7 +54,6 @@ class GameObject final : public EngineObject {
     GameObject* Child(size_t index) const {
         return index < children_.size() ? children_[index] : nullptr;
     }
-    size_t SiblingIndex() const;
     GameObject& Root();
     // The descendant at a `/`-separated path of child names ("Panel/Buttons/Ok"), active or
     // not; nullptr when a step has no such child.

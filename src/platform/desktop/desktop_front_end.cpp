@@ -285,10 +285,6 @@ bool DesktopFrontEnd::QuitRequested() const {
     return impl_->quit;
 }
 
-void DesktopFrontEnd::RequestQuit() {
-    impl_->quit = true;
-}
-
 double DesktopFrontEnd::NextDelta() {
     Impl& m = *impl_;
     WallClock::time_point now = WallClock::now();

@@ -59,9 +59,8 @@ class DesktopFrontEnd {
     // Takes every waiting window and input event: input goes to the InputSystem (typed text
     // to the focused input field), a resize to the Screen, a close to QuitRequested.
     void Pump();
-    // The window was closed (or RequestQuit was called).
+    // The window was closed.
     bool QuitRequested() const;
-    void RequestQuit();
     // Waits out the frame-time cap, then gives the real seconds since the previous call,
     // capped at 0.1 so a stall does not jump the game (1/60 on the first call).
     double NextDelta();

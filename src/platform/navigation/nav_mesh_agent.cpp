@@ -47,20 +47,6 @@ float NavMeshAgent::RemainingDistance() const {
     return total;
 }
 
-void NavMeshAgent::ResetPath() {
-    hasDestination_ = false;
-    hasPath_ = false;
-    pathDirty_ = false;
-    corners_.clear();
-}
-
-bool NavMeshAgent::Warp(Vector3 position) {
-    Owner().SetPosition(position);
-    placed_ = false;
-    pathDirty_ = hasDestination_;
-    return Sync(Nav());
-}
-
 bool NavMeshAgent::Sync(Navigation& navigation) {
     if (!navigation.EnsureMesh()) {
         placed_ = false;

@@ -40,10 +40,6 @@ class NavMeshAgent final : public Component {
     Vector3 Velocity() const { return velocity_; }
     // True when its last look found mesh under it.
     bool IsOnNavMesh() const { return placed_; }
-    // Drops the destination; it stands where it is.
-    void ResetPath();
-    // Puts it at `position` (snapped to the mesh on its next step) and plans afresh.
-    bool Warp(Vector3 position);
 
   protected:
     // Moves by this frame's game delta; without a mesh under it, stands still and warns once.

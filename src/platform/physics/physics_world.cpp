@@ -171,14 +171,6 @@ void PhysicsWorld::PhysicsStep(float step) {
     world_->contacts.Dispatch();
 }
 
-Vector3 PhysicsWorld::Gravity() const {
-    return FromBt(world_->dynamics.getGravity());
-}
-
-void PhysicsWorld::SetGravity(Vector3 gravity) {
-    world_->dynamics.setGravity(ToBt(gravity));
-}
-
 void PhysicsWorld::SyncTransforms() {
     world_->ApplyChanges();
     world_->SyncPoses();
@@ -219,10 +211,6 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 
 size_t PhysicsWorld::ColliderCount() const {
     return world_->colliders.size();
-}
-
-size_t PhysicsWorld::BodyCount() const {
-    return world_->bodies.size();
 }
 
 }  // namespace engine

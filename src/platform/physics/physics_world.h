@@ -36,9 +36,6 @@ class PhysicsWorld final : public FrameSystem {
     // calls the trigger and collision hooks of both sides. Hooks may destroy either side.
     void PhysicsStep(float step) override;
 
-    Vector3 Gravity() const;
-    void SetGravity(Vector3 gravity);
-
     // Queries see colliders where their objects stood at the last physics step; this moves
     // them to where their objects stand now, for a query right after code moved something.
     void SyncTransforms();
@@ -54,9 +51,8 @@ class PhysicsWorld final : public FrameSystem {
                                        unsigned layerMask = LayerNames::kDefaultRaycastMask,
                                        TriggerQuery triggers = TriggerQuery::Hit);
 
-    // Colliders and bodies now in the simulation.
+    // Colliders in the simulation.
     size_t ColliderCount() const;
-    size_t BodyCount() const;
 
   private:
     friend struct physics_detail::Access;

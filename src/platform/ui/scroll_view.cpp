@@ -72,10 +72,6 @@ void ScrollView::ScrollByNotches(float notches) {
         ScrollByPixels({notches * scrollSensitivity * std::abs(frame->scale.x), 0});
 }
 
-std::optional<ScreenRect> ScrollView::ClipRect() const {
-    return ScreenRectOf(Owner());
-}
-
 void ScrollView::OnPointerDrag(const PointerEvent& event) {
     if (interactable) ScrollByPixels(event.delta);
 }

@@ -38,10 +38,6 @@ class ScrollView : public Selectable {
     // Wheel notches: positive shows what lies above (or to the left, horizontal only).
     void ScrollByNotches(float notches);
 
-    // Where what lies under it may draw and be pressed: its rectangle; nullopt when it is
-    // not under a canvas.
-    std::optional<ScreenRect> ClipRect() const;
-
   protected:
     void OnPointerDrag(const PointerEvent& event) override;
 
