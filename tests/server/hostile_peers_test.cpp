@@ -16,11 +16,13 @@
 
 #include "server/backend_process.h"
 #include "server/raw_peer.h"
+#include "testkit/resident_memory.h"
 
 namespace servertest {
 namespace {
 
 using namespace std::chrono_literals;
+using testkit::ResidentBytes;
 
 // Only a hang or a starved player takes this long; the latencies themselves are measured by
 // bench/load.
