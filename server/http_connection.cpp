@@ -118,6 +118,13 @@ void HttpConnection::TimedOut() {
             Arm(Clock::now() + kCancelAgain);
             return;
         }
+        case Phase::Idle: {
+            // The waiting read decides: cancelled, it closes the connection before any byte
+            // is taken; done already, its request is served.
+            beast::error_code ignored;
+            socket_.cancel(ignored);
+            return;
+        }
         case Phase::Answering:
             return;
         default:
