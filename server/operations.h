@@ -92,7 +92,7 @@ class Operations {
     std::chrono::seconds ticketLifetime_;
     std::uint64_t userDataQuotaBytes_;
     LeaderboardCache leaderboards_{1024};
-    SessionCache sessions_{65536};
+    SessionCache sessions_{16384};
 };
 
 // Milliseconds of the wall clock since 1970: the clock of ticket expiry, shared by processes.
