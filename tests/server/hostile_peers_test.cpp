@@ -28,6 +28,13 @@ using testkit::ResidentBytes;
 // bench/load.
 constexpr auto kAnswerBound = 2s;
 constexpr size_t kMostGrowth = 32u << 20;
+// Under AddressSanitizer a freed block is held back (its quarantine, up to 256 MB) and every
+// block carries red zones, so the server's resident memory says nothing about its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsMeasured = false;
+#else
+constexpr bool kMemoryIsMeasured = true;
+#endif
 // The header deadline is shortened so that the table runs in seconds; the keep-alive time is
 // the default. The connection cap leaves room for the idle row's 2,000 and little more, so a
 // connection the server fails to forget soon shows.
@@ -378,8 +385,10 @@ TEST_P(HostilePeers, EachAttackIsAnsweredWhileAPlayerIsServedAndTheServerStaysSm
         for (const std::string& failure : steady.Failures()) failures += failure + "\n";
         EXPECT_TRUE(steady.Failures().empty()) << failures;
         const size_t peak = std::max(steady.PeakResidentBytes(), after);
-        EXPECT_LE(peak, before + kMostGrowth)
-            << "resident " << before / 1024 << " KiB before, " << peak / 1024 << " KiB at most";
+        if (kMemoryIsMeasured) {
+            EXPECT_LE(peak, before + kMostGrowth)
+                << "resident " << before / 1024 << " KiB before, " << peak / 1024 << " KiB at most";
+        }
         EXPECT_EQ(server.TerminateWithin(20s), 0) << server.Log().substr(0, 4000);
     }
 }
