@@ -18,7 +18,7 @@ bool Routes::IsOperation(const HttpRequest& request) {
 }
 
 std::optional<HttpAnswer> Routes::AnswerFromMemory(const HttpRequest& request) const {
-    if (!IsOperation(request)) return std::nullopt;
+    if (!IsOperation(request)) return AnswerWebRouteFromMemory(request, board_);
     LeaderboardCache::Answer kept = operations_.KeptAnswer(
         {request.path, request.body, request.authorization, request.address});
     if (!kept) return std::nullopt;

@@ -19,9 +19,9 @@ class Routes {
     // Any thread; it may wait on the store, so never on a thread that serves connections.
     HttpAnswer Answer(const HttpRequest& request) const;
 
-    // The answer to a request that memory alone can give (a kept leaderboard read), the same
-    // Answer() would give; nullopt for every other request. Never waits, never throws: fit
-    // for a thread that serves connections.
+    // The answer to a request that memory alone can give (a kept leaderboard read, the web
+    // page and its files), the same Answer() would give; nullopt for every other request. Never
+    // waits, never throws: fit for a thread that serves connections.
     std::optional<HttpAnswer> AnswerFromMemory(const HttpRequest& request) const;
 
   private:

@@ -21,6 +21,11 @@ Reply WebLeaderboard::CheckPage(const std::string& titleId) {
     });
 }
 
+LeaderboardCache::Answer WebLeaderboard::KeptRead(const std::string& titleId) {
+    const std::optional<std::uint64_t> version = store_.DataVersionWithoutWaiting();
+    return version ? answers_.Find(titleId, *version) : nullptr;
+}
+
 Reply WebLeaderboard::Read(const std::string& titleId) {
     return AnswerOf([&] {
         // Read before the board, so a write that commits meanwhile makes the kept answer stale.
