@@ -103,6 +103,9 @@ bool BackendServer::Start(std::string* error) {
         [routes = impl_->routes.get()](const HttpRequest& request) {
             return routes->Answer(request);
         },
+        [routes = impl_->routes.get()](const HttpRequest& request) {
+            return routes->AnswerFromMemory(request);
+        },
         *impl_->log);
     std::string why;
     if (!impl_->http->Listen(options.host, options.port, &why)) return fail(why);

@@ -9,6 +9,7 @@
 #include <boost/beast/http/write.hpp>
 
 #include "server/connection_registry.h"
+#include "server/shared_body.h"
 #include "server/worker_pool.h"
 
 namespace backend {
@@ -22,8 +23,11 @@ namespace {
 // What one read from an idle connection takes at most; a request's header is read on into
 // the same buffer, up to the header limit.
 constexpr size_t kFirstRead = 4096;
-// How long a connection refused or done with stays half-open for its answer to arrive.
+// How long a connection refused or done with stays half-open for its answer to arrive, and
+// how much of what the peer still sends meanwhile is read and dropped: a peer that sends on
+// past that is reset, so nothing is read far past a limit however fast it comes.
 constexpr std::chrono::milliseconds kLinger{500};
+constexpr size_t kLingerBytes = 1024 * 1024;
 // How soon a read past its deadline is cancelled again when the first cancel found none.
 constexpr std::chrono::milliseconds kCancelAgain{20};
 
@@ -73,15 +77,17 @@ void HttpConnection::Linger() {
     beast::error_code ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
     Arm(Clock::now() + kLinger);
+    drained_ = 0;
     Drain();
 }
 
 void HttpConnection::Drain() {
     buffer_.consume(buffer_.size());
     socket_.async_read_some(buffer_.prepare(kFirstRead),
-                            [self = shared_from_this()](beast::error_code error, size_t) {
+                            [self = shared_from_this()](beast::error_code error, size_t bytes) {
                                 if (self->phase_ == Phase::Closed) return;
-                                if (error) return self->CloseNow();
+                                self->drained_ += bytes;
+                                if (error || self->drained_ > kLingerBytes) return self->CloseNow();
                                 self->Drain();
                             });
 }
@@ -110,6 +116,13 @@ void HttpConnection::TimedOut() {
             beast::error_code ignored;
             socket_.cancel(ignored);
             Arm(Clock::now() + kCancelAgain);
+            return;
+        }
+        case Phase::Idle: {
+            // The waiting read decides: cancelled, it closes the connection before any byte
+            // is taken; done already, its request is served.
+            beast::error_code ignored;
+            socket_.cancel(ignored);
             return;
         }
         case Phase::Answering:
@@ -219,6 +232,8 @@ void HttpConnection::Dispatch() {
     parser_.reset();
     if (std::optional<HttpAnswer> early = AnswerBeforeWork(request))
         return Write(std::move(*early), true);
+    if (std::optional<HttpAnswer> kept = context_.answerFromMemory(request))
+        return Write(std::move(*kept), true);
     auto job = [self = shared_from_this(), request = std::move(request)] {
         HttpAnswer answer = self->context_.answer(request);
         asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
@@ -237,15 +252,16 @@ void HttpConnection::Dispatch() {
 void HttpConnection::Write(HttpAnswer answer, bool logged) {
     if (phase_ == Phase::Closed) return;
     phase_ = Phase::Writing;
-    auto response = std::make_shared<http::response<http::string_body>>();
+    auto response = std::make_shared<http::response<SharedBody>>();
     response->version(11);
     response->result(static_cast<unsigned>(answer.status));
     response->set(http::field::content_type, answer.contentType);
     for (const auto& [name, value] : answer.headers) response->set(name, value);
     response->keep_alive(keepAlive_ && !stopping_);
-    const size_t length = answer.body.size();
-    if (!head_) response->body() = std::move(answer.body);
-    response->content_length(length);
+    if (!answer.sharedBody)
+        answer.sharedBody = std::make_shared<const std::string>(std::move(answer.body));
+    response->content_length(answer.sharedBody->size());
+    if (!head_) response->body() = std::move(answer.sharedBody);
     response_ = response;
     Arm(Clock::now() + context_.limits.writeTimeout);
     http::async_write(socket_, *response,

@@ -26,12 +26,16 @@ struct ConnectionContext {
     WorkerPool& workers;
     // Runs on a worker: the answer to one request.
     std::function<HttpAnswer(const HttpRequest&)> answer;
+    // Runs on the connection's thread first, never waiting: the answer when memory alone
+    // gives it, so that the request needs no worker; nullopt otherwise.
+    std::function<std::optional<HttpAnswer>(const HttpRequest&)> answerFromMemory;
     RequestLog& log;
     ConnectionRegistry& registry;
 };
 
 // One client connection as a small state machine on its own strand: waiting for a request,
-// reading its header, reading its body, waiting for a worker's answer, writing it. Every wait
+// reading its header, reading its body, waiting for a worker's answer (unless memory gives
+// it at once), writing it. Every wait
 // has its deadline; no state holds a thread.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   public:
@@ -90,6 +94,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     Clock::time_point started_;
     Clock::time_point bodyStarted_;
     size_t bodyBytes_ = 0;
+    size_t drained_ = 0;
     std::string method_;
     std::string path_;
     bool head_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@ struct HttpRequest {
 struct HttpAnswer {
     int status = 200;
     std::string body;
+    // When set, the body instead of `body`: an answer kept elsewhere, written without a copy.
+    std::shared_ptr<const std::string> sharedBody;
     std::string contentType = "application/json";
     std::vector<std::pair<std::string, std::string>> headers;
     std::string fault;  // for the server's log: why a 500 came about

@@ -6,6 +6,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -37,22 +38,45 @@ struct HttpServer::Impl {
     ConnectionRegistry registry{settings.limits.connections, settings.limits.connectionsPerAddress};
     WorkerPool workers{settings.workers, settings.queueLimit};
     ConnectionContext context;
-    asio::io_context io{std::max(1, settings.ioThreads)};
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
-    tcp::acceptor acceptor{asio::make_strand(io)};
+    // One context a thread: a handler that queues the next step of its connection (a write's
+    // completion, a cancelled timer's) runs it on the same thread, with no other to wake.
+    std::vector<std::unique_ptr<asio::io_context>> ios = MakeContexts(settings.ioThreads);
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    size_t nextContext = 0;
+    tcp::acceptor acceptor{asio::make_strand(*ios.front())};
     asio::steady_timer acceptPause{acceptor.get_executor()};
     asio::steady_timer summary{acceptor.get_executor()};
     std::vector<std::thread> threads;
     int port = 0;
 
-    Impl(Settings chosen, std::function<HttpAnswer(const HttpRequest&)> answer, RequestLog& into)
-        : settings(std::move(chosen)),
-          log(into),
-          context{settings.limits, workers, std::move(answer), log, registry} {}
+    Impl(Settings chosen, std::function<HttpAnswer(const HttpRequest&)> answer,
+         std::function<std::optional<HttpAnswer>(const HttpRequest&)> answerFromMemory,
+         RequestLog& into)
+        : settings(std::move(chosen)), log(into), context{settings.limits,
+                                                          workers,
+                                                          std::move(answer),
+                                                          std::move(answerFromMemory),
+                                                          log,
+                                                          registry} {}
+
+    static std::vector<std::unique_ptr<asio::io_context>> MakeContexts(int count) {
+        std::vector<std::unique_ptr<asio::io_context>> made;
+        for (int i = 0; i < std::max(1, count); ++i)
+            made.push_back(std::make_unique<asio::io_context>(1));
+        return made;
+    }
+
+    // The contexts take new connections in turn.
+    asio::io_context& NextContext() {
+        asio::io_context& next = *ios[nextContext];
+        nextContext = (nextContext + 1) % ios.size();
+        return next;
+    }
 
     void Accept() {
         acceptor.async_accept(
-            asio::make_strand(io), [this](boost::system::error_code error, tcp::socket socket) {
+            asio::make_strand(NextContext()),
+            [this](boost::system::error_code error, tcp::socket socket) {
                 if (!acceptor.is_open()) return;
                 if (error) {
                     // Out of descriptors, most likely: accepting again at once would only spin.
@@ -96,9 +120,11 @@ struct HttpServer::Impl {
     }
 };
 
-HttpServer::HttpServer(Settings settings, std::function<HttpAnswer(const HttpRequest&)> answer,
-                       RequestLog& log)
-    : impl_(std::make_unique<Impl>(std::move(settings), std::move(answer), log)) {}
+HttpServer::HttpServer(
+    Settings settings, std::function<HttpAnswer(const HttpRequest&)> answer,
+    std::function<std::optional<HttpAnswer>(const HttpRequest&)> answerFromMemory, RequestLog& log)
+    : impl_(std::make_unique<Impl>(std::move(settings), std::move(answer),
+                                   std::move(answerFromMemory), log)) {}
 
 HttpServer::~HttpServer() {
     Stop(std::chrono::milliseconds(0));
@@ -110,7 +136,7 @@ bool HttpServer::Listen(const std::string& host, int port, std::string* error) {
         return false;
     };
     boost::system::error_code failure;
-    tcp::resolver resolver(impl_->io);
+    tcp::resolver resolver(*impl_->ios.front());
     const auto found =
         resolver.resolve(host, std::to_string(port),
                          tcp::resolver::passive | tcp::resolver::numeric_service, failure);
@@ -129,13 +155,13 @@ bool HttpServer::Listen(const std::string& host, int port, std::string* error) {
         return fail(failure.message());
     }
     impl_->port = acceptor.local_endpoint().port();
-    impl_->work.emplace(impl_->io.get_executor());
+    for (const auto& io : impl_->ios) impl_->work.push_back(asio::make_work_guard(*io));
     asio::post(acceptor.get_executor(), [impl = impl_.get()] {
         impl->Accept();
         impl->Summarise();
     });
-    for (int i = 0; i < std::max(1, impl_->settings.ioThreads); ++i)
-        impl_->threads.emplace_back([impl = impl_.get()] { impl->io.run(); });
+    for (const auto& io : impl_->ios)
+        impl_->threads.emplace_back([&context = *io] { context.run(); });
     return true;
 }
 
@@ -162,8 +188,8 @@ void HttpServer::Stop(std::chrono::milliseconds grace) {
     for (const auto& connection : impl.registry.Live()) connection->Close();
     // Lets the running jobs finish before the store they use can go; the waiting ones drop.
     impl.workers.Stop();
-    impl.work.reset();
-    impl.io.stop();
+    impl.work.clear();
+    for (const auto& io : impl.ios) io->stop();
     for (std::thread& thread : impl.threads) thread.join();
     impl.threads.clear();
     impl.log.Summarise();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "server/http_exchange.h"
@@ -22,8 +23,10 @@ class HttpServer {
         int workers = 4;
         size_t queueLimit = 256;
     };
-    // `answer` runs on a worker for every request read whole within the limits.
+    // Every request read whole within the limits goes to `answerFromMemory` on its I/O
+    // thread (which must never wait), and, when that gives none, to `answer` on a worker.
     HttpServer(Settings settings, std::function<HttpAnswer(const HttpRequest&)> answer,
+               std::function<std::optional<HttpAnswer>(const HttpRequest&)> answerFromMemory,
                RequestLog& log);
     // Stops, as Stop() does.
     ~HttpServer();

@@ -2,15 +2,15 @@
 
 namespace backend {
 
-std::optional<std::string> LeaderboardCache::Find(const std::string& key, std::uint64_t version) {
+LeaderboardCache::Answer LeaderboardCache::Find(const std::string& key, std::uint64_t version) {
     std::lock_guard lock(mutex_);
-    if (version != version_) return std::nullopt;
+    if (version != version_) return nullptr;
     const auto found = answers_.find(key);
-    if (found == answers_.end()) return std::nullopt;
+    if (found == answers_.end()) return nullptr;
     return found->second;
 }
 
-void LeaderboardCache::Keep(const std::string& key, std::uint64_t version, std::string answer) {
+void LeaderboardCache::Keep(const std::string& key, std::uint64_t version, Answer answer) {
     std::lock_guard lock(mutex_);
     if (version != version_ || answers_.size() >= capacity_) {
         answers_.clear();

@@ -4,7 +4,7 @@
 
 namespace backend {
 
-std::string Operations::GetLeaderboard(const Json& body, const Session& session) {
+Operations::BoardRead Operations::ReadOfBoard(const Json& body, const Session& session) {
     const std::string& statistic = RequiredString(body, "statistic");
     CheckStatisticName(statistic);
     const std::optional<std::int64_t> start = RequiredInteger(body, "startPosition");
@@ -13,19 +13,23 @@ std::string Operations::GetLeaderboard(const Json& body, const Session& session)
         throw ApiError(400, "InvalidRange", "the start position is a whole number from 0");
     if (!count || *count < 1 || *count > kMaxLeaderboardResults)
         throw ApiError(400, "InvalidRange", "at most 1 to 100 results a request");
+    return {statistic, *start, static_cast<int>(*count),
+            session.titleId + '\n' + statistic + '\n' + std::to_string(*start) + '\n' +
+                std::to_string(*count)};
+}
 
+std::string Operations::GetLeaderboard(const Json& body, const Session& session) {
+    const BoardRead read = ReadOfBoard(body, session);
     // Read before the board, so a write that commits meanwhile makes the kept answer stale.
     const std::optional<std::uint64_t> version = store_.DataVersion();
-    const std::string key = session.titleId + '\n' + statistic + '\n' + std::to_string(*start) +
-                            '\n' + std::to_string(*count);
     if (version) {
-        if (std::optional<std::string> kept = leaderboards_.Find(key, *version)) return *kept;
+        if (LeaderboardCache::Answer kept = leaderboards_.Find(read.key, *version)) return *kept;
     }
 
     Json entries = Json::array();
-    std::int64_t position = *start;
+    std::int64_t position = read.start;
     for (const LeaderboardRow& row :
-         store_.GetLeaderboard(session.titleId, statistic, *start, static_cast<int>(*count))) {
+         store_.GetLeaderboard(session.titleId, read.statistic, read.start, read.count)) {
         entries.push_back({{"position", position++},
                            {"playerId", row.playerId},
                            {"displayName", row.displayName},
@@ -33,7 +37,8 @@ std::string Operations::GetLeaderboard(const Json& body, const Session& session)
                            {"origination", row.origination}});
     }
     std::string answer = Dump({{"entries", std::move(entries)}});
-    if (version) leaderboards_.Keep(key, *version, answer);
+    if (version)
+        leaderboards_.Keep(read.key, *version, std::make_shared<const std::string>(answer));
     return answer;
 }
 

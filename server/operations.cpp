@@ -46,16 +46,47 @@ Reply Operations::Answer(const Call& call) {
     return AnswerOf([&] { return Dispatch(call); });
 }
 
-Session Operations::Authenticate(std::string_view authorization) const {
+std::string_view Operations::TicketOf(std::string_view authorization) {
     constexpr std::string_view kScheme = "Bearer ";
     if (authorization.empty()) throw ApiError::NotLoggedIn("no session ticket; log in first");
     if (!authorization.starts_with(kScheme) ||
         !LooksLikeTicket(authorization.substr(kScheme.size())))
         throw ApiError::NotLoggedIn("the session ticket is malformed");
-    const std::optional<Session> session =
-        store_.FindSession(Sha256(authorization.substr(kScheme.size())), WallClockMs());
+    return authorization.substr(kScheme.size());
+}
+
+Session Operations::Authenticate(std::string_view authorization) {
+    const Digest ticketHash = Sha256(TicketOf(authorization));
+    const std::int64_t nowMs = WallClockMs();
+    if (std::optional<Session> kept = sessions_.Find(ticketHash, nowMs)) return *kept;
+    const std::optional<Session> session = store_.FindSession(ticketHash, nowMs);
     if (!session) throw ApiError::NotLoggedIn("the session ticket is unknown or has expired");
+    sessions_.Keep(ticketHash, *session);
     return *session;
+}
+
+Json Operations::TitledBody(const Call& call, const Session& session) {
+    Json body = ParseBody(call.body);
+    const std::string& titleId = RequiredString(body, "titleId");
+    CheckTitleId(titleId);
+    if (titleId != session.titleId)
+        throw ApiError(403, "WrongTitle", "the session ticket belongs to another title");
+    return body;
+}
+
+LeaderboardCache::Answer Operations::KeptAnswer(const Call& call) {
+    if (call.path != "/v1/leaderboard/get") return nullptr;
+    try {
+        const std::optional<Session> session =
+            sessions_.Find(Sha256(TicketOf(call.authorization)), WallClockMs());
+        if (!session) return nullptr;
+        const std::string key = ReadOfBoard(TitledBody(call, *session), *session).key;
+        const std::optional<std::uint64_t> version = store_.DataVersionWithoutWaiting();
+        return version ? leaderboards_.Find(key, *version) : nullptr;
+    } catch (const std::exception&) {
+        // A call that breaks a rule is answered by Answer(), with the error it names.
+        return nullptr;
+    }
 }
 
 std::string Operations::Dispatch(const Call& call) {
@@ -77,12 +108,7 @@ std::string Operations::Dispatch(const Call& call) {
         if (path != call.path) continue;
         // The ticket first: a caller without one learns nothing about its body.
         const Session session = Authenticate(call.authorization);
-        const Json body = ParseBody(call.body);
-        const std::string& titleId = RequiredString(body, "titleId");
-        CheckTitleId(titleId);
-        if (titleId != session.titleId)
-            throw ApiError(403, "WrongTitle", "the session ticket belongs to another title");
-        return (this->*operation)(body, session);
+        return (this->*operation)(TitledBody(call, session), session);
     }
     throw ApiError(404, "NotFound", "no such operation");
 }

@@ -9,6 +9,7 @@
 #include "server/json_fields.h"
 #include "server/leaderboard_cache.h"
 #include "server/login_limiter.h"
+#include "server/session_cache.h"
 #include "server/store.h"
 #include "server/validation.h"
 
@@ -45,6 +46,11 @@ class Operations {
     // failure of the store). Never throws. Any thread.
     Reply Answer(const Call& call);
 
+    // The answer a call gets from memory alone, never waiting on the store: a leaderboard
+    // read whose session and answer are both kept, the same body Answer() would give it with
+    // 200. Null for any other call, which needs Answer(). Never throws. Any thread.
+    LeaderboardCache::Answer KeptAnswer(const Call& call);
+
     // The error answer's body.
     static std::string ErrorBody(std::string_view code, std::string_view message);
 
@@ -53,7 +59,11 @@ class Operations {
     using PlayerOperation = std::string (Operations::*)(const Json& body, const Session& session);
 
     std::string Dispatch(const Call& call);
-    Session Authenticate(std::string_view authorization) const;
+    Session Authenticate(std::string_view authorization);
+    // The ticket of an Authorization header that names one well formed; throws NotLoggedIn.
+    static std::string_view TicketOf(std::string_view authorization);
+    // The call's body, once its title is the session's; throws the rule it breaks.
+    static Json TitledBody(const Call& call, const Session& session);
 
     std::string LoginWithCustomId(const Json& body, std::string_view address);
     std::string LoginWithDevice(const Json& body, std::string_view address);
@@ -67,12 +77,22 @@ class Operations {
     std::string GetUserData(const Json& body, const Session& session);
     std::string UpdateStatistics(const Json& body, const Session& session);
     std::string GetLeaderboard(const Json& body, const Session& session);
+    // A leaderboard read's board and range, and the key its answer is kept under.
+    struct BoardRead {
+        std::string statistic;
+        std::int64_t start = 0;
+        int count = 0;
+        std::string key;
+    };
+    // The read a body asks for in the session's title; throws the rule it breaks.
+    static BoardRead ReadOfBoard(const Json& body, const Session& session);
 
     Store& store_;
     LoginLimiter& limiter_;
     std::chrono::seconds ticketLifetime_;
     std::uint64_t userDataQuotaBytes_;
     LeaderboardCache leaderboards_{1024};
+    SessionCache sessions_{16384};
 };
 
 // Milliseconds of the wall clock since 1970: the clock of ticket expiry, shared by processes.

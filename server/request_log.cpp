@@ -1,18 +1,18 @@
 #include "server/request_log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace backend {
 
 namespace {
 
-// A text from the request as the log shows it: short, one line, nothing a terminal would act on.
-std::string Printable(std::string_view text) {
+// Appends a text from the request as the log shows it: short, one line, nothing a terminal
+// would act on.
+void AppendPrintable(std::string& line, std::string_view text) {
     constexpr size_t kShown = 128;
-    std::string shown;
-    for (char c : text.substr(0, kShown)) shown += (c >= 0x20 && c < 0x7f) ? c : '?';
-    if (text.size() > kShown) shown += "...";
-    return shown;
+    for (char c : text.substr(0, kShown)) line += (c >= 0x20 && c < 0x7f) ? c : '?';
+    if (text.size() > kShown) line += "...";
 }
 
 constexpr const char* kRefusalNames[kRefusalKinds] = {
@@ -26,26 +26,32 @@ constexpr const char* kRefusalNames[kRefusalKinds] = {
 RequestLog::RequestLog(std::function<void(const std::string& line)> sink)
     : sink_(std::move(sink)) {}
 
-void RequestLog::Write(const std::string& line) {
+void RequestLog::Write(std::string line) {
     std::lock_guard lock(mutex_);
     if (sink_) {
         sink_(line);
         return;
     }
-    const std::string text = line + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 void RequestLog::Request(std::string_view address, std::string_view method, std::string_view path,
                          int status, std::chrono::steady_clock::duration took,
                          std::string_view fault) {
-    char duration[32];
-    std::snprintf(duration, sizeof duration, "%.3f ms",
-                  std::chrono::duration<double, std::milli>(took).count());
-    std::string line = Printable(address) + " " + Printable(method) + " " + Printable(path) + " " +
-                       std::to_string(status) + " " + duration;
-    if (!fault.empty()) line += ": " + std::string(fault);
-    Write(line);
+    char tail[48];
+    const int tailLength = std::snprintf(tail, sizeof tail, " %d %.3f ms", status,
+                                         std::chrono::duration<double, std::milli>(took).count());
+    std::string line;
+    line.reserve(address.size() + method.size() + path.size() + sizeof tail + fault.size() + 8);
+    AppendPrintable(line, address);
+    line += ' ';
+    AppendPrintable(line, method);
+    line += ' ';
+    AppendPrintable(line, path);
+    line.append(tail, static_cast<size_t>(std::max(tailLength, 0)));
+    if (!fault.empty()) line.append(": ").append(fault);
+    Write(std::move(line));
 }
 
 void RequestLog::Notice(const std::string& line) {

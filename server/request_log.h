@@ -43,7 +43,7 @@ class RequestLog {
     void Summarise();
 
   private:
-    void Write(const std::string& line);
+    void Write(std::string line);
 
     std::function<void(const std::string&)> sink_;
     std::mutex mutex_;

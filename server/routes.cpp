@@ -11,10 +11,24 @@ namespace backend {
 Routes::Routes(Operations& operations, WebLeaderboard& board)
     : operations_(operations), board_(board) {}
 
-HttpAnswer Routes::Answer(const HttpRequest& request) const {
+bool Routes::IsOperation(const HttpRequest& request) {
     constexpr std::string_view kOperations = "/v1/";
-    if (request.method == "POST" && request.path.size() > kOperations.size() &&
-        request.path.starts_with(kOperations)) {
+    return request.method == "POST" && request.path.size() > kOperations.size() &&
+           request.path.starts_with(kOperations);
+}
+
+std::optional<HttpAnswer> Routes::AnswerFromMemory(const HttpRequest& request) const {
+    if (!IsOperation(request)) return AnswerWebRouteFromMemory(request, board_);
+    LeaderboardCache::Answer kept = operations_.KeptAnswer(
+        {request.path, request.body, request.authorization, request.address});
+    if (!kept) return std::nullopt;
+    HttpAnswer answer;
+    answer.sharedBody = std::move(kept);
+    return answer;
+}
+
+HttpAnswer Routes::Answer(const HttpRequest& request) const {
+    if (IsOperation(request)) {
         const Reply reply = operations_.Answer(
             {request.path, request.body, request.authorization, request.address});
         HttpAnswer answer;

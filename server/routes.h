@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "server/http_exchange.h"
 
 namespace backend {
@@ -17,7 +19,15 @@ class Routes {
     // Any thread; it may wait on the store, so never on a thread that serves connections.
     HttpAnswer Answer(const HttpRequest& request) const;
 
+    // The answer to a request that memory alone can give (a kept leaderboard read, the web
+    // page and its files), the same Answer() would give; nullopt for every other request. Never
+    // waits, never throws: fit for a thread that serves connections.
+    std::optional<HttpAnswer> AnswerFromMemory(const HttpRequest& request) const;
+
   private:
+    // Whether the request is one of the operations (`POST /v1/...`).
+    static bool IsOperation(const HttpRequest& request);
+
     Operations& operations_;
     WebLeaderboard& board_;
 };

@@ -330,6 +330,18 @@ std::optional<std::uint64_t> SqliteStore::DataVersion() {
     return static_cast<std::uint64_t>(impl_->watcher->QueryInt("PRAGMA data_version"));
 }
 
+std::optional<std::uint64_t> SqliteStore::DataVersionWithoutWaiting() {
+    std::unique_lock lock(impl_->watcherMutex, std::try_to_lock);
+    if (!lock.owns_lock()) return std::nullopt;
+    // A write-ahead log's reader looks at shared memory only, and waits just while another
+    // process recovers the log: rare enough to be a miss.
+    try {
+        return static_cast<std::uint64_t>(impl_->watcher->QueryInt("PRAGMA data_version"));
+    } catch (const StoreError&) {
+        return std::nullopt;
+    }
+}
+
 std::vector<LeaderboardRow> SqliteStore::GetLeaderboard(const std::string& titleId,
                                                         const std::string& statistic,
                                                         std::int64_t start, int count) {

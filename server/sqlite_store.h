@@ -35,6 +35,7 @@ class SqliteStore final : public Store {
     void UpdateStatistics(const std::string& playerId, const std::string& titleId,
                           const std::vector<StatisticValue>& values) override;
     std::optional<std::uint64_t> DataVersion() override;
+    std::optional<std::uint64_t> DataVersionWithoutWaiting() override;
     std::vector<LeaderboardRow> GetLeaderboard(const std::string& titleId,
                                                const std::string& statistic, std::int64_t start,
                                                int count) override;

@@ -20,15 +20,12 @@ struct SqliteWriteQueue::Pending {
 };
 
 SqliteWriteQueue::SqliteWriteQueue(std::unique_ptr<SqliteConnection> writer)
-    : writer_(std::move(writer)), thread_([this] { Loop(); }) {}
+    : writer_(std::move(writer)) {}
 
 SqliteWriteQueue::~SqliteWriteQueue() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    idle_.wait(lock, [&] { return !committing_ && queue_.empty(); });
 }
 
 void SqliteWriteQueue::Run(Write write) {
@@ -37,29 +34,35 @@ void SqliteWriteQueue::Run(Write write) {
     std::unique_lock lock(mutex_);
     if (stopping_) throw StoreError("the store is closing");
     queue_.push_back(&pending);
-    wake_.notify_one();
-    pending.finished.wait(lock, [&] { return pending.done; });
+    while (!pending.done) {
+        if (!committing_)
+            CommitQueued(lock);
+        else
+            pending.finished.wait(lock);
+    }
     if (pending.failure) std::rethrow_exception(pending.failure);
 }
 
-void SqliteWriteQueue::Loop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        std::deque<Pending*> batch;
-        while (!queue_.empty() && batch.size() < kMaxBatch) {
-            batch.push_back(queue_.front());
-            queue_.pop_front();
-        }
-        lock.unlock();
-        CommitBatch(batch);
-        lock.lock();
-        for (Pending* pending : batch) {
-            pending->done = true;
-            pending->finished.notify_one();
-        }
+void SqliteWriteQueue::CommitQueued(std::unique_lock<std::mutex>& lock) {
+    committing_ = true;
+    std::deque<Pending*> batch;
+    while (!queue_.empty() && batch.size() < kMaxBatch) {
+        batch.push_back(queue_.front());
+        queue_.pop_front();
     }
+    lock.unlock();
+    CommitBatch(batch);
+    lock.lock();
+    committing_ = false;
+    for (Pending* pending : batch) {
+        pending->done = true;
+        pending->finished.notify_one();
+    }
+    // The next write in line commits what has come meanwhile.
+    if (!queue_.empty())
+        queue_.front()->finished.notify_one();
+    else
+        idle_.notify_all();
 }
 
 void SqliteWriteQueue::CommitBatch(std::deque<Pending*>& batch) {

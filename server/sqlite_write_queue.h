@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "server/sqlite_db.h"
 
@@ -14,13 +13,15 @@ namespace backend {
 
 // The one writer of a database file. Writes that arrive together are committed together
 // (one sync of the log for all of them), each inside its own savepoint: a write that fails
-// is undone alone, and none is reported done before its commit is on disk.
+// is undone alone, and none is reported done before its commit is on disk. The commit runs
+// on the thread of a write that found none under way, so a write alone waits on no other
+// thread.
 class SqliteWriteQueue {
   public:
     using Write = std::function<void(SqliteConnection&)>;
 
     explicit SqliteWriteQueue(std::unique_ptr<SqliteConnection> writer);
-    // Finishes the writes already queued, then closes the connection.
+    // Waits for the writes being committed, then closes the connection; none may come after.
     ~SqliteWriteQueue();
     SqliteWriteQueue(const SqliteWriteQueue&) = delete;
     SqliteWriteQueue& operator=(const SqliteWriteQueue&) = delete;
@@ -31,15 +32,16 @@ class SqliteWriteQueue {
 
   private:
     struct Pending;
-    void Loop();
+    // Commits the writes at the front of the queue; `lock` is held before and after.
+    void CommitQueued(std::unique_lock<std::mutex>& lock);
     void CommitBatch(std::deque<Pending*>& batch);
 
     std::unique_ptr<SqliteConnection> writer_;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<Pending*> queue_;
+    bool committing_ = false;
     bool stopping_ = false;
-    std::thread thread_;
 };
 
 }  // namespace backend

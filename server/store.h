@@ -75,7 +75,8 @@ class Store {
     // identity at once find or make the same account.
     virtual LoginOutcome Login(const LoginIdentity& identity, bool createAccount,
                                const std::string& newPlayerId, const NewSession& session) = 0;
-    // The session of a ticket's hash, unless it has expired by `nowMs`.
+    // The session of a ticket's hash, unless it has expired by `nowMs`. A session is never
+    // ended nor changed before it expires, so one found may be kept until then.
     virtual std::optional<Session> FindSession(const Digest& ticketHash, std::int64_t nowMs) = 0;
     virtual void SetDisplayName(const std::string& playerId, const std::string& displayName) = 0;
     // Writes the entries, unless the player's user data (keys and values, in bytes) would then
@@ -91,6 +92,9 @@ class Store {
     // A number that differs once any write to the store has committed, from this process or
     // another; none when the store cannot tell, and then nothing read may be cached.
     virtual std::optional<std::uint64_t> DataVersion() = 0;
+    // As DataVersion(), for a thread that must not wait: none at once whenever telling would
+    // wait on the store (another thread asking, the file locked) or fail.
+    virtual std::optional<std::uint64_t> DataVersionWithoutWaiting() { return std::nullopt; }
     // Counts one login attempt at `nowMs` under the key of every limit, unless one of them
     // already holds its most attempts within the `windowMs` before: then it counts nothing and
     // answers the milliseconds until that key has room. 0 when counted. The count is the

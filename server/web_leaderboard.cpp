@@ -21,12 +21,17 @@ Reply WebLeaderboard::CheckPage(const std::string& titleId) {
     });
 }
 
+LeaderboardCache::Answer WebLeaderboard::KeptRead(const std::string& titleId) {
+    const std::optional<std::uint64_t> version = store_.DataVersionWithoutWaiting();
+    return version ? answers_.Find(titleId, *version) : nullptr;
+}
+
 Reply WebLeaderboard::Read(const std::string& titleId) {
     return AnswerOf([&] {
         // Read before the board, so a write that commits meanwhile makes the kept answer stale.
         const std::optional<std::uint64_t> version = store_.DataVersion();
         if (version) {
-            if (std::optional<std::string> kept = answers_.Find(titleId, *version)) return *kept;
+            if (LeaderboardCache::Answer kept = answers_.Find(titleId, *version)) return *kept;
         }
         CheckKnown(titleId);
         Json entries = Json::array();
@@ -39,7 +44,7 @@ Reply WebLeaderboard::Read(const std::string& titleId) {
         }
         std::string answer = Dump(
             {{"titleId", titleId}, {"statistic", kStatistic}, {"entries", std::move(entries)}});
-        if (version) answers_.Keep(titleId, *version, answer);
+        if (version) answers_.Keep(titleId, *version, std::make_shared<const std::string>(answer));
         return answer;
     });
 }

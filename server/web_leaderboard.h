@@ -23,6 +23,9 @@ class WebLeaderboard {
     // The board of `titleId` as JSON: 200 with the entries, 400 InvalidTitleId, 404
     // TitleNotFound, 500 only when the store fails. Never throws. Any thread.
     Reply Read(const std::string& titleId);
+    // The body Read() would give with 200, when it is kept and the store tells at once that
+    // nothing has changed since; null otherwise. Never waits on the store. Any thread.
+    LeaderboardCache::Answer KeptRead(const std::string& titleId);
     // Whether `titleId` has a page: 200, 400 for an id that cannot be one, 404 for an unknown
     // title, 500 when the store fails. Never throws. Any thread.
     Reply CheckPage(const std::string& titleId);

@@ -96,36 +96,62 @@ std::optional<HttpAnswer> Asset(std::string_view name) {
     return answer;
 }
 
-HttpAnswer BoardRead(const HttpRequest& request, WebLeaderboard& board) {
+// Whether a route may wait on the store, or must answer from memory alone (and give none
+// when it cannot).
+enum class Reach { Store, MemoryOnly };
+
+std::optional<HttpAnswer> BoardRead(const HttpRequest& request, WebLeaderboard& board,
+                                    Reach reach) {
     const std::optional<std::string> titleId = QueryValue(request.query, "titleId");
-    const Reply reply = board.Read(titleId ? *titleId : board.PageTitleId());
+    const std::string& title = titleId ? *titleId : board.PageTitleId();
     HttpAnswer answer;
-    answer.status = reply.status;
-    answer.body = reply.body;
-    answer.fault = reply.fault;
+    if (reach == Reach::MemoryOnly) {
+        answer.sharedBody = board.KeptRead(title);
+        if (!answer.sharedBody) return std::nullopt;
+    } else {
+        Reply reply = board.Read(title);
+        answer.status = reply.status;
+        answer.body = std::move(reply.body);
+        answer.fault = std::move(reply.fault);
+    }
     // Short enough that a poll every few seconds sees each change; long enough that a cache
     // in front of the server answers a crowd of pollers.
-    if (reply.status == 200) answer.headers.emplace_back("Cache-Control", "public, max-age=2");
+    if (answer.status == 200) answer.headers.emplace_back("Cache-Control", "public, max-age=2");
     return answer;
 }
 
-}  // namespace
-
-std::optional<HttpAnswer> AnswerWebRoute(const HttpRequest& request, WebLeaderboard& board) {
+std::optional<HttpAnswer> Route(const HttpRequest& request, WebLeaderboard& board, Reach reach) {
     if (request.method != "GET" && request.method != "HEAD") return std::nullopt;
     const std::string_view path = request.path;
     constexpr std::string_view kTitlePrefix = "/title/";
     constexpr std::string_view kAssetPrefix = "/web/";
     if (path == "/") return WithSafetyHeaders(Page());
-    if (path.starts_with(kTitlePrefix))
+    if (path.starts_with(kTitlePrefix)) {
+        if (reach == Reach::MemoryOnly) return std::nullopt;
         return WithSafetyHeaders(TitlePage(std::string(path.substr(kTitlePrefix.size())), board));
-    if (path == "/v1/web/leaderboard") return WithSafetyHeaders(BoardRead(request, board));
+    }
+    if (path == "/v1/web/leaderboard") {
+        std::optional<HttpAnswer> read = BoardRead(request, board, reach);
+        if (!read) return std::nullopt;
+        return WithSafetyHeaders(std::move(*read));
+    }
     if (path.starts_with(kAssetPrefix)) {
         std::optional<HttpAnswer> asset = Asset(path.substr(kAssetPrefix.size()));
         return WithSafetyHeaders(asset ? std::move(*asset)
                                        : ErrorAnswer(404, "NotFound", "no such operation"));
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<HttpAnswer> AnswerWebRoute(const HttpRequest& request, WebLeaderboard& board) {
+    return Route(request, board, Reach::Store);
+}
+
+std::optional<HttpAnswer> AnswerWebRouteFromMemory(const HttpRequest& request,
+                                                   WebLeaderboard& board) {
+    return Route(request, board, Reach::MemoryOnly);
 }
 
 }  // namespace backend

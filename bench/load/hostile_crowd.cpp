@@ -1,18 +1,20 @@
 #include "bench/load/hostile_crowd.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+#include "tests/testkit/resident_memory.h"
 
 namespace loadbench {
 
@@ -29,14 +31,6 @@ std::string SourceAddress(size_t index) {
     return "127.2." + std::to_string(address / 250) + "." + std::to_string(1 + address % 250);
 }
 
-size_t ResidentBytes(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmRSS:")) return std::strtoul(line.c_str() + 6, nullptr, 10) * 1024;
-    return 0;
-}
-
 }  // namespace
 
 HostileCrowd::HostileCrowd(std::string host, int port, Sizes sizes)
@@ -51,7 +45,7 @@ HostileCrowd::~HostileCrowd() {
 }
 
 bool HostileCrowd::Connect(Peer& peer, size_t index) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
     sockaddr_in from{};
     from.sin_family = AF_INET;
@@ -65,27 +59,29 @@ bool HostileCrowd::Connect(Peer& peer, size_t index) {
     // The port is picked at connect, for this destination: picked at bind, each would be
     // searched for among every port in use, and ten thousand connections open slowly.
     setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on);
+    // Not waited for: with the server's backlog full a connect waits a second for its SYN to
+    // be sent again, and every other peer's sends would wait with it.
     if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+        const int failure = errno;
         close(fd);
+        errno = failure;
         return false;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     epoll_event watched{};
     watched.events = EPOLLIN;
     watched.data.u64 = index;
     epoll_ctl(poller_, EPOLL_CTL_ADD, fd, &watched);
     peer.socket = fd;
     peer.awaiting = 0;
+    peer.begun = false;
     peer.received.clear();
+    // A slowloris peer starts its header as soon as it is connected; held ones are spread
+    // over the period, so that they ask at an even rate.
     const double now = Seconds();
-    if (peer.kind == Kind::Slowloris) {
-        send(fd, kSlowStart, std::strlen(kSlowStart), MSG_NOSIGNAL);
-        peer.nextSend = now + kDripEverySeconds;
-    }
-    // Spread over the period, so the held connections ask at an even rate.
-    if (peer.kind == Kind::Held)
-        peer.nextSend = now + sizes_.heldEverySeconds * static_cast<double>(index % 997) / 997;
+    peer.nextSend = peer.kind == Kind::Held
+                        ? now + sizes_.heldEverySeconds * static_cast<double>(index % 997) / 997
+                        : now;
     ++open_;
     return true;
 }
@@ -102,22 +98,26 @@ bool HostileCrowd::Start() {
     add(Kind::Slowloris, sizes_.slowloris);
     add(Kind::Held, sizes_.held);
     start_ = Clock::now();
-    for (size_t i = 0; i < peers_.size(); ++i) {
-        if (!Connect(peers_[i], i)) {
-            std::fprintf(stderr, "bench_load: hostile connection %zu of %zu: %s\n", i,
-                         peers_.size(), std::strerror(errno));
-            return false;
-        }
-    }
+    // The peers are opened by the thread that sends, a few hundred a pass, so that those
+    // opened first ask in time while the rest are still being opened.
     thread_ = std::thread([this] { Run(); });
+    while (open_ < peers_.size() && connectFailure_ == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (connectFailure_ != 0) {
+        std::fprintf(stderr, "bench_load: a hostile connection of %zu: %s\n", peers_.size(),
+                     std::strerror(connectFailure_));
+        return false;
+    }
     return true;
 }
 
 void HostileCrowd::Send(Peer& peer, double now) {
-    const bool held = peer.kind == Kind::Held;
-    const char* bytes = held ? kHeldRequest : kDrip;
-    if (send(peer.socket, bytes, std::strlen(bytes), MSG_NOSIGNAL) > 0 && held) ++peer.awaiting;
-    peer.nextSend = now + (held ? sizes_.heldEverySeconds : kDripEverySeconds);
+    const char* bytes = peer.kind == Kind::Held ? kHeldRequest : peer.begun ? kDrip : kSlowStart;
+    // Still connecting: sent on the next pass.
+    if (send(peer.socket, bytes, std::strlen(bytes), MSG_NOSIGNAL) <= 0) return;
+    peer.begun = true;
+    if (peer.kind == Kind::Held) ++peer.awaiting;
+    peer.nextSend = now + (peer.kind == Kind::Held ? sizes_.heldEverySeconds : kDripEverySeconds);
 }
 
 bool HostileCrowd::Receive(Peer& peer) {
@@ -153,6 +153,7 @@ void HostileCrowd::Run() {
     // The crowd must cost the machine little beside the server: readiness comes from epoll,
     // and the sends are looked for a hundred times a second.
     constexpr double kSendScanSeconds = 0.01;
+    constexpr size_t kConnectsPerScan = 500;
     std::vector<epoll_event> events(1024);
     double scanned = 0;
     while (!stop_) {
@@ -166,14 +167,21 @@ void HostileCrowd::Run() {
             --open_;
             ++reopened_;
             heldFailures_ += peer.awaiting;
-            Connect(peer, i);
         }
         const double now = Seconds();
         if (now - scanned < kSendScanSeconds) continue;
         scanned = now;
+        size_t connects = 0;
         for (size_t i = 0; i < peers_.size() && !stop_; ++i) {
             Peer& peer = peers_[i];
-            if (peer.socket < 0 && !Connect(peer, i)) continue;
+            if (peer.socket < 0) {
+                if (connects == kConnectsPerScan) continue;
+                ++connects;
+                if (!Connect(peer, i)) {
+                    if (connectFailure_ == 0) connectFailure_ = errno;
+                    continue;
+                }
+            }
             if (peer.kind != Kind::Idle && now >= peer.nextSend) Send(peer, now);
         }
     }
@@ -199,7 +207,7 @@ ResidentWatch::~ResidentWatch() {
 
 size_t ResidentWatch::Now() const {
     size_t sum = 0;
-    for (int pid : pids_) sum += ResidentBytes(pid);
+    for (int pid : pids_) sum += testkit::ResidentBytes(pid);
     return sum;
 }
 

@@ -29,8 +29,8 @@ class HostileCrowd {
     HostileCrowd(const HostileCrowd&) = delete;
     HostileCrowd& operator=(const HostileCrowd&) = delete;
 
-    // Opens every connection, then keeps them up on a thread of its own; false when some
-    // could not be opened at all (the reason is on standard error).
+    // Opens every connection and keeps them up on a thread of its own; returns once all are
+    // opened, or false when one could not be (the reason is on standard error).
     bool Start();
     // Connections open now, and how many the server has closed so far (each opened again).
     size_t Open() const { return open_; }
@@ -45,12 +45,13 @@ class HostileCrowd {
         int socket = -1;
         double nextSend = 0;  // seconds since Start()
         size_t awaiting = 0;  // held: answers still to come
+        bool begun = false;   // slowloris: the header's first line is sent
         std::string received;
     };
 
     using Clock = std::chrono::steady_clock;
 
-    // Opens `peer`'s connection and sets when it next sends.
+    // Starts opening `peer`'s connection and sets when it next sends; false with errno.
     bool Connect(Peer& peer, size_t index);
     double Seconds() const;
     void Run();
@@ -68,6 +69,7 @@ class HostileCrowd {
     std::atomic<size_t> open_{0};
     std::atomic<size_t> reopened_{0};
     std::atomic<size_t> heldFailures_{0};
+    std::atomic<int> connectFailure_{0};  // errno of a connection that could not be opened
     std::thread thread_;
 };
 

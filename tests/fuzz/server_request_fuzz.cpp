@@ -45,9 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string body(rest);
 
     const std::optional<std::uint64_t> before = server.store->DataVersion();
-    const backend::Reply reply =
-        server.operations->Answer({path, body, authorization, "127.0.0.1"});
+    const backend::Call call{path, body, authorization, "127.0.0.1"};
+    const backend::Reply reply = server.operations->Answer(call);
     Check(KnownStatus(reply.status), reply);
+    if (const auto kept = server.operations->KeptAnswer(call))
+        Check(reply.status == 200 && *kept == reply.body, reply);
     const bool reads = path == "/v1/player/data/get" || path == "/v1/leaderboard/get";
     // A login with valid fields is counted against the limits in the store, also when it is
     // then refused: only other refused calls must leave the store untouched.

@@ -7,7 +7,8 @@
 // any number of requests one after another. "Bearer @" stands for a valid ticket.
 // Checks on every request: never a 5xx (nothing here fails but our own code); every status
 // one the protocol knows; a refusal while reading is a 4xx and ends the connection; a JSON
-// answer is an object that is an error exactly when the status is not 200.
+// answer is an object that is an error exactly when the status is not 200; an answer given
+// from memory alone is the one the routes gave, to the byte.
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -89,6 +90,17 @@ void CheckAnswer(const backend::HttpAnswer& answer) {
     check(body.contains("error") == (answer.status != 200));
 }
 
+std::string_view BodyOf(const backend::HttpAnswer& answer) {
+    return answer.sharedBody ? std::string_view(*answer.sharedBody) : answer.body;
+}
+
+void CheckSameAnswer(const backend::HttpAnswer& kept, const backend::HttpAnswer& answer) {
+    fuzzserver::Check(kept.status == answer.status && kept.contentType == answer.contentType &&
+                          kept.headers == answer.headers && BodyOf(kept) == BodyOf(answer),
+                      kept.status, std::string(BodyOf(kept)),
+                      "from memory: not the routes' answer");
+}
+
 void CheckRefusal(const backend::ReadRefusal& refusal) {
     fuzzserver::Check(refusal.status >= 400 && refusal.status < 500 && KnownStatus(refusal.status),
                       refusal.status, refusal.code, refusal.message);
@@ -133,7 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool keepAlive = parser.get().keep_alive();
         const backend::HttpRequest request = backend::TakeRequest(parser, "127.0.0.1");
         std::optional<backend::HttpAnswer> answer = backend::AnswerBeforeWork(request);
-        if (!answer) answer = fixture.routes.Answer(request);
+        if (!answer) {
+            answer = fixture.routes.Answer(request);
+            if (const auto kept = fixture.routes.AnswerFromMemory(request))
+                CheckSameAnswer(*kept, *answer);
+        }
         CheckAnswer(*answer);
         if (!keepAlive) return 0;
     }

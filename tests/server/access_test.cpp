@@ -100,6 +100,11 @@ TEST_P(AccessExpiry, EveryOperationRefusesAnExpiredTicket) {
     BackendProcess server(db, {"--ticket-lifetime", "1"});
     ASSERT_TRUE(server.Started());
     const Player player = LogIn(server, "short-lived");
+    // Used while it holds, so that the server has seen the session (and the board's answer)
+    // before it expires.
+    for (const Operation& operation : PlayerOperations(kTitle))
+        EXPECT_NE(server.Post(operation.path, operation.body, player.ticket).status, 401)
+            << operation.path;
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     for (const Operation& operation : PlayerOperations(kTitle)) {
         const Answer answer = server.Post(operation.path, operation.body, player.ticket);

@@ -16,23 +16,24 @@
 
 #include "server/backend_process.h"
 #include "server/raw_peer.h"
+#include "testkit/resident_memory.h"
 
 namespace servertest {
 namespace {
 
 using namespace std::chrono_literals;
+using testkit::ResidentBytes;
 
 // Only a hang or a starved player takes this long; the latencies themselves are measured by
 // bench/load.
 constexpr auto kAnswerBound = 2s;
 constexpr size_t kMostGrowth = 32u << 20;
-// Under AddressSanitizer the server keeps freed memory in quarantine (up to 256 MB) and grows
-// shadow memory beside it, so its resident size says nothing about what it holds; the sanitizer
-// build checks every answer but not the memory bound.
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool kResidentSizeMeansHeld = false;
+// Under AddressSanitizer a freed block is held back (its quarantine, up to 256 MB) and every
+// block carries red zones, so the server's resident memory says nothing about its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsMeasured = false;
 #else
-constexpr bool kResidentSizeMeansHeld = true;
+constexpr bool kMemoryIsMeasured = true;
 #endif
 // The header deadline is shortened so that the table runs in seconds; the keep-alive time is
 // the default. The connection cap leaves room for the idle row's 2,000 and little more, so a
@@ -388,7 +389,7 @@ TEST_P(HostilePeers, EachAttackIsAnsweredWhileAPlayerIsServedAndTheServerStaysSm
         for (const std::string& failure : steady.Failures()) failures += failure + "\n";
         EXPECT_TRUE(steady.Failures().empty()) << failures;
         const size_t peak = std::max(steady.PeakResidentBytes(), after);
-        if (kResidentSizeMeansHeld) {
+        if (kMemoryIsMeasured) {
             EXPECT_LE(peak, before + kMostGrowth)
                 << "resident " << before / 1024 << " KiB before, " << peak / 1024 << " KiB at most";
         }

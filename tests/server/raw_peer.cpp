@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 
 namespace servertest {
@@ -110,14 +109,6 @@ bool RawPeer::ClosedWithin(std::chrono::milliseconds bound) {
 
 bool RawPeer::QuietlyOpen() {
     return !Receive(std::chrono::steady_clock::now()) && !closed_ && received_.empty();
-}
-
-size_t ResidentBytes(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmRSS:")) return std::strtoul(line.c_str() + 6, nullptr, 10) * 1024;
-    return 0;
 }
 
 std::string RawRequest(std::string_view method, std::string_view path, std::string_view body,

@@ -44,9 +44,6 @@ class RawPeer {
     std::string answer_;
 };
 
-// The resident memory of process `pid`, in bytes; 0 when it cannot be read.
-size_t ResidentBytes(int pid);
-
 // A request of `method` to `path` with `body`, as bytes, kept alive.
 std::string RawRequest(std::string_view method, std::string_view path, std::string_view body = {},
                        std::string_view contentType = "application/json");
