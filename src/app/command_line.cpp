@@ -55,6 +55,10 @@ std::string BackendAddressProblem(std::string_view url) {
     if (authority.starts_with('[') || std::count(authority.begin(), authority.end(), ':') > 1)
         return "an IPv6 address (in brackets or not) is not supported: give a host name or an "
                "IPv4 address";
+    // The longest name the name system resolves.
+    constexpr size_t kLongestHostName = 253;
+    if (authority.substr(0, authority.find(':')).size() > kLongestHostName)
+        return "a host name has at most " + std::to_string(kLongestHostName) + " characters";
     return {};
 }
 

@@ -284,14 +284,8 @@ int PlayReplay(const LaunchOptions& o, const Replay& replay, engine::Engine& eng
     return 0;
 }
 
-}  // namespace
-
-int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
-    engine::StreamLogSink console(stdout);
-    SinkGuard consoleGuard(console);
-    // From the start to the end: a signal while the run starts or ends stops it the same way.
-    StopSignals stopSignals;
-
+// The run, from its options to its exit status; signals are already caught.
+int Run(const std::vector<std::string>& args, std::istream& scriptInput) {
     CommandLine command = ParseCommandLine(args);
     if (!command.error.empty()) {
         engine::Log::Error(command.error);
@@ -445,7 +439,18 @@ int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
     int status = FinishSaves(saves, play());
     // A recording that could not be written whole fails the run that made it.
     if (recorder && !recorder->Finish() && status == 0) status = 1;
-    // A signal that came after the run's last look at it.
+    return status;
+}
+
+}  // namespace
+
+int RunGame(const std::vector<std::string>& args, std::istream& scriptInput) {
+    engine::StreamLogSink console(stdout);
+    SinkGuard consoleGuard(console);
+    // From the start to the end: a signal while the run starts or ends stops it the same way.
+    StopSignals stopSignals;
+    const int status = Run(args, scriptInput);
+    // A signal that came after the run's last look at it, or on a way out that never looks.
     if (StopSignals::Received() && status != StopSignals::ExitStatus()) return Stopped();
     return status;
 }

@@ -17,6 +17,7 @@ volatile std::sig_atomic_t received = 0;
 // Made once and kept for the process: the handler may run at any moment.
 int wakePipe[2] = {-1, -1};
 struct sigaction previous[kCount];
+bool keptUntilExit = false;
 
 extern "C" void OnStopSignal(int signal) {
     if (received) {
@@ -49,11 +50,26 @@ StopSignals::StopSignals() {
     sigemptyset(&action.sa_mask);
     // Writes and reads in progress carry on; a read that waits is woken through the pipe.
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < kCount; ++i) sigaction(kSignals[i], &action, &previous[i]);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int i = 0; i < kCount; ++i) {
+        sigaction(kSignals[i], &action, &previous[i]);
+        if (previous[i].sa_handler == SIG_IGN)
+            sigaction(kSignals[i], &previous[i], nullptr);
+        else
+            sigaddset(&blocked, kSignals[i]);
+    }
+    // A signal sent before the handler was in place waits, blocked, until here.
+    sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
 }
 
 StopSignals::~StopSignals() {
+    if (keptUntilExit) return;
     for (int i = 0; i < kCount; ++i) sigaction(kSignals[i], &previous[i], nullptr);
+}
+
+void StopSignals::KeepUntilExit() {
+    keptUntilExit = true;
 }
 
 int StopSignals::Received() {

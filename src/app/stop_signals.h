@@ -6,7 +6,8 @@ namespace app {
 // ending the process:
 // the signal is noted for the run's loops to see, and WakeFd() turns readable so that a read
 // waiting for input gives up. A second signal ends the process as the signal would, for a
-// run that does not get round to stopping. One guard at a time; main thread.
+// run that does not get round to stopping. A signal this process was started ignoring (nohup)
+// stays ignored; one it was started blocking is let through. One guard at a time; main thread.
 class StopSignals {
   public:
     StopSignals();
@@ -21,6 +22,9 @@ class StopSignals {
     static int ExitStatus();
     // Readable once a stop has been asked; -1 before the first guard.
     static int WakeFd();
+    // From now on a guard that ends leaves its handling in place, so that a signal while the
+    // process exits does not end it as the signal would (the run's status stands).
+    static void KeepUntilExit();
 };
 
 }  // namespace app

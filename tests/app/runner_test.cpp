@@ -461,6 +461,7 @@ TEST(CommandLine, OptionErrorsNameWhatIsWrong) {
         {{"--backend", "http://h :1"}, "has no spaces"},
         {{"--backend", "http://h:99999"}, "the port of a game backend address"},
         {{"--backend", "http://h:1/"}, ""},
+        {{"--backend", "http://" + longValue + ":1"}, "a host name has at most 253 characters"},
         {{"--frames", "1", "--frames", "2"}, "--frames is given twice; give it once"},
         {{"--headless", "--headless"}, "--headless is given twice"},
         {{"--level", "3"}, ""},
@@ -476,6 +477,34 @@ TEST(CommandLine, OptionErrorsNameWhatIsWrong) {
         }
         EXPECT_NE(parsed.error.find(row.error), std::string::npos) << parsed.error;
         EXPECT_LT(parsed.error.size(), 400u);
+    }
+}
+
+// Every option whose value the run uses echoes at most 200 bytes of it, whatever fails with it.
+TEST_F(RunnerTest, RunErrorsShowAtMostTwoHundredBytesOfAnyOptionsValue) {
+    const std::string runaway(5000, 'x');
+    const std::vector<std::vector<std::string>> table = {
+        {"--scene", runaway},
+        {"--script", runaway},
+        {"--replay", runaway},
+        {"--ads-config", runaway},
+        {"--record", DataDir() + "/" + runaway},
+        {"--screenshot", DataDir() + "/" + runaway},
+        {"--data-dir", "/dev/null/" + runaway},
+        {"--backend", "http://" + runaway + ":1"},
+        {"--dt", runaway},
+    };
+    for (const std::vector<std::string>& row : table) {
+        SCOPED_TRACE(row[0]);
+        std::vector<std::string> args = {"--headless", "--data-dir", DataDir()};
+        if (row[0] == "--data-dir") args = {"--headless"};
+        args.insert(args.end(), row.begin(), row.end());
+        args.insert(args.end(), {"--frames", "1"});
+        engine::LogCapture log;
+        Run(args);
+        EXPECT_GT(log.Count(engine::LogLevel::Error, ""), 0) << "the value was not refused";
+        for (const engine::LogLine& line : log.Lines())
+            EXPECT_EQ(line.text.find(std::string(201, 'x')), std::string::npos) << line.text;
     }
 }
 

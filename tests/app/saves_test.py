@@ -12,6 +12,11 @@ Cases:
 - the disk is full (a file-size limit of 40 KB on the game, as a nearly full disk gives): the
   saves fail with the reason on an error line (the band's text), and the run ends with exit 1 and a line naming
   the failure;
+- prefs.db read-only to the game (run as an unprivileged user, root only): a level won shows
+  the red band with the reason, and the run ends with exit 1 and a line naming the failure;
+  made writable while the game runs, the retried record lands and stays;
+- another program holds the store's write lock while the game starts: it opens at once with
+  the stored progress, and its save lands once the lock goes;
 - another program holds the store's write lock while a scene saves: the frames go on (the
   game answers before the save has failed), the failure is logged, and the save lands once the
   lock goes; held until the end, the run ends with exit 1 and a line naming the failure.
@@ -27,7 +32,9 @@ import signal
 import sqlite3
 import subprocess
 import sys
+import struct
 import time
+import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenarios"))
 
@@ -94,6 +101,95 @@ def counters_at_the_limit(args, data_dir):
         return "the run reported undefined behaviour"
     return None
 
+NOBODY = 65534
+
+
+def last_row(png_path):
+    """The (r, g, b) pixels of the bottom row of an 8-bit RGB or RGBA PNG."""
+    data = open(png_path, "rb").read()
+    chunks, at = {}, 8
+    while at < len(data):
+        size, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunks.setdefault(kind, b"")
+        chunks[kind] += data[at + 8:at + 8 + size]
+        at += 12 + size
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    if depth != 8 or colour not in (2, 6):
+        raise GameError("an unexpected PNG layout: depth %d, colour type %d" % (depth, colour))
+    step = 3 if colour == 2 else 4
+    raw, stride, row = zlib.decompress(chunks[b"IDAT"]), width * step, bytearray(width * step)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, previous, row = line[0], row, bytearray(line[1:])
+        for x in range(stride):
+            left = row[x - step] if x >= step else 0
+            up, corner = previous[x], previous[x - step] if x >= step else 0
+            if kind == 1:
+                row[x] = (row[x] + left) & 255
+            elif kind == 2:
+                row[x] = (row[x] + up) & 255
+            elif kind == 3:
+                row[x] = (row[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                           (abs(guess - corner), 2, corner))[2]
+                row[x] = (row[x] + near) & 255
+    return [tuple(row[x:x + 3]) for x in range(0, stride, step)]
+
+
+def as_nobody(args, data_dir):
+    """A launcher that runs the game as an unprivileged user (the store's owner is root)."""
+    launcher = os.path.join(os.path.dirname(data_dir), "game-as-nobody")
+    with open(launcher, "w") as out:
+        out.write('#!/bin/sh\nexec setpriv --reuid=%d --regid=%d --clear-groups %s "$@"\n'
+                  % (NOBODY, NOBODY, args.game))
+    os.chmod(launcher, 0o755)
+    return launcher
+
+
+def read_only_store(args, data_dir, made_writable):
+    if os.geteuid() != 0 or not shutil.which("setpriv"):
+        print("  skipped: only root can run the game as another user (setpriv)", flush=True)
+        return None
+    store = os.path.join(data_dir, "prefs.db")
+    subprocess.run([args.game, "--headless", "--data-dir", data_dir, "--backend", "offline",
+                    "--frames", "1"], capture_output=True, timeout=args.timeout, check=True)
+    for name in os.listdir(data_dir):
+        os.chown(os.path.join(data_dir, name), NOBODY, NOBODY)
+    os.chown(data_dir, NOBODY, NOBODY)
+    os.chown(store, 0, 0)
+    os.chmod(store, 0o644)
+    shot = os.path.join(data_dir, "band.png")
+    game = Game(as_nobody(args, data_dir), 1, 1, laser_bot.DT, data_dir, args.timeout,
+                options=["--backend", "offline"])
+    try:
+        # Played without the bot's ending: its check that no error line came would fail.
+        laser_bot.Bot(game, 1, laser_bot.Hand("mouse", 14), False).clear()
+        poll_until(game, "LEVEL COMPLETE", 0)
+        poll_until(game, 'could not store "GameData": attempt to write a readonly database', 0)
+        game.send("screenshot " + shot)
+        game.dump()
+        if made_writable:
+            os.chown(store, NOBODY, NOBODY)
+            poll_until(game, "are stored in", 0)
+        status = game.finish()
+    finally:
+        game.kill()
+    band = last_row(shot)
+    reds = sum(1 for r, g, b in band if r > 80 and r > 3 * max(g, b))
+    if reds < len(band) * 3 // 4:
+        return "no red band along the bottom of the screen after the failed save"
+    ended = game.seen("progress was not kept: the last save could not be written to")
+    if not made_writable:
+        if status != 1 or not ended:
+            return "a run whose saves failed on a read-only store ended with %d" % status
+        return None
+    record = stored_record(data_dir)
+    if status != 0 or ended or not record or record["LevelCompleted"] != 1:
+        return "the retried record did not land: exit %d, stored %s" % (status, record)
+    return None
+
 
 def poll_until(game, text, since):
     """Runs a frame at a time, as fast as the game answers, until a kept line holds `text`."""
@@ -117,20 +213,34 @@ def stopped_while_ending(game):
     return game.process.wait(timeout=game.timeout)
 
 
-def locked_store(args, data_dir, release, signalled=False):
+def locked_store(args, data_dir, release, signalled=False, at_start=False):
+    stored = 'prefs-set GameData "{\\"LevelCompleted\\":3}"'
+
+    def hold_lock():
+        held = sqlite3.connect(os.path.join(data_dir, "prefs.db"), isolation_level=None)
+        held.execute("BEGIN IMMEDIATE")
+        return held
+
+    lock = None
+    if at_start:
+        subprocess.run([args.game, "--headless", "--data-dir", data_dir, "--backend", "offline",
+                        "--script", "-"], input=stored + "\nframes 1\n", text=True,
+                       capture_output=True, timeout=args.timeout, check=True)
+        lock = hold_lock()
     game = Game(args.game, None, None, 1 / 60, data_dir, args.timeout,
                 options=["--backend", "offline", "--scene", "MainMenu"])
-    lock = None
     try:
-        game.send('prefs-set GameData "{\\"LevelCompleted\\":3}"', "frames 2")
-        game.dump()
-        lock = sqlite3.connect(os.path.join(data_dir, "prefs.db"), isolation_level=None)
-        lock.execute("BEGIN IMMEDIATE")
+        if not at_start:
+            game.send(stored, "frames 2")
+            game.dump()
+            lock = hold_lock()
         since = len(game.log)
         game.send("click PlayButton", "frames 30")
         scene = game.dump()  # the mode selection's first frames save the record
         if scene["scene"] != "ModeSelection" or game.seen("could not store", since):
             return "the frames waited for the locked store: %s" % game.log[since:]
+        if at_start and (game.seen("cannot open") or not game.seen('{"LevelCompleted":3,')):
+            return "the locked store was not opened with its progress: %s" % game.log[-20:]
         poll_until(game, 'could not store "GameData"', since)
         if release:
             lock.rollback()
@@ -236,10 +346,16 @@ CASES = [
     ("a damaged store keeps the account, and the cloud copy brings the progress back",
      damaged_store_keeps_the_account),
     ("a full disk fails the saves visibly and the run", full_disk),
+    ("a read-only store shows the band and fails the run",
+     lambda args, data_dir: read_only_store(args, data_dir, False)),
+    ("a read-only store made writable takes the retried record",
+     lambda args, data_dir: read_only_store(args, data_dir, True)),
     ("a save waits off the frames for a lock that goes",
      lambda args, data_dir: locked_store(args, data_dir, True)),
     ("a save still locked at the end fails the run",
      lambda args, data_dir: locked_store(args, data_dir, False)),
+    ("a store locked while the game starts opens at once, and the save lands later",
+     lambda args, data_dir: locked_store(args, data_dir, True, at_start=True)),
     ("SIGTERM while the run ends stops it as during the run",
      lambda args, data_dir: locked_store(args, data_dir, False, signalled=True)),
 ]

@@ -64,8 +64,11 @@ struct BackgroundPrefsStore::Writer {
             wake.wait(lock, [&] { return stopping || !jobs.empty(); });
             if (jobs.empty()) break;
             const bool lastTry = stopping;
+            const bool retry = !failure.empty();
             Job job = jobs.front();
             lock.unlock();
+            // The file may have been made writable since this connection found it read-only.
+            if (retry) file->ReopenIfReadOnly();
             Changes changes;
             const bool stored = job.write(*file, changes);
             lock.lock();

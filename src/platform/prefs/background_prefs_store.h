@@ -17,7 +17,8 @@ class SqlitePrefsStore;
 // goes to one writer thread, which stores the writes in the order they came. No call here
 // waits on the file, so another program holding its lock stops no frame. A write that fails
 // (locked, read-only, full disk) stays first in line and is tried again at the next write,
-// every second, and at Finish; until it lands, Failure() says why. Main thread only.
+// every second, and at Finish (a file that was read-only is opened again first, in case that
+// was put right); until it lands, Failure() says why. Main thread only.
 class BackgroundPrefsStore final : public PrefsStore {
   public:
     // Takes over an open, persistent store; reads start from what it holds now.

@@ -109,7 +109,8 @@ fs::path MoveAside(const fs::path& file, std::error_code& error) {
 }  // namespace
 
 struct SqlitePrefsStore::Impl {
-    enum class Outcome { Ready, NotAStore, Failed };
+    // Empty: a file with no layout yet, while the layout is only checked.
+    enum class Outcome { Ready, Empty, NotAStore, Failed };
     struct Attempt {
         Outcome outcome;
         std::string reason;
@@ -178,15 +179,19 @@ struct SqlitePrefsStore::Impl {
         if ((code = QueryText("PRAGMA quick_check(1)", check)) != SQLITE_OK) return FromCode(code);
         if (check != "ok") return {Outcome::NotAStore, "damaged: " + check};
 
-        // Immediate: of two processes opening a new store, one creates and the other waits.
-        if ((code = Exec("BEGIN IMMEDIATE")) != SQLITE_OK) return FromCode(code);
-        Attempt layout = CheckOrCreateLayout();
-        if (layout.outcome == Outcome::Ready && (code = Exec("COMMIT")) != SQLITE_OK)
-            layout = FromCode(code);
-        if (layout.outcome != Outcome::Ready) {
-            Exec("ROLLBACK");
-            return layout;
+        // A store that has its layout opens without the write lock, so another program
+        // holding that lock (readers go on beside it in the write-ahead log) holds up no
+        // frame. Only an empty file takes the lock: of two processes creating a new store,
+        // one creates and the other waits for that one transaction.
+        Attempt layout = CheckOrCreateLayout(false);
+        if (layout.outcome == Outcome::Empty) {
+            if ((code = Exec("BEGIN IMMEDIATE")) != SQLITE_OK) return FromCode(code);
+            layout = CheckOrCreateLayout(true);
+            if (layout.outcome == Outcome::Ready && (code = Exec("COMMIT")) != SQLITE_OK)
+                layout = FromCode(code);
+            if (layout.outcome != Outcome::Ready) Exec("ROLLBACK");
         }
+        if (layout.outcome != Outcome::Ready) return layout;
 
         // Before the log is switched on: a layout that fails here leaves the file as found.
         if (Attempt prepared = PrepareStatements(); prepared.outcome != Outcome::Ready)
@@ -206,7 +211,9 @@ struct SqlitePrefsStore::Impl {
         return {Outcome::Ready, {}};
     }
 
-    Attempt CheckOrCreateLayout() {
+    // Ready for a file with our layout; an empty file gets the layout when `create` is set,
+    // and is Empty otherwise.
+    Attempt CheckOrCreateLayout(bool create) {
         std::int64_t applicationId = 0, version = 0, objects = 0;
         int code = QueryInt("PRAGMA application_id", applicationId);
         if (code == SQLITE_OK) code = QueryInt("PRAGMA user_version", version);
@@ -214,6 +221,7 @@ struct SqlitePrefsStore::Impl {
         if (code != SQLITE_OK) return FromCode(code);
 
         if (applicationId == 0 && version == 0 && objects == 0) {
+            if (!create) return {Outcome::Empty, {}};
             const std::string create = std::string(kCreateTable) +
                                        ";PRAGMA application_id=" + std::to_string(kApplicationId) +
                                        ";PRAGMA user_version=" + std::to_string(kLayoutVersion);
@@ -545,6 +553,16 @@ std::vector<std::pair<std::string, StoredValue>> SqlitePrefsStore::StoredEntries
         entries.emplace_back(ColumnValue(raw, 0).bytes, ColumnValue(raw, 1));
     if (code != SQLITE_DONE) impl_->Report("prefs: could not list the keys: " + impl_->Message());
     return entries;
+}
+
+void SqlitePrefsStore::ReopenIfReadOnly() {
+    if (impl_->file.empty() || (impl_->db && sqlite3_db_readonly(impl_->db, "main") != 1)) return;
+    impl_->Close();
+    if (Impl::Attempt attempt = impl_->Open(impl_->file.string(), true);
+        attempt.outcome != Impl::Outcome::Ready) {
+        impl_->lastFailure = attempt.reason;
+        impl_->Close();
+    }
 }
 
 std::string SqlitePrefsStore::LastFailureReason() const {

@@ -47,6 +47,11 @@ class SqlitePrefsStore final : public PrefsStore {
     // Folds the write-ahead log into the main file, as far as no reader holds it back.
     bool Flush() override;
 
+    // Opens the file again when this connection could only read it (it was read-only to
+    // this user when opened; that may have been put right since). Nothing is logged; a
+    // failure is left in LastFailureReason.
+    void ReopenIfReadOnly();
+
     // False when the store fell back to memory: nothing will outlast the run.
     bool IsPersistent() const;
     // The file in use (empty when not persistent).

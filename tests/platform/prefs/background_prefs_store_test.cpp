@@ -51,6 +51,23 @@ TEST(BackgroundPrefsStore, WritesUnderAnotherProcesssLockWaitInOrderAndLandWhenI
     EXPECT_EQ(reopened.GetInt("b"), 2);
 }
 
+// Another process holding the write lock while the game starts: the store still opens on the
+// file, without waiting for the lock, with what the file holds; its writes land once it goes.
+TEST(BackgroundPrefsStore, StoreLockedAtTheStartOpensOnTheFileWithWhatItHolds) {
+    TempDir dir;
+    SqlitePrefsStore(dir.Path()).SetString("progress", "level 3");
+    LockHolder lock(dir.Path() / SqlitePrefsStore::kFileName);
+    auto file = std::make_unique<SqlitePrefsStore>(dir.Path(), kShortBusyMs);
+    ASSERT_TRUE(file->IsPersistent()) << "the locked store fell back to memory";
+    BackgroundPrefsStore store(std::move(file));
+    EXPECT_EQ(store.GetString("progress"), "level 3");
+
+    store.SetString("progress", "level 4");
+    lock.Release();
+    EXPECT_EQ(store.Finish(), "");
+    EXPECT_EQ(SqlitePrefsStore(dir.Path()).GetString("progress"), "level 4");
+}
+
 // The lock never goes: the end gives the reason, and writes after it stay in memory.
 TEST(BackgroundPrefsStore, FinishUnderALockThatStaysGivesTheFailureAndDoesNotHang) {
     TempDir dir;
