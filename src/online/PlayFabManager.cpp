@@ -158,6 +158,7 @@ void PlayFabManager::SendStatistic(std::string_view name, int32_t value,
             });
     } catch (const BackendRefused& refused) {
         Log::Info("Sending Stat Failed" + refused.Error().report);
+        Log::Warning(refused.Error().report);
         then();
     }
 }
