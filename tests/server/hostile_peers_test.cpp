@@ -372,7 +372,7 @@ TEST_P(HostilePeers, EachAttackIsAnsweredWhileAPlayerIsServedAndTheServerStaysSm
     for (const Attack& attack : kAttacks) {
         SCOPED_TRACE(attack.what);
         BackendProcess server(db, kServerOptions, kServiceDescriptorLimit);
-        ASSERT_TRUE(server.Started());
+        ASSERT_TRUE(server.Started()) << server.Log().substr(0, 4000);
         const Player player = LogIn(server, "steady-player");
         ASSERT_FALSE(player.ticket.empty());
         // Every thread has served before the start is taken.

@@ -30,6 +30,10 @@ RawPeer::RawPeer(int port, const std::string& source, std::chrono::milliseconds 
     const timeval limit{static_cast<time_t>(bound.count() / 1000),
                         static_cast<suseconds_t>(bound.count() % 1000 * 1000)};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    // The port is picked at connect() for the whole address pair, so the thousands of peers a
+    // test opens from one source address neither hold a port each from bind() on nor collide
+    // with the ports that earlier connections keep waiting after their close.
+    setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on);
     if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
         connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
         close(fd);
