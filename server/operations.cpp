@@ -14,11 +14,12 @@ std::int64_t WallClockMs() {
 }
 
 Operations::Operations(Store& store, LoginLimiter& limiter, std::chrono::seconds ticketLifetime,
-                       std::uint64_t userDataQuotaBytes)
+                       std::uint64_t userDataQuotaBytes, std::function<std::int64_t()> clockMs)
     : store_(store),
       limiter_(limiter),
       ticketLifetime_(ticketLifetime),
-      userDataQuotaBytes_(userDataQuotaBytes) {}
+      userDataQuotaBytes_(userDataQuotaBytes),
+      clockMs_(std::move(clockMs)) {}
 
 std::string Operations::ErrorBody(std::string_view code, std::string_view message) {
     return Dump(Json{{"error", {{"code", code}, {"message", message}}}});
@@ -53,7 +54,7 @@ Session Operations::Authenticate(std::string_view authorization) const {
         !LooksLikeTicket(authorization.substr(kScheme.size())))
         throw ApiError::NotLoggedIn("the session ticket is malformed");
     const std::optional<Session> session =
-        store_.FindSession(Sha256(authorization.substr(kScheme.size())), WallClockMs());
+        store_.FindSession(Sha256(authorization.substr(kScheme.size())), clockMs_());
     if (!session) throw ApiError::NotLoggedIn("the session ticket is unknown or has expired");
     return *session;
 }
