@@ -27,9 +27,10 @@ using namespace std::chrono_literals;
 constexpr auto kAnswerBound = 2s;
 constexpr size_t kMostGrowth = 32u << 20;
 // Under AddressSanitizer the server keeps freed memory in quarantine (up to 256 MB) and grows
-// shadow memory beside it, so its resident size says nothing about what it holds; the sanitizer
-// build checks every answer but not the memory bound.
-#ifdef __SANITIZE_ADDRESS__
+// shadow memory beside it, and ThreadSanitizer's shadow and history grow with every thread and
+// access, so its resident size says nothing about what it holds; the sanitizer builds check
+// every answer but not the memory bound.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kResidentSizeMeansHeld = false;
 #else
 constexpr bool kResidentSizeMeansHeld = true;
@@ -239,7 +240,8 @@ void Flooded(const BackendProcess& server, const Flood& flood) {
     constexpr int kPeers = 4;
     std::vector<std::thread> peers;
     std::vector<std::optional<int>> answered(kPeers);
-    std::vector<bool> closed(kPeers);
+    // One bool each: the bits of a vector<bool> share words, which the peers' threads write.
+    std::vector<char> closed(kPeers);
     std::vector<size_t> sent(kPeers);
     for (int i = 0; i < kPeers; ++i)
         peers.emplace_back([&, i] {
