@@ -89,7 +89,7 @@ bool BackendServer::Start(std::string* error) {
                                        options.loginsPerMinutePerId, std::chrono::minutes(1));
     impl_->operations = std::make_unique<Operations>(
         *impl_->store, *impl_->limiter, std::chrono::seconds(options.ticketLifetimeSeconds),
-        options.userDataQuotaBytes);
+        options.userDataQuotaBytes, options.clockMs ? options.clockMs : WallClockMs);
     impl_->web = std::make_unique<WebLeaderboard>(*impl_->store, options.webTitleId);
     impl_->routes = std::make_unique<Routes>(*impl_->operations, *impl_->web);
     HttpServer::Settings settings;

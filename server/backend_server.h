@@ -26,6 +26,9 @@ struct ServerOptions {
     // Threads that read and write the connections; 0: one per core, at most 8.
     int ioThreads = 0;
     int ticketLifetimeSeconds = 24 * 60 * 60;
+    // The time of ticket expiry and login limits, in ms since 1970; the wall clock when
+    // empty. Called on the server's threads.
+    std::function<std::int64_t()> clockMs;
     // What one player's user data may hold in all, keys and values, in bytes.
     std::uint64_t userDataQuotaBytes = kUserDataQuotaBytes;
     // Login limits in any minute: high enough that no real player meets them.

@@ -33,7 +33,7 @@ std::string Operations::Login(const Json& body, std::string_view address,
     // The id is a login secret: the store and the limiter see only its hash.
     LoginIdentity identity{titleId, origination, Sha256(origination + '\n' + id)};
     const Digest limitKey = Sha256(titleId + '\n' + identity.idHash);
-    const std::int64_t now = WallClockMs();
+    const std::int64_t now = clockMs_();
     if (const int wait = limiter_.Admit(address, limitKey, now); wait > 0)
         throw ApiError(429, "TooManyRequests", "too many logins; try again later", wait);
 

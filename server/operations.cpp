@@ -14,11 +14,12 @@ std::int64_t WallClockMs() {
 }
 
 Operations::Operations(Store& store, LoginLimiter& limiter, std::chrono::seconds ticketLifetime,
-                       std::uint64_t userDataQuotaBytes)
+                       std::uint64_t userDataQuotaBytes, std::function<std::int64_t()> clockMs)
     : store_(store),
       limiter_(limiter),
       ticketLifetime_(ticketLifetime),
-      userDataQuotaBytes_(userDataQuotaBytes) {}
+      userDataQuotaBytes_(userDataQuotaBytes),
+      clockMs_(std::move(clockMs)) {}
 
 std::string Operations::ErrorBody(std::string_view code, std::string_view message) {
     return Dump(Json{{"error", {{"code", code}, {"message", message}}}});
@@ -57,7 +58,7 @@ std::string_view Operations::TicketOf(std::string_view authorization) {
 
 Session Operations::Authenticate(std::string_view authorization) {
     const Digest ticketHash = Sha256(TicketOf(authorization));
-    const std::int64_t nowMs = WallClockMs();
+    const std::int64_t nowMs = clockMs_();
     if (std::optional<Session> kept = sessions_.Find(ticketHash, nowMs)) return *kept;
     const std::optional<Session> session = store_.FindSession(ticketHash, nowMs);
     if (!session) throw ApiError::NotLoggedIn("the session ticket is unknown or has expired");
@@ -78,7 +79,7 @@ LeaderboardCache::Answer Operations::KeptAnswer(const Call& call) {
     if (call.path != "/v1/leaderboard/get") return nullptr;
     try {
         const std::optional<Session> session =
-            sessions_.Find(Sha256(TicketOf(call.authorization)), WallClockMs());
+            sessions_.Find(Sha256(TicketOf(call.authorization)), clockMs_());
         if (!session) return nullptr;
         const std::string key = ReadOfBoard(TitledBody(call, *session), *session).key;
         const std::optional<std::uint64_t> version = store_.DataVersionWithoutWaiting();

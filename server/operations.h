@@ -34,13 +34,18 @@ struct Reply {
 // any other failure as a 500 whose reason goes to the log only. Never throws.
 Reply AnswerOf(const std::function<std::string()>& operation);
 
+// Milliseconds of the wall clock since 1970: the clock of ticket expiry, shared by processes.
+std::int64_t WallClockMs();
+
 // The operations of the protocol: each checks its call (ticket, title, fields) and acts on
 // the store only when every rule holds, so a refused call writes nothing.
 class Operations {
   public:
-    // `userDataQuotaBytes`: what one player's user data may hold in all (keys and values).
+    // `userDataQuotaBytes`: what one player's user data may hold in all (keys and values);
+    // `clockMs` tells the time of ticket expiry and login limits (called on any thread).
     Operations(Store& store, LoginLimiter& limiter, std::chrono::seconds ticketLifetime,
-               std::uint64_t userDataQuotaBytes = kUserDataQuotaBytes);
+               std::uint64_t userDataQuotaBytes = kUserDataQuotaBytes,
+               std::function<std::int64_t()> clockMs = WallClockMs);
 
     // Answers one call: the result, or the error that names the broken rule (500 only for a
     // failure of the store). Never throws. Any thread.
@@ -91,11 +96,9 @@ class Operations {
     LoginLimiter& limiter_;
     std::chrono::seconds ticketLifetime_;
     std::uint64_t userDataQuotaBytes_;
+    std::function<std::int64_t()> clockMs_;
     LeaderboardCache leaderboards_{1024};
     SessionCache sessions_{16384};
 };
-
-// Milliseconds of the wall clock since 1970: the clock of ticket expiry, shared by processes.
-std::int64_t WallClockMs();
 
 }  // namespace backend

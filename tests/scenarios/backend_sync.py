@@ -27,12 +27,12 @@ import argparse
 import http.server
 import json
 import os
+import select
 import sqlite3
 import subprocess
 import sys
 import tempfile
 import threading
-import time
 import urllib.error
 import urllib.request
 
@@ -243,14 +243,16 @@ def own_row_after_first_win(args, server, home):
 
 
 class BadBackend:
-    """A backend on loopback that misbehaves: answers garbage at once, or nothing for longer
-    than the game's client waits."""
+    """A backend on loopback that misbehaves: answers garbage at once, or nothing until the
+    game's client gives up and hangs up (a minute at most)."""
 
     def __init__(self, slow):
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_POST(self):
                 if slow:
-                    time.sleep(8)
+                    # The whole request read, the socket turns readable when the client hangs up.
+                    self.rfile.read(int(self.headers.get("Content-Length", 0)))
+                    select.select([self.connection], [], [], 60)
                 body = b"<html>this is no answer of a game backend"
                 try:
                     self.send_response(200)

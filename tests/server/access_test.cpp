@@ -2,10 +2,13 @@
 // ticket's own player.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #include "server/backend_process.h"
+#include "server/backend_server.h"
 
 namespace servertest {
 namespace {
@@ -94,26 +97,43 @@ TEST_P(Access, AnotherPlayersIdInTheBodyIsIgnored) {
     EXPECT_EQ(own.body["data"], Json::parse(R"([{"key":"GameData","value":"owner's"}])"));
 }
 
-class AccessExpiry : public StoreTest {};
+// The server in this process on a clock the test steps: a ticket's lifetime passes without
+// waiting for it.
+class AccessExpiry : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        backend::ServerOptions options;
+        options.dbPath = db.Location();
+        options.ticketLifetimeSeconds = 60;
+        options.clockMs = [this] { return nowMs.load(); };
+        options.log = [](const std::string&) {};
+        server = std::make_unique<backend::BackendServer>(options);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+    }
 
-TEST_P(AccessExpiry, EveryOperationRefusesAnExpiredTicket) {
-    BackendProcess server(db, {"--ticket-lifetime", "1"});
-    ASSERT_TRUE(server.Started());
-    const Player player = LogIn(server, "short-lived");
-    // Used while it holds, so that the server has seen the session (and the board's answer)
-    // before it expires.
+    std::atomic<std::int64_t> nowMs{1'700'000'000'000};
+    std::unique_ptr<backend::BackendServer> server;
+};
+
+TEST_P(AccessExpiry, EveryOperationRefusesATicketFromItsLastMillisecondOn) {
+    const Player player = LogInAt(server->Port(), "short-lived");
+    nowMs += 60'000 - 1;
     for (const Operation& operation : PlayerOperations(kTitle))
-        EXPECT_NE(server.Post(operation.path, operation.body, player.ticket).status, 401)
-            << operation.path;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        EXPECT_EQ(PostTo(server->Port(), operation.path, operation.body, player.ticket).status, 200)
+            << operation.path << " refused a ticket with a millisecond left";
+    nowMs += 1;
     for (const Operation& operation : PlayerOperations(kTitle)) {
-        const Answer answer = server.Post(operation.path, operation.body, player.ticket);
+        const Answer answer = PostTo(server->Port(), operation.path, operation.body, player.ticket);
         EXPECT_EQ(answer.status, 401) << operation.path;
         EXPECT_EQ(answer.Code(), "NotLoggedIn") << operation.path;
     }
     // A new login is the way back in.
-    const Player again = LogIn(server, "short-lived");
-    EXPECT_EQ(server.Post("/v1/player/data/get", {{"titleId", kTitle}}, again.ticket).status, 200);
+    const Player again = LogInAt(server->Port(), "short-lived");
+    EXPECT_EQ(
+        PostTo(server->Port(), "/v1/player/data/get", {{"titleId", kTitle}}, again.ticket).status,
+        200);
 }
 
 INSTANTIATE_FOR_EVERY_STORE(Access);

@@ -148,7 +148,12 @@ std::string BackendProcess::Log() const {
 
 Answer BackendProcess::PostRaw(const std::string& path, const std::string& body,
                                const std::string& authorization) const {
-    httplib::Client client("127.0.0.1", port_);
+    return PostRawTo(port_, path, body, authorization);
+}
+
+Answer PostRawTo(int port, const std::string& path, const std::string& body,
+                 const std::string& authorization) {
+    httplib::Client client("127.0.0.1", port);
     client.set_connection_timeout(5);
     client.set_read_timeout(10);
     httplib::Headers headers;
@@ -178,7 +183,11 @@ Fetched BackendProcess::Get(const std::string& path) const {
 
 Answer BackendProcess::Post(const std::string& path, const Json& body,
                             const std::string& ticket) const {
-    return PostRaw(path, body.dump(), ticket.empty() ? "" : "Bearer " + ticket);
+    return PostTo(port_, path, body, ticket);
+}
+
+Answer PostTo(int port, const std::string& path, const Json& body, const std::string& ticket) {
+    return PostRawTo(port, path, body.dump(), ticket.empty() ? "" : "Bearer " + ticket);
 }
 
 ProgramRun RunBackend(const std::vector<std::string>& arguments) {
@@ -198,9 +207,13 @@ ProgramRun RunBackend(const std::vector<std::string>& arguments) {
 
 Player LogIn(const BackendProcess& server, const std::string& customId,
              const std::string& titleId) {
+    return LogInAt(server.Port(), customId, titleId);
+}
+
+Player LogInAt(int port, const std::string& customId, const std::string& titleId) {
     const Answer answer =
-        server.Post("/v1/login/custom-id",
-                    {{"titleId", titleId}, {"customId", customId}, {"createAccount", true}});
+        PostTo(port, "/v1/login/custom-id",
+               {{"titleId", titleId}, {"customId", customId}, {"createAccount", true}});
     Player player;
     EXPECT_EQ(answer.status, 200) << answer.body.dump();
     if (answer.status != 200) return player;

@@ -72,6 +72,12 @@ class BackendProcess {
     std::filesystem::path logFile_;
 };
 
+// The calls of BackendProcess to any server on a loopback port (one in the test's own
+// process).
+Answer PostTo(int port, const std::string& path, const Json& body, const std::string& ticket = {});
+Answer PostRawTo(int port, const std::string& path, const std::string& body,
+                 const std::string& authorization = {});
+
 // Runs the program to its end with `arguments`; its exit status and what it wrote.
 struct ProgramRun {
     int status = -1;
@@ -88,5 +94,6 @@ struct Player {
 inline constexpr const char* kTitle = "OrbitTitle";
 Player LogIn(const BackendProcess& server, const std::string& customId,
              const std::string& titleId = kTitle);
+Player LogInAt(int port, const std::string& customId, const std::string& titleId = kTitle);
 
 }  // namespace servertest

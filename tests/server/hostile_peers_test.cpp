@@ -28,9 +28,11 @@ using testkit::ResidentBytes;
 // bench/load.
 constexpr auto kAnswerBound = 2s;
 constexpr size_t kMostGrowth = 32u << 20;
-// Under AddressSanitizer a freed block is held back (its quarantine, up to 256 MB) and every
-// block carries red zones, so the server's resident memory says nothing about its own.
-#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the server keeps freed memory in quarantine (up to 256 MB) and grows
+// shadow memory beside it, and ThreadSanitizer's shadow and history grow with every thread and
+// access, so its resident size says nothing about what it holds; the sanitizer builds check
+// every answer but not the memory bound.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kMemoryIsMeasured = false;
 #else
 constexpr bool kMemoryIsMeasured = true;
@@ -240,7 +242,8 @@ void Flooded(const BackendProcess& server, const Flood& flood) {
     constexpr int kPeers = 4;
     std::vector<std::thread> peers;
     std::vector<std::optional<int>> answered(kPeers);
-    std::vector<bool> closed(kPeers);
+    // One bool each: the bits of a vector<bool> share words, which the peers' threads write.
+    std::vector<char> closed(kPeers);
     std::vector<size_t> sent(kPeers);
     for (int i = 0; i < kPeers; ++i)
         peers.emplace_back([&, i] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,6 +52,12 @@ class HttpBackendClient final : public BackendClient {
     // Hands over the answers that have arrived for requests of earlier frames, oldest first.
     // A callback may call the client again; those answers come in a later frame still.
     void SampleInput() override;
+
+    // Blocks until an answer waits to be handed over by the next SampleInput or `most` has
+    // gone by; true when one waits. For a caller with nothing else to do meanwhile (tests).
+    bool WaitForAnswer(std::chrono::milliseconds most) {
+        return !held_.empty() || transport_->WaitForReply(most);
+    }
 
     // Requests sent whose answer has not been handed over (or dropped) yet.
     size_t InFlight() const { return pending_.size(); }

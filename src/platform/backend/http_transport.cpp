@@ -86,6 +86,7 @@ struct HttpTransport::State {
     HttpTransportSettings settings;
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable arrived;
     std::deque<Request> requests;
     std::vector<HttpReply> replies;
     bool stopping = false;
@@ -103,9 +104,12 @@ struct HttpTransport::State {
             }
             HttpReply reply = Exchange(worker, request);
             if (request.prepare) reply.deliver = request.prepare(reply);
-            std::lock_guard lock(mutex);
-            if (stopping) return;
-            replies.push_back(std::move(reply));
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) return;
+                replies.push_back(std::move(reply));
+            }
+            arrived.notify_all();
         }
     }
 
@@ -255,6 +259,11 @@ void HttpTransport::Post(uint64_t id, std::string path, std::string body, std::s
 std::vector<HttpReply> HttpTransport::TakeReplies() {
     std::lock_guard lock(state_->mutex);
     return std::exchange(state_->replies, {});
+}
+
+bool HttpTransport::WaitForReply(std::chrono::milliseconds most) {
+    std::unique_lock lock(state_->mutex);
+    return state_->arrived.wait_for(lock, most, [&] { return !state_->replies.empty(); });
 }
 
 }  // namespace engine

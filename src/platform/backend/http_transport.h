@@ -59,6 +59,9 @@ class HttpTransport {
               HttpPrepare prepare);
     // Every reply that has arrived since the last call, oldest first.
     std::vector<HttpReply> TakeReplies();
+    // Blocks until a reply waits to be taken or `most` has gone by; true when one waits. For
+    // a caller with nothing else to do meanwhile.
+    bool WaitForReply(std::chrono::milliseconds most);
 
   private:
     // The queues, the workers and their connections; the library's types stay in the source.

@@ -12,19 +12,23 @@ namespace test {
 namespace {
 
 TEST(HostileServer, EveryAttackEndsInOneErrorWithTheGameFramingOnAndMemoryBounded) {
+    // The trickle's whole answer takes 12 s: far beyond this deadline, which every other row
+    // meets by its cap.
+    engine::HttpTransportSettings settings;
+    settings.readTimeout = std::chrono::seconds(2);
     const size_t before = testkit::ResidentBytes(getpid());
     for (const testkit::HostileAttack& row : testkit::HostileLoginAttacks()) {
         testkit::HostileServer server(row.attack);
         engine::Engine engine;
         engine::BackendClient& client = engine.SetService<engine::BackendClient>(
-            std::make_unique<engine::HttpBackendClient>(engine, server.Address()));
+            std::make_unique<engine::HttpBackendClient>(engine, server.Address(), settings));
         engine::Component& owner = engine.CreateObject("Manager").AddComponent<Owner>();
         std::vector<engine::BackendError> errors;
         client.LoginWithCustomId(
             owner, {"custom-1", true, "title-1"},
             [&](const engine::LoginResult&) { ADD_FAILURE() << row.what << ": logged in"; },
             [&](const engine::BackendError& error) { errors.push_back(error); });
-        // Bounded by the client's own 5 s deadline; the test's bound only catches a hang.
+        // Bounded by the client's own deadline; the test's bound only catches a hang.
         EXPECT_TRUE(FramesUntil(
             engine, [&] { return !errors.empty(); }, 15))
             << row.what;

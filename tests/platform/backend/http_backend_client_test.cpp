@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "http_backend_fixture.h"
@@ -19,15 +18,16 @@ using test::FramesUntil;
 using test::HttpBackendClientTest;
 using test::kLeaderboardPath;
 using test::Owner;
+using test::WaitedForHeldAnswers;
 
 namespace {
 
 // Calls the login in its OnStart, which runs in the frame before its input stage, and waits
-// there until the answer must have come back.
+// there until the answer has come back.
 class StartCaller : public Component {
   public:
-    FakeBackendServer* server = nullptr;
     uint64_t calledInFrame = 0;
+    bool arrivedBeforeInput = false;
     std::optional<uint64_t> answeredInFrame;
 
   protected:
@@ -37,10 +37,8 @@ class StartCaller : public Component {
             *this, {"custom-1", true, "title-1"},
             [this](const LoginResult&) { answeredInFrame = Time::FrameCount(); },
             [this](const BackendError&) { answeredInFrame = Time::FrameCount(); });
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (server->Requests().empty() && std::chrono::steady_clock::now() < end)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        arrivedBeforeInput =
+            static_cast<HttpBackendClient&>(Backend()).WaitForAnswer(std::chrono::seconds(10));
     }
 
   private:
@@ -52,9 +50,9 @@ class StartCaller : public Component {
 TEST_F(HttpBackendClientTest, AnAnswerIsHandedOverInALaterFrameNeverInsideTheCallNorItsFrame) {
     engine.Frame(1.0 / 60);
     auto& caller = engine.CreateObject("Caller").AddComponent<StartCaller>();
-    caller.server = &server;
     engine.Frame(1.0 / 60);
     ASSERT_EQ(server.Requests().size(), 1u);
+    ASSERT_TRUE(caller.arrivedBeforeInput);
     EXPECT_FALSE(caller.answeredInFrame) << "answered in the frame of the call";
     ASSERT_TRUE(FramesUntil(engine, [&] { return caller.answeredInFrame.has_value(); }));
     EXPECT_EQ(*caller.answeredInFrame, caller.calledInFrame + 1);
@@ -140,35 +138,31 @@ TEST_F(HttpBackendClientTest, AnAnswerDuringASceneLoadReachesTheSurvivorButNotTh
     EXPECT_EQ(answers, (std::vector<std::string>{"menu-mid-load", "survivor"}));
 }
 
-TEST_F(HttpBackendClientTest, FramesKeepComingWhileASlowServerTakesSeconds) {
+TEST_F(HttpBackendClientTest, FramesKeepComingWhileTheServerHoldsTheAnswer) {
     LogIn();
-    const auto delay = std::chrono::milliseconds(2000);
-    server.Answer(kLeaderboardPath, {200, R"({"entries":[]})", delay});
+    server.Hold(kLeaderboardPath);
     std::vector<std::string> answers;
     AskLeaderboard(owner, answers, "leaderboard");
-    int frames = 0;
-    std::chrono::steady_clock::duration longest{};
-    const auto start = std::chrono::steady_clock::now();
-    while (answers.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-        const auto before = std::chrono::steady_clock::now();
-        engine.Frame(1.0 / 60);
-        longest = std::max(longest, std::chrono::steady_clock::now() - before);
-        ++frames;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(server.WaitUntilHeld(1));
+    // A frame that waited for the answer would not return before the server's answers go.
+    EXPECT_FALSE(WaitedForHeldAnswers(server, [&] {
+        for (int frame = 0; frame < 300; ++frame) engine.Frame(1.0 / 60);
+    }));
+    EXPECT_TRUE(answers.empty());
+    server.Release();
+    ASSERT_TRUE(FramesUntil(engine, [&] { return !answers.empty(); }));
     EXPECT_EQ(answers, std::vector<std::string>{"leaderboard"});
-    // A frame that waited for the answer would take the whole delay, and the loop would see
-    // a handful of frames; a free-running one sees about one a millisecond.
-    EXPECT_GT(frames, 200);
-    EXPECT_LT(longest, delay / 4);
 }
 
-TEST(HttpBackendClientTeardown, EndsPromptlyWithRequestsInFlightAndCallsNoCallback) {
+TEST(HttpBackendClientTeardown, EndsWithRequestsInFlightWithoutTheirAnswersAndCallsNoCallback) {
     FakeBackendServer server;
     bool called = false;
     std::optional<Engine> engine(std::in_place);
+    // Far beyond any bound of the test: only cutting the connections ends the workers' wait.
+    HttpTransportSettings settings;
+    settings.readTimeout = std::chrono::minutes(10);
     auto& client = engine->SetService<BackendClient>(
-        std::make_unique<HttpBackendClient>(*engine, server.Address()));
+        std::make_unique<HttpBackendClient>(*engine, server.Address(), settings));
     Component& owner = engine->CreateObject("Manager").AddComponent<Owner>();
     bool in = false;
     client.LoginWithCustomId(owner, {"custom-1", true, "title-1"},
@@ -182,10 +176,6 @@ TEST(HttpBackendClientTeardown, EndsPromptlyWithRequestsInFlightAndCallsNoCallba
             [&](const BackendError&) { called = true; });
     ASSERT_TRUE(server.WaitUntilHeld(4));
 
-    const auto start = std::chrono::steady_clock::now();
-    engine.reset();
-    const auto teardown = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(WaitedForHeldAnswers(server, [&] { engine.reset(); }));
     EXPECT_FALSE(called);
-    // The held answers never come: only cutting the connections ends the workers' wait.
-    EXPECT_LT(teardown, std::chrono::seconds(2));
 }

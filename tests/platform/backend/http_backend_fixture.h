@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +30,31 @@ inline bool FramesUntil(engine::Engine& engine, const std::function<bool()>& don
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// Runs `body` while the server holds its answers, and lets them go only if `body` has not
+// returned within a bound far beyond what it needs: true when that was needed, that is when
+// `body` waited for an answer.
+inline bool WaitedForHeldAnswers(FakeBackendServer& server, const std::function<void()>& body) {
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    bool released = false;
+    std::thread watch([&] {
+        std::unique_lock lock(mutex);
+        if (!returned.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) {
+            released = true;
+            server.Release();
+        }
+    });
+    body();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_one();
+    watch.join();
+    return released;
 }
 
 class Owner : public engine::Component {};
