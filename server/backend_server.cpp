@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <thread>
 
-#include "server/database_url.h"
-#include "server/http_server.h"
+#include "server/http/http_server.h"
+#include "server/http/request_log.h"
+#include "server/http/routes.h"
 #include "server/login_limiter.h"
-#include "server/open_store.h"
 #include "server/operations.h"
-#include "server/request_log.h"
-#include "server/routes.h"
+#include "server/stores/database_url.h"
+#include "server/stores/open_store.h"
 #include "server/validation.h"
-#include "server/web_leaderboard.h"
+#include "server/web/web_leaderboard.h"
 
 namespace backend {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "server/http_limits.h"
+#include "server/http/http_limits.h"
 #include "server/validation.h"
 
 namespace backend {

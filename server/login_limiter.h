@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "server/store.h"
+#include "server/stores/store.h"
 
 namespace backend {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "server/backend_server.h"
-#include "server/descriptor_limit.h"
+#include "server/http/descriptor_limit.h"
 #include "server/validation.h"
 
 namespace {

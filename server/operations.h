@@ -10,7 +10,7 @@
 #include "server/leaderboard_cache.h"
 #include "server/login_limiter.h"
 #include "server/session_cache.h"
-#include "server/store.h"
+#include "server/stores/store.h"
 #include "server/validation.h"
 
 namespace backend {

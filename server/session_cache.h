@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "server/secrets.h"
-#include "server/store.h"
+#include "server/stores/store.h"
 
 namespace backend {
 

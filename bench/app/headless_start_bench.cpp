@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/runner.h"
+#include "app/runner/runner.h"
 #include "bench_dir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 # Writes OUT: a C++ source that holds every file of FILES (in DIR) as a text, by file name.
 set(source "// Made by server/web/embed.cmake from the files of server/web/; edit those.\n")
-string(APPEND source "#include \"server/web_assets.h\"\n\nnamespace backend {\n\nnamespace {\n\n")
+string(APPEND source "#include \"server/web/web_assets.h\"\n\nnamespace backend {\n\nnamespace {\n\n")
 string(APPEND source "constexpr WebAsset kAssets[] = {\n")
 foreach(name IN LISTS FILES)
   file(READ "${DIR}/${name}" text)

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/interruptible_input.h"
-#include "app/runner.h"
-#include "app/stop_signals.h"
+#include "app/runner/interruptible_input.h"
+#include "app/runner/runner.h"
+#include "app/runner/stop_signals.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

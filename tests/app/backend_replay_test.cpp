@@ -1,4 +1,4 @@
-#include "app/backend_replay.h"
+#include "app/replay/backend_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/build_identity.h"
+#include "app/runner/build_identity.h"
 #include "platform/backend/offline_backend_client.h"
 #include "platform/core/engine.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/build_identity.h"
-#include "app/replay_file.h"
+#include "app/replay/replay_file.h"
+#include "app/runner/build_identity.h"
 #include "platform/core/log.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "runner_fixture.h"

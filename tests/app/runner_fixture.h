@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/runner.h"
+#include "app/runner/runner.h"
 
 namespace app {
 

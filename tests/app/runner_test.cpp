@@ -1,4 +1,4 @@
-#include "app/runner.h"
+#include "app/runner/runner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/script_parser.h"
+#include "app/runner/command_line.h"
+#include "app/script/script_parser.h"
 #include "platform/core/log.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "runner_fixture.h"

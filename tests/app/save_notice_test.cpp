@@ -1,4 +1,4 @@
-#include "app/save_notice.h"
+#include "app/runner/save_notice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/script_parser.h"
+#include "app/script/script_parser.h"
 
 #include <gtest/gtest.h>
 

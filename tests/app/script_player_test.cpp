@@ -1,4 +1,4 @@
-#include "app/script_player.h"
+#include "app/script/script_player.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/object_path.h"
-#include "app/scene_dump.h"
+#include "app/script/object_path.h"
+#include "app/script/scene_dump.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"

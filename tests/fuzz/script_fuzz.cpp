@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/script_parser.h"
-#include "app/script_player.h"
-#include "app/script_reader.h"
+#include "app/script/script_parser.h"
+#include "app/script/script_player.h"
+#include "app/script/script_reader.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/memory_prefs_store.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/script_parser.h"
+#include "app/script/script_parser.h"
 
 namespace {
 

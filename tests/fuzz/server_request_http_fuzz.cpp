@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
-#include "server/http_request_reading.h"
-#include "server/routes.h"
-#include "server/web_leaderboard.h"
+#include "server/http/http_request_reading.h"
+#include "server/http/routes.h"
+#include "server/web/web_leaderboard.h"
 #include "tests/fuzz/server_request_store.h"
 
 namespace {

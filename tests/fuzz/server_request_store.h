@@ -16,7 +16,7 @@
 
 #include "server/login_limiter.h"
 #include "server/operations.h"
-#include "server/sqlite_store.h"
+#include "server/stores/sqlite_store.h"
 
 namespace fuzzserver {
 

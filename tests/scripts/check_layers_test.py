@@ -33,7 +33,7 @@ CLEAN = {
     "src/platform/core/log.h": '#include <vector>\n#include <sqlite3.h>\n',
     "src/state/GameData.h": '#include "platform/core/log.h"\n',
     "src/world/Laser.cpp": '#include "world/Laser.h"\n#include "state/GameData.h"\n',
-    "server/main.cpp": '#include "server/store.h"\n#include <sqlite3.h>\n',
+    "server/main.cpp": '#include "server/stores/store.h"\n#include <sqlite3.h>\n',
 }
 
 # name, files added to the clean tree, exit status, text every finding line must hold

@@ -1,5 +1,5 @@
 // What the server may show of a database's location: never its password.
-#include "server/database_url.h"
+#include "server/stores/database_url.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/sqlite_write_queue.h"
+#include "server/stores/sqlite_write_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/sqlite_db.h"
+#include "server/stores/sqlite_db.h"
 #include "server/test_database.h"
 
 namespace servertest {
