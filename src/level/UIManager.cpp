@@ -123,6 +123,11 @@ bool UIManager::PlayerStopped() {
     return hud && hud->LevelLost();
 }
 
+bool UIManager::LevelDecided() {
+    const UIManager* hud = Instance.Get();
+    return hud && hud->OutcomeDecided();
+}
+
 void UIManager::OnLevelCompletePannelShow() {
     CompleteLevel();
 }

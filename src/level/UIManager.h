@@ -61,6 +61,9 @@ class UIManager : public engine::Component {
     // True while the scene's HUD holds the level lost: the player's walk, look and weapon hold
     // still from a catch or a sighting on, through the wait before the failure panel.
     static bool PlayerStopped();
+    // True once the scene's HUD holds the level decided, won or lost: a creature or a camera
+    // then catches nobody.
+    static bool LevelDecided();
 
     // Completion and failure requests without a wait (the failure with no reason given).
     void OnLevelCompletePannelShow();

@@ -26,8 +26,7 @@ void CCTVCameraHandling::MoveCamera() {
 void CCTVCameraHandling::OnTriggerEnter(Collider& other) {
     if (check || !other.Owner().CompareTag("Player")) return;
     // A level already decided, by another camera or a creature, is not seen again.
-    UIManager* hud = UIManager::Instance.Get();
-    if (hud && hud->OutcomeDecided()) return;
+    if (UIManager::LevelDecided()) return;
     check = true;
     Log::Info("CaughtByCamera");
     if (AudioSource* alarm = Owner().GetComponent<AudioSource>()) {
@@ -35,7 +34,7 @@ void CCTVCameraHandling::OnTriggerEnter(Collider& other) {
         alarm->Play();
     }
     Ref<CCTVCameraHandling> self(*this);
-    if (hud) hud->OnCameraCaught.Invoke();
+    if (UIManager* hud = UIManager::Instance.Get()) hud->OnCameraCaught.Invoke();
     if (self && !Ending()) Invoke("StopSound", kAlarmDuration);
 }
 

@@ -32,12 +32,6 @@ UIManager* Hud() {
     return UIManager::Instance.Get();
 }
 
-// A level whose outcome is decided is neither caught nor touched any more.
-bool OutcomeDecided() {
-    const UIManager* hud = Hud();
-    return hud && hud->OutcomeDecided();
-}
-
 }  // namespace
 
 void EnemyScript::OnCreate() {
@@ -110,7 +104,7 @@ void EnemyScript::WaypointStep() {
 }
 
 void EnemyScript::Catch() {
-    if (OutcomeDecided()) return;
+    if (UIManager::LevelDecided()) return;
     RearmCry();
     Time::SetScale(kCatchTimeScale);
     if (GamePlayHandler* level = GamePlayHandler::SharedInstance.Get())
@@ -161,7 +155,7 @@ void EnemyScript::Attack() {
 
 void EnemyScript::OnCollision(const Collision& collision) {
     GameObject* other = collision.object.Get();
-    if (!other || !other->CompareTag("Player") || OutcomeDecided()) return;
+    if (!other || !other->CompareTag("Player") || UIManager::LevelDecided()) return;
     Log::Info("pakra gaya");
     if (GameObject* player = objectToChase.Get()) {
         if (GameObject* view = player->Child(0)) view->SetActive(false);

@@ -20,8 +20,8 @@ void PatrolCatch::OnCollision(const engine::Collision& collision) {
 }
 
 void PatrolCatch::Catch() {
+    if (Caught || game::UIManager::LevelDecided()) return;
     game::UIManager* hud = game::UIManager::Instance.Get();
-    if (Caught || (hud && hud->OutcomeDecided())) return;
     Caught = true;
     engine::Log::Info("Caught by the ghost");
     if (engine::GameObject* camera = EndCamera.Get()) camera->SetActive(true);
