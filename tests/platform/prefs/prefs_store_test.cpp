@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/prefs/background_prefs_store.h"
@@ -213,9 +214,12 @@ TYPED_TEST(PrefsStoreContract, UpdateTextSeesTheStoredValueAndKeepsItAsideUnchan
     PrefsStore& store = this->Store();
     ASSERT_TRUE(store.SetInt("n", -7));
     ASSERT_TRUE(store.SetString("t", std::string("a\0b", 3)));
+    // A store may apply the update again where it writes (the background store does, on its
+    // writer thread): only what this thread's calls saw is recorded.
     std::vector<StoredValue> seen;
-    auto replace = [&seen](const StoredValue& found) {
-        seen.push_back(found);
+    const std::thread::id caller = std::this_thread::get_id();
+    auto replace = [&seen, caller](const StoredValue& found) {
+        if (std::this_thread::get_id() == caller) seen.push_back(found);
         return TextUpdate{"new", found.type == StoredValue::Type::Missing ? "" : "aside"};
     };
     ASSERT_TRUE(store.UpdateText("n", replace));
