@@ -261,7 +261,8 @@ void HttpConnection::Write(HttpAnswer answer, bool logged) {
     response->keep_alive(keepAlive_ && !stopping_);
     if (!answer.sharedBody)
         answer.sharedBody = std::make_shared<const std::string>(std::move(answer.body));
-    response->content_length(answer.sharedBody->size());
+    // A 304's length would have to be the unsent body's, so it gives none.
+    if (answer.status != 304) response->content_length(answer.sharedBody->size());
     if (!head_) response->body() = std::move(answer.sharedBody);
     response_ = response;
     Arm(Clock::now() + context_.limits.writeTimeout);

@@ -15,9 +15,11 @@ struct HttpRequest {
     std::string path;    // the target's path, percent-decoded
     std::string query;   // the target after '?', as sent; empty when absent
     std::string body;
-    std::string authorization;  // the Authorization header, empty when absent
-    std::string contentType;    // the Content-Type header, empty when absent
-    std::string address;        // the caller's address
+    std::string authorization;   // the Authorization header, empty when absent
+    std::string contentType;     // the Content-Type header, empty when absent
+    std::string acceptEncoding;  // the Accept-Encoding header, empty when absent
+    std::string ifNoneMatch;     // the If-None-Match header, empty when absent
+    std::string address;         // the caller's address
 };
 
 // One answer, before the HTTP library writes it.

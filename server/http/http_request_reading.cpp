@@ -8,6 +8,7 @@
 #include "protocol/backend_wire.h"
 #include "server/http/url_text.h"
 #include "server/validation.h"
+#include "server/web/web_game_routes.h"
 
 namespace backend {
 
@@ -90,13 +91,15 @@ HttpRequest TakeRequest(RequestParser& parser, std::string_view address) {
         request.query = std::string(target.substr(mark + 1));
     request.authorization = std::string(message[wire::header::kAuthorization]);
     request.contentType = std::string(message[wire::header::kContentType]);
+    request.acceptEncoding = std::string(message[http::field::accept_encoding]);
+    request.ifNoneMatch = std::string(message[http::field::if_none_match]);
     request.address = std::string(address);
     request.body = std::move(message.body());
     return request;
 }
 
 std::optional<HttpAnswer> AnswerBeforeWork(const HttpRequest& request) {
-    if (request.method == "POST" && !IsJson(request.contentType))
+    if (request.method == "POST" && !IsWebGamePath(request.path) && !IsJson(request.contentType))
         return ErrorAnswer(415, wire::code::kUnsupportedMediaType,
                            "requests that change anything are application/json");
     return std::nullopt;

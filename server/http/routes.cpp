@@ -4,13 +4,14 @@
 
 #include "protocol/backend_wire.h"
 #include "server/operations.h"
+#include "server/web/web_game_routes.h"
 #include "server/web/web_leaderboard.h"
 #include "server/web/web_routes.h"
 
 namespace backend {
 
-Routes::Routes(Operations& operations, WebLeaderboard& board)
-    : operations_(operations), board_(board) {}
+Routes::Routes(Operations& operations, WebLeaderboard& board, const WebGameFiles* game)
+    : operations_(operations), board_(board), game_(game) {}
 
 bool Routes::IsOperation(const HttpRequest& request) {
     constexpr std::string_view kOperations = wire::path::kOperations;
@@ -19,6 +20,7 @@ bool Routes::IsOperation(const HttpRequest& request) {
 }
 
 std::optional<HttpAnswer> Routes::AnswerFromMemory(const HttpRequest& request) const {
+    if (IsWebGamePath(request.path)) return AnswerWebGameRoute(request, game_);
     if (!IsOperation(request)) return AnswerWebRouteFromMemory(request, board_);
     LeaderboardCache::Answer kept = operations_.KeptAnswer(
         {request.path, request.body, request.authorization, request.address});
@@ -29,6 +31,7 @@ std::optional<HttpAnswer> Routes::AnswerFromMemory(const HttpRequest& request) c
 }
 
 HttpAnswer Routes::Answer(const HttpRequest& request) const {
+    if (IsWebGamePath(request.path)) return AnswerWebGameRoute(request, game_);
     if (IsOperation(request)) {
         const Reply reply = operations_.Answer(
             {request.path, request.body, request.authorization, request.address});

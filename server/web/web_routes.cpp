@@ -4,6 +4,7 @@
 
 #include "protocol/backend_wire.h"
 #include "server/http/url_text.h"
+#include "server/web/content_types.h"
 #include "server/web/web_assets.h"
 #include "server/web/web_leaderboard.h"
 
@@ -26,12 +27,6 @@ HttpAnswer WithSafetyHeaders(HttpAnswer answer) {
     answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
     answer.headers.emplace_back("Referrer-Policy", "no-referrer");
     return answer;
-}
-
-std::string_view ContentTypeOf(std::string_view name) {
-    if (name.ends_with(".css")) return "text/css; charset=utf-8";
-    if (name.ends_with(".js")) return "text/javascript; charset=utf-8";
-    return kHtml;
 }
 
 // The page for a title that has none; its texts are the server's own, never the request's.
@@ -92,7 +87,7 @@ std::optional<HttpAnswer> Asset(std::string_view name) {
     if (!asset) return std::nullopt;
     HttpAnswer answer;
     answer.body.assign(asset->body.data(), asset->body.size());
-    answer.contentType = std::string(ContentTypeOf(name));
+    answer.contentType = std::string(TypeOfFile(name).contentType);
     answer.headers.emplace_back("Cache-Control", "public, max-age=300");
     return answer;
 }
