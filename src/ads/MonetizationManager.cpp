@@ -6,6 +6,7 @@
 #include "platform/core/call_table.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/json/number_text.h"
 #include "state/SharedInstance.h"
 
 namespace game {
@@ -17,7 +18,7 @@ namespace {
 // A reward amount as the network's number prints: 10 as "10", 2.5 as "2.5".
 std::string AmountText(double amount) {
     char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, amount);
+    auto [end, error] = ShortestChars(text, text + sizeof text, amount);
     return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/json/number_text.h"
 #include "platform/prefs/prefs.h"
 #include "state/BooleanWord.h"
 
@@ -24,7 +25,8 @@ float ReadNumber(std::string_view key, float fallback) {
     if (!Prefs::HasKey(key)) return fallback;
     const std::string stored = Prefs::GetString(key);
     float value = 0;
-    auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
+    auto [end, error] =
+        engine::NumberFromChars(stored.data(), stored.data() + stored.size(), value);
     if (error != std::errc() || end != stored.data() + stored.size() || !std::isfinite(value))
         return fallback;
     return value;

@@ -19,6 +19,7 @@
 #include "platform/core/engine.h"
 #include "platform/json/json.h"
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "testkit/web_skip.h"
 
 using namespace engine;
 using namespace game;
@@ -46,6 +47,7 @@ namespace {
 // The saving process is killed at random moments; each time the stored record is the last
 // save that returned or the one under way, whole, and the database is sound.
 TEST(SaveCrash, KilledSaverLeavesTheOldOrTheNewRecordWholeInASoundStore) {
+    SKIP_ON_THE_WEB("the saver that is killed is a second process");
     std::string pattern = (fs::path(testing::TempDir()) / "save-crash-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;

@@ -23,7 +23,9 @@
 #include "world/rocket/RocketSystem.h"
 
 // GCC 12 at -O2 reports members of an engaged std::optional as maybe uninitialised here.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 using namespace engine;
 using namespace game;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/json/number_text.h"
+
 namespace app {
 
 namespace {
@@ -18,7 +20,7 @@ std::optional<double> ParseNumber(std::string_view text) {
     text = WithoutPlus(text);
     if (text.empty()) return std::nullopt;
     double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = engine::NumberFromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;

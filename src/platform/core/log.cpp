@@ -61,6 +61,8 @@ void Discharge(BufferedLogSink* sink) {
     }
 }
 
+// A browser runs no signal handler: a crash there is a trap that ends the program's JavaScript.
+#ifndef __EMSCRIPTEN__
 constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 std::array<struct sigaction, kFatalSignals.size()> previousActions;
 alignas(16) char signalStack[64 * 1024];
@@ -87,6 +89,7 @@ extern "C" void OnFatalSignal(int signal, siginfo_t* info, void* context) {
         return;
     }
 }
+#endif
 
 void FlushAtExit() {
     Log::Flush();
@@ -151,6 +154,7 @@ void RemoveSink(LogSink* sink) {
 }
 
 void FlushOnFatalSignals() {
+#ifndef __EMSCRIPTEN__
     static bool installed = false;
     if (installed) return;
     installed = true;
@@ -168,6 +172,7 @@ void FlushOnFatalSignals() {
     sigemptyset(&action.sa_mask);
     for (size_t i = 0; i < kFatalSignals.size(); ++i)
         sigaction(kFatalSignals[i], &action, &previousActions[i]);
+#endif
 }
 
 }  // namespace Log

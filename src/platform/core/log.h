@@ -56,7 +56,8 @@ void AddSink(LogSink* sink);
 void RemoveSink(LogSink* sink);
 // From now on a crash (segmentation fault, bus error, illegal instruction, arithmetic fault,
 // abort) first writes out what every buffered sink keeps, then goes on to the handler that
-// was there before. Later calls do nothing.
+// was there before. Later calls do nothing; so does every call on the web, which has no
+// signals.
 void FlushOnFatalSignals();
 }  // namespace Log
 

@@ -1,9 +1,11 @@
 #include "platform/device/device_service.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#ifndef __EMSCRIPTEN__
+#include <spawn.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -116,6 +118,12 @@ bool DeviceService::StartOpener(const std::string& url) {
         Log::Error("OpenURL: no opener program is configured");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser starts no program.
+    static_cast<void>(url);
+    Log::Error("OpenURL: could not start '" + program + "': no program can be started here");
+    return false;
+#else
     std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()),
                             nullptr};
     posix_spawn_file_actions_t actions;
@@ -131,6 +139,7 @@ bool DeviceService::StartOpener(const std::string& url) {
     }
     openers_.push_back(child);
     return true;
+#endif
 }
 
 void DeviceService::ReapOpeners() {

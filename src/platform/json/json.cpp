@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/json/number_text.h"
+
 namespace engine::json {
 
 namespace {
@@ -42,9 +44,8 @@ std::string Describe(const Value& value) {
     throw JsonError("", "expected " + std::string(expected) + ", found " + Describe(value));
 }
 
-template <class Number>
-void AppendShortest(std::string& out, Number value) {
-    char buffer[64];
+void AppendInteger(std::string& out, int64_t value) {
+    char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 }
@@ -54,13 +55,10 @@ void AppendShortest(std::string& out, Number value) {
 template <class Number>
 void AppendShortestReal(std::string& out, Number value) {
     const Number magnitude = std::fabs(value);
-    if (magnitude != 0 && (magnitude < Number(1e-4) || magnitude >= Number(1e15))) {
-        AppendShortest(out, value);
-        return;
-    }
     char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const bool exponent = magnitude != 0 && (magnitude < Number(1e-4) || magnitude >= Number(1e15));
+    const auto result = exponent ? ShortestChars(buffer, buffer + sizeof buffer, value)
+                                 : ShortestFixedChars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 }
 
@@ -89,7 +87,7 @@ void Writer::Element() {
 }
 
 void Writer::Int(int64_t value) {
-    AppendShortest(out_, value);
+    AppendInteger(out_, value);
 }
 
 void Writer::Float(float value) {

@@ -17,6 +17,7 @@
 #include "platform/core/allocation_count.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/temp_dir.h"
+#include "testkit/web_skip.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -216,6 +217,7 @@ TEST(Log, TheEnginesFramesHandTheirLinesOnWithinTheFlushInterval) {
 // Runs in a child process that dies of `crash` after logging; the parent reads what reached
 // the file.
 TEST(Log, ACrashWritesOutTheLinesNotYetFlushed) {
+    SKIP_ON_THE_WEB("the crash happens in a second process, and a browser has no signals");
     struct Case {
         const char* what;
         void (*crash)();

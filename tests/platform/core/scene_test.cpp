@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "recorder.h"
+#include "testkit/web_skip.h"
 
 using namespace engine;
 using test::AddRecorder;

@@ -12,6 +12,7 @@
 #include "platform/device/device.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "testkit/web_skip.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -60,6 +61,7 @@ TEST(DeviceUrls, AcceptedUrlsAreCapturedAndOnlyLoggedUnlessTheSettingAllows) {
 
 // Shell characters in a link reach the opener untouched, as its one argument.
 TEST(DeviceUrls, AllowedUrlReachesTheOpenerProgramAsOneArgument) {
+    SKIP_ON_THE_WEB("the opener is a second process");
     TempDir dir;
     ASSERT_FALSE(dir.Path().empty());
     fs::path out = dir.Path() / "probe.txt";

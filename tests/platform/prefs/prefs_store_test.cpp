@@ -54,7 +54,12 @@ class PrefsStoreContract : public testing::Test {
     PrefsStore& Store() { return *maker.store; }
 };
 
+#ifdef __EMSCRIPTEN__
+// The background store's writer thread cannot start on the web.
+using StoreMakers = testing::Types<MemoryStoreMaker, SqliteStoreMaker>;
+#else
 using StoreMakers = testing::Types<MemoryStoreMaker, SqliteStoreMaker, BackgroundStoreMaker>;
+#endif
 class StoreNames {
   public:
     template <class T>
