@@ -10,8 +10,9 @@ namespace app {
 namespace {
 
 constexpr std::array<std::string_view, 9> kPageOptions = {
-    "quality",  "scene",    "mode",         "level", "ads-fill", "ads-latency", "ads-outcome",
-    "ads-seed", "ads-interstitial-cap"};
+    "quality",     "scene",    "mode",
+    "level",       "ads-fill", "ads-latency",
+    "ads-outcome", "ads-seed", "ads-interstitial-cap"};
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';

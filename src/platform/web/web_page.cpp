@@ -6,13 +6,18 @@
 
 namespace engine::web {
 
-std::string PageText(int (*get)(char* out, int capacity)) {
+std::optional<std::string> ChangedPageText(int (*get)(char* out, int capacity)) {
     std::vector<char> buffer(256);
     for (;;) {
         int needed = get(buffer.data(), int(buffer.size()));
-        if (needed <= int(buffer.size())) return needed > 0 ? std::string(buffer.data()) : "";
+        if (needed <= 0) return std::nullopt;
+        if (needed <= int(buffer.size())) return std::string(buffer.data());
         buffer.resize(size_t(needed));
     }
+}
+
+std::string PageText(int (*get)(char* out, int capacity)) {
+    return ChangedPageText(get).value_or("");
 }
 
 std::string PageQuery() {

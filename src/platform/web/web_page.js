@@ -1,24 +1,13 @@
 // The page around the game's canvas, for the web layer's C++ (emscripten --js-library): the
 // address's query, the renderer behind WebGL, the loading line, the crash box, and what the
 // first tap starts (sound, and fullscreen on a touch screen). The shell page holds the
-// elements: #canvas, #loading, #crash with #crash-text.
+// elements (#canvas, #loading) and the crash box (orbitCrash).
 mergeInto(LibraryManager.library, {
   $OrbitPage: {
     // Copies `text` into the C buffer `out` of `capacity` bytes; the bytes it needs.
     give: function(text, out, capacity) {
       if (capacity > 0) stringToUTF8(text, out, capacity);
       return lengthBytesUTF8(text) + 1;
-    },
-    crashed: false,
-    crash: function(text) {
-      if (OrbitPage.crashed) return;
-      OrbitPage.crashed = true;
-      var box = document.getElementById('crash');
-      var line = document.getElementById('crash-text');
-      if (line) line.textContent = text;
-      if (box) box.hidden = false;
-      var loading = document.getElementById('loading');
-      if (loading) loading.hidden = true;
     },
   },
 
@@ -43,14 +32,19 @@ mergeInto(LibraryManager.library, {
     return OrbitPage.give(name, out, capacity);
   },
 
+  orbit_page_touch_screen: function() {
+    return (navigator.maxTouchPoints > 0 || 'ontouchstart' in window) ? 1 : 0;
+  },
+
   orbit_page_started: function() {
     var loading = document.getElementById('loading');
     if (loading) loading.hidden = true;
   },
 
-  orbit_page_crash__deps: ['$OrbitPage'],
+  // The shell's crash box (orbitCrash), shared with the page's own error handlers.
   orbit_page_crash: function(text) {
-    OrbitPage.crash(UTF8ToString(text));
+    var why = UTF8ToString(text);
+    if (typeof orbitCrash === 'function') orbitCrash(why); else console.error(why);
   },
 
   // Until the first tap: sound waits (browsers let it start only inside a person's gesture),
@@ -72,7 +66,7 @@ mergeInto(LibraryManager.library, {
     }
     // Sound may have been suspended again (a phone call, the tab hidden): every gesture
     // resumes it; fullscreen is asked once.
-    ['touchend', 'pointerup', 'keydown'].forEach(function(type) {
+    ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function(type) {
       document.addEventListener(type, first, true);
     });
   },
