@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/backend_wire.h"
+
 namespace backend {
 
 // One request as the routes see it, apart from the HTTP library that read it.
@@ -24,7 +26,7 @@ struct HttpAnswer {
     std::string body;
     // When set, the body instead of `body`: an answer kept elsewhere, written without a copy.
     std::shared_ptr<const std::string> sharedBody;
-    std::string contentType = "application/json";
+    std::string contentType = wire::header::kJson;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string fault;  // for the server's log: why a 500 came about
 };

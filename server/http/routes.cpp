@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "protocol/backend_wire.h"
 #include "server/operations.h"
 #include "server/web/web_leaderboard.h"
 #include "server/web/web_routes.h"
@@ -12,7 +13,7 @@ Routes::Routes(Operations& operations, WebLeaderboard& board)
     : operations_(operations), board_(board) {}
 
 bool Routes::IsOperation(const HttpRequest& request) {
-    constexpr std::string_view kOperations = "/v1/";
+    constexpr std::string_view kOperations = wire::path::kOperations;
     return request.method == "POST" && request.path.size() > kOperations.size() &&
            request.path.starts_with(kOperations);
 }
@@ -36,11 +37,12 @@ HttpAnswer Routes::Answer(const HttpRequest& request) const {
         answer.body = reply.body;
         answer.fault = reply.fault;
         if (reply.retryAfterSeconds > 0)
-            answer.headers.emplace_back("Retry-After", std::to_string(reply.retryAfterSeconds));
+            answer.headers.emplace_back(wire::header::kRetryAfter,
+                                        std::to_string(reply.retryAfterSeconds));
         return answer;
     }
     if (std::optional<HttpAnswer> web = AnswerWebRoute(request, board_)) return std::move(*web);
-    return ErrorAnswer(404, "NotFound", "no such operation");
+    return ErrorAnswer(404, wire::code::kNotFound, "no such operation");
 }
 
 }  // namespace backend

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "protocol/backend_wire.h"
 #include "server/http/url_text.h"
 #include "server/web/web_assets.h"
 #include "server/web/web_leaderboard.h"
@@ -102,7 +103,7 @@ enum class Reach { Store, MemoryOnly };
 
 std::optional<HttpAnswer> BoardRead(const HttpRequest& request, WebLeaderboard& board,
                                     Reach reach) {
-    const std::optional<std::string> titleId = QueryValue(request.query, "titleId");
+    const std::optional<std::string> titleId = QueryValue(request.query, wire::field::kTitleId);
     const std::string& title = titleId ? *titleId : board.PageTitleId();
     HttpAnswer answer;
     if (reach == Reach::MemoryOnly) {
@@ -130,15 +131,16 @@ std::optional<HttpAnswer> Route(const HttpRequest& request, WebLeaderboard& boar
         if (reach == Reach::MemoryOnly) return std::nullopt;
         return WithSafetyHeaders(TitlePage(std::string(path.substr(kTitlePrefix.size())), board));
     }
-    if (path == "/v1/web/leaderboard") {
+    if (path == wire::path::kWebLeaderboard) {
         std::optional<HttpAnswer> read = BoardRead(request, board, reach);
         if (!read) return std::nullopt;
         return WithSafetyHeaders(std::move(*read));
     }
     if (path.starts_with(kAssetPrefix)) {
         std::optional<HttpAnswer> asset = Asset(path.substr(kAssetPrefix.size()));
-        return WithSafetyHeaders(asset ? std::move(*asset)
-                                       : ErrorAnswer(404, "NotFound", "no such operation"));
+        return WithSafetyHeaders(
+            asset ? std::move(*asset)
+                  : ErrorAnswer(404, wire::code::kNotFound, "no such operation"));
     }
     return std::nullopt;
 }

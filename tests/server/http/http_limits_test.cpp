@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "server/backend_process.h"
-#include "server/raw_peer.h"
+#include "server/http/raw_peer.h"
 
 namespace servertest {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/pg_cluster.h"
+#include "server/stores/pg_cluster.h"
 
 #include <fcntl.h>
 #include <grp.h>

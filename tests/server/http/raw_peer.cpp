@@ -1,4 +1,4 @@
-#include "server/raw_peer.h"
+#include "server/http/raw_peer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

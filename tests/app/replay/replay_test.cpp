@@ -8,9 +8,9 @@
 
 #include "app/replay/replay_file.h"
 #include "app/runner/build_identity.h"
+#include "app/runner/runner_fixture.h"
 #include "platform/core/log.h"
 #include "platform/prefs/sqlite_prefs_store.h"
-#include "runner_fixture.h"
 
 namespace app {
 namespace {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/runner/command_line.h"
+#include "app/runner/runner_fixture.h"
 #include "app/script/script_parser.h"
 #include "platform/core/log.h"
 #include "platform/prefs/sqlite_prefs_store.h"
-#include "runner_fixture.h"
 
 namespace app {
 namespace {

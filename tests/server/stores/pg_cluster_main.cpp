@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "server/pg_cluster.h"
+#include "server/stores/pg_cluster.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "server/backend_process.h"
-#include "server/raw_peer.h"
+#include "server/http/raw_peer.h"
 #include "testkit/resident_memory.h"
 
 namespace servertest {
