@@ -4,8 +4,14 @@
 // the fetch itself, so an endless or huge answer costs nothing past them.
 mergeInto(LibraryManager.library, {
   $OrbitFetch: {
-    // Per transport: its fetches in flight, each an AbortController.
-    live: new Map(),
+    // Per transport: its fetches in flight, each an AbortController (a Map made at first use:
+    // emscripten copies this object as text).
+    live: null,
+    of: function(transport) {
+      if (!OrbitFetch.live) OrbitFetch.live = new Map();
+      if (!OrbitFetch.live.has(transport)) OrbitFetch.live.set(transport, new Set());
+      return OrbitFetch.live.get(transport);
+    },
   },
 
   orbit_fetch_post__deps: ['$OrbitFetch', 'malloc', '$callUserCallback'],
@@ -16,8 +22,7 @@ mergeInto(LibraryManager.library, {
     var ticket = UTF8ToString(ticketPtr);
     var headers = {'Content-Type': 'application/json'};
     if (ticket) headers['Authorization'] = 'Bearer ' + ticket;
-    if (!OrbitFetch.live.has(transport)) OrbitFetch.live.set(transport, new Set());
-    var live = OrbitFetch.live.get(transport);
+    var live = OrbitFetch.of(transport);
     var controller = new AbortController();
     live.add(controller);
     var ended = false;
@@ -65,8 +70,7 @@ mergeInto(LibraryManager.library, {
 
   orbit_fetch_abort_all__deps: ['$OrbitFetch'],
   orbit_fetch_abort_all: function(transport) {
-    var live = OrbitFetch.live.get(transport);
-    if (!live) return;
+    var live = OrbitFetch.of(transport);
     OrbitFetch.live.delete(transport);
     var controllers = Array.from(live);
     live.clear();
