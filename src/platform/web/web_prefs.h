@@ -33,7 +33,8 @@ WebPrefsLoad WebPrefsLoadState();
 // directory, copied to IndexedDB after its writes (`saves` points at it), with the flushes on
 // the page being hidden or left. Otherwise, or when the file cannot be opened, an in-memory
 // store, the page showing why progress is not kept ("Orbit Sweep is open in another tab:
-// progress is kept there" for a second tab), and `saves` null. One per page.
+// progress is kept there" for a second tab), and `saves` null. One per page, kept for the
+// page's life: the page's flushes reach it until then.
 std::unique_ptr<PrefsStore> OpenWebPrefs(WebPrefsStore*& saves);
 
 // Puts a line over the page's canvas ("" takes it away): notices of saves that fail.
