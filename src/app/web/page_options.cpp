@@ -9,10 +9,11 @@ namespace app {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kPageOptions = {
+constexpr std::array<std::string_view, 10> kPageOptions = {
     "quality",     "scene",    "mode",
     "level",       "ads-fill", "ads-latency",
-    "ads-outcome", "ads-seed", "ads-interstitial-cap"};
+    "ads-outcome", "ads-seed", "ads-interstitial-cap",
+    "backend"};
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';

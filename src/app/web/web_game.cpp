@@ -10,24 +10,41 @@
 #include "app/runner/frame_step.h"
 #include "app/runner/game_setup.h"
 #include "app/web/page_options.h"
+#include "platform/backend/http_backend_client.h"
 #include "platform/backend/offline_backend_client.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/device_service.h"
-#include "platform/prefs/memory_prefs_store.h"
+#include "platform/web/fetch_transport.h"
+#include "platform/web/web_device.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_prefs.h"
+#include "platform/web/web_prefs_store.h"
 #include "platform/web/web_session.h"
 
 namespace app {
 
+namespace {
+
+// The page's preference file, when its saves are kept.
+engine::WebPrefsStore* webSaves = nullptr;
+
+}  // namespace
+
 std::unique_ptr<engine::PrefsStore> MakeWebPrefs() {
-    return std::make_unique<engine::MemoryPrefsStore>();
+    return engine::OpenWebPrefs(webSaves);
 }
 
-void InstallWebBackend(engine::Engine& engine) {
-    engine.SetService<engine::BackendClient>(
-        std::make_unique<engine::OfflineBackendClient>(engine));
-    engine::Log::Warning("game backend: none for this page; playing offline");
+void InstallWebBackend(engine::Engine& engine, const std::optional<engine::BackendAddress>& address,
+                       bool offline) {
+    if (offline) {
+        engine.SetService<engine::BackendClient>(
+            std::make_unique<engine::OfflineBackendClient>(engine));
+        engine::Log::Warning("game backend: offline, as the page's address asks");
+        return;
+    }
+    engine.SetService<engine::BackendClient>(std::make_unique<engine::HttpBackendClient>(
+        engine, std::make_unique<engine::FetchTransport>(address)));
 }
 
 namespace {
@@ -36,6 +53,7 @@ namespace {
 struct WebGame {
     engine::Engine engine;
     std::unique_ptr<engine::WebSession> session;
+    std::optional<SaveNotice> saves;
     bool over = false;
 };
 
@@ -53,7 +71,8 @@ void Frame() {
     if (!game || game->over) return;
     try {
         game->session->Pump();
-        FrameStep{game->engine}(game->session->NextDelta());
+        FrameStep{game->engine, nullptr, nullptr,
+                  game->saves ? &*game->saves : nullptr}(game->session->NextDelta());
         auto* device = game->engine.FindService<engine::DeviceService>();
         if (device && device->QuitRequested()) {
             game->over = true;
@@ -79,9 +98,8 @@ LaunchOptions PageLaunchOptions(const std::string& query) {
     return {};
 }
 
-}  // namespace
-
-void StartWebGame(const std::string& query) {
+// The game on the page, started when the saved progress has been loaded.
+void StartLoadedGame(const std::string& query) {
     LaunchOptions o = PageLaunchOptions(query);
     game = new WebGame();
     std::string firstScene = SetUpGame(game->engine, MakeWebPrefs(), {}, o);
@@ -89,7 +107,11 @@ void StartWebGame(const std::string& query) {
         o.scene.clear();
         firstScene = game->engine.GetScenes().NameAt(0);
     }
-    InstallWebBackend(game->engine);
+    InstallWebBackend(game->engine, o.backend, o.backendOffline);
+    engine::UseBrowserDevice(game->engine.System<engine::DeviceService>());
+    if (webSaves)
+        game->saves.emplace([] { return webSaves->Failure(); }, webSaves->FilePath().string(),
+                            [](std::string text) { engine::ShowPageNotice(text); });
     std::string why;
     game->session = engine::WebSession::Open(game->engine, {o.quality}, why);
     if (!game->session) {
@@ -99,6 +121,23 @@ void StartWebGame(const std::string& query) {
     game->engine.GetScenes().LoadNow(firstScene);
     // Frames paced by the browser's own (requestAnimationFrame).
     emscripten_set_main_loop(&Frame, 0, 0);
+}
+
+// Starts the game once the saved progress has loaded; until then asks again every 10 ms.
+void StartWhenLoaded(void* query) {
+    if (engine::WebPrefsLoadState() == engine::WebPrefsLoad::Loading) {
+        emscripten_async_call(&StartWhenLoaded, query, 10);
+        return;
+    }
+    std::unique_ptr<std::string> text(static_cast<std::string*>(query));
+    StartLoadedGame(*text);
+}
+
+}  // namespace
+
+void StartWebGame(const std::string& query) {
+    engine::StartWebPrefsLoad();
+    emscripten_async_call(&StartWhenLoaded, new std::string(query), 0);
 }
 
 }  // namespace app

@@ -41,7 +41,7 @@ TEST(PageOptions, EveryPageOptionIsOneTheCommandLineKnows) {
     Args ignored;
     Args args = PageArguments(
         "?quality=low&scene=MainMenu&mode=2&level=1&ads-fill=yes&ads-latency=0"
-        "&ads-outcome=finished&ads-seed=3&ads-interstitial-cap=0",
+        "&ads-outcome=finished&ads-seed=3&ads-interstitial-cap=0&backend=http://127.0.0.1:9",
         ignored);
     ASSERT_TRUE(ignored.empty());
     CommandLine command = ParseCommandLine(args);
@@ -50,6 +50,8 @@ TEST(PageOptions, EveryPageOptionIsOneTheCommandLineKnows) {
     EXPECT_EQ(command.options.scene, "MainMenu");
     EXPECT_EQ(command.options.mode, 2);
     EXPECT_EQ(command.options.level, 1);
+    ASSERT_TRUE(command.options.backend);
+    EXPECT_EQ(command.options.backend->port, 9);
 }
 
 }  // namespace
