@@ -7,11 +7,16 @@
 namespace app {
 
 SaveNotice::SaveNotice(engine::BackgroundPrefsStore& store, std::function<void(std::string)> show)
-    : store_(store), show_(std::move(show)) {}
+    : SaveNotice([&store] { return store.Failure(); }, store.FilePath().string(), std::move(show)) {
+}
+
+SaveNotice::SaveNotice(std::function<std::string()> failure, std::string file,
+                       std::function<void(std::string)> show)
+    : failure_(std::move(failure)), file_(std::move(file)), show_(std::move(show)) {}
 
 void SaveNotice::Update() {
-    const std::string failure = store_.Failure();
-    const std::string text = failure.empty() ? "" : Text(store_.FilePath().string(), failure);
+    const std::string failure = failure_();
+    const std::string text = failure.empty() ? "" : Text(file_, failure);
     if (text == shown_) return;
     shown_ = text;
     show_(text);

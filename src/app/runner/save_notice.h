@@ -15,6 +15,9 @@ class SaveNotice {
   public:
     // `show` puts a band's text up ("" takes it away).
     SaveNotice(engine::BackgroundPrefsStore& store, std::function<void(std::string)> show);
+    // For any store that says why its saves fail ("" while none has) and names its file.
+    SaveNotice(std::function<std::string()> failure, std::string file,
+               std::function<void(std::string)> show);
 
     // Called after every frame; changes the band only when the store's state changed.
     void Update();
@@ -22,7 +25,8 @@ class SaveNotice {
     static std::string Text(const std::string& file, const std::string& reason);
 
   private:
-    engine::BackgroundPrefsStore& store_;
+    std::function<std::string()> failure_;
+    std::string file_;
     std::function<void(std::string)> show_;
     std::string shown_;
 };

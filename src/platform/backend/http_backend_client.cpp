@@ -110,10 +110,8 @@ Succeed<Nothing> Ignoring(BackendDone done) {
 
 }  // namespace
 
-HttpBackendClient::HttpBackendClient(Engine& engine, BackendAddress address,
-                                     HttpTransportSettings settings)
-    : clock_(engine.GetClock()),
-      transport_(std::make_unique<HttpTransport>(std::move(address), settings)) {}
+HttpBackendClient::HttpBackendClient(Engine& engine, std::unique_ptr<BackendTransport> transport)
+    : clock_(engine.GetClock()), transport_(std::move(transport)) {}
 
 HttpBackendClient::~HttpBackendClient() = default;
 

@@ -10,7 +10,7 @@
 
 #include "platform/backend/backend_address.h"
 #include "platform/backend/backend_client.h"
-#include "platform/backend/http_transport.h"
+#include "platform/backend/backend_transport.h"
 #include "platform/core/handle.h"
 
 namespace engine {
@@ -18,15 +18,18 @@ namespace engine {
 class Clock;
 class Engine;
 
-// The game backend over HTTP (server/PROTOCOL.md). Requests go to a small pool of worker
-// threads and may overlap; their answers are handed over at the start of a later frame, in
-// the order they arrived. Nothing on the main thread waits for the network. A server that
-// cannot be reached answers "ServiceUnavailable"; an answer the protocol does not allow,
-// "BadResponse". The session ticket of the last successful login is kept in memory only
-// and never written to a log line or a report.
+// The game backend over HTTP (server/PROTOCOL.md). Requests go to the transport (a small pool
+// of worker threads, or the browser's fetch) and may overlap; their answers are handed over at the
+// start of a later frame, in the order they arrived. Nothing on the main thread waits for the
+// network. A server that cannot be reached answers "ServiceUnavailable"; an answer the protocol
+// does not allow, "BadResponse". The session ticket of the last successful login is kept in memory
+// only and never written to a log line or a report.
 class HttpBackendClient final : public BackendClient {
   public:
+    // Over sockets to `address` (http_transport).
     HttpBackendClient(Engine& engine, BackendAddress address, HttpTransportSettings settings = {});
+    // Over the given transport (the browser's fetch on the web).
+    HttpBackendClient(Engine& engine, std::unique_ptr<BackendTransport> transport);
     // Drops the answers still to come, without calling their callbacks; returns within the
     // transport's bound even with requests in flight.
     ~HttpBackendClient() override;
@@ -86,7 +89,7 @@ class HttpBackendClient final : public BackendClient {
     std::string ticket_;
     std::string titleId_;
     // Last: its workers stop before anything they could reach goes.
-    std::unique_ptr<HttpTransport> transport_;
+    std::unique_ptr<BackendTransport> transport_;
 };
 
 }  // namespace engine

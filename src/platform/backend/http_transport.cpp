@@ -41,9 +41,7 @@ struct Request {
 void Explain(const boost::system::error_code& error, bool timedOut, bool connected,
              const HttpTransportSettings& settings, HttpReply& reply) {
     if (timedOut) {
-        reply.failure = connected ? "no whole answer within " +
-                                        std::to_string(settings.readTimeout.count()) + " ms"
-                                  : "connecting timed out";
+        reply.failure = connected ? NoWholeAnswerFailure(settings) : "connecting timed out";
         return;
     }
     if (error == http::error::header_limit) {
@@ -52,14 +50,14 @@ void Explain(const boost::system::error_code& error, bool timedOut, bool connect
             "its header block is over " + std::to_string(settings.mostHeaderBytes / 1024) + " KiB";
     } else if (error == http::error::body_limit || error == http::error::buffer_overflow) {
         reply.badAnswer = true;
-        reply.failure = "it is over " + std::to_string(settings.mostAnswerBytes / 1024) + " KiB";
+        reply.failure = AnswerTooLargeFailure(settings);
     } else if (error.category() ==
                    beast::http::make_error_code(http::error::bad_version).category() &&
                error != http::error::end_of_stream && error != http::error::partial_message) {
         reply.badAnswer = true;
         reply.failure = "it is not HTTP (" + error.message() + ")";
     } else if (!connected) {
-        reply.failure = "cannot connect";
+        reply.failure = kCannotConnectFailure;
     } else {
         reply.failure = "the connection was lost";
     }

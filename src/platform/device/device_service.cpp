@@ -106,6 +106,7 @@ bool DeviceService::OpenURL(std::string_view url) {
         return true;
     }
     Log::Info("OpenURL: " + text);
+    if (settings_.openUrl) return settings_.openUrl(text);
     ReapOpeners();
     return StartOpener(text);
 }

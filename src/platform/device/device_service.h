@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ struct DeviceSettings {
     // The opener program, found on PATH unless it holds a '/'; it gets the URL as its only
     // argument (an argument vector, never a shell line).
     std::string urlOpener = "xdg-open";
+    // When set, accepted URLs go to it instead of the opener program (the browser's own
+    // opener on the web); its answer is OpenURL's.
+    std::function<bool(const std::string& url)> openUrl;
     // Package names reported as installed; the desktop has none.
     std::vector<std::string> installedPackages;
     // Empty: made from the system's own description (machine type, kernel name and release).

@@ -17,9 +17,16 @@ bool FrameDrawer::Init(GlProcLoader load, UiFontFinder findFont, QualityChoice c
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33) {
-        why = "OpenGL 3.3 is needed; the context offers " + std::to_string(major) + "." +
-              std::to_string(minor);
+#ifdef __EMSCRIPTEN__
+    constexpr int kNeeded = 30;
+    const char* needed = "OpenGL ES 3.0 (WebGL2)";
+#else
+    constexpr int kNeeded = 33;
+    const char* needed = "OpenGL 3.3";
+#endif
+    if (major * 10 + minor < kNeeded) {
+        why = std::string(needed) + " is needed; the context offers " + std::to_string(major) +
+              "." + std::to_string(minor);
         return false;
     }
     auto text = [](GLenum name) {

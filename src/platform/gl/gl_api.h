@@ -1,13 +1,28 @@
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+// WebGL2 is OpenGL ES 3.0: the same entry points, with no prototypes that would clash with
+// the pointers below.
+#define GL_GLES_PROTOTYPES 0
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #include <string>
 
-// The OpenGL 3.3 core entry points the renderer uses, loaded from whichever context is
-// current (a window's or an offscreen one), so the build links no particular GL library.
+// The OpenGL 3.3 core entry points the renderer uses (OpenGL ES 3.0's on the web), loaded
+// from whichever context is current (a window's or an offscreen one), so the build links no
+// particular GL library.
 // Inside namespace engine::gl the names read as the usual gl* calls.
 namespace engine::gl {
+
+// OpenGL ES clears depth with a float.
+#ifdef __EMSCRIPTEN__
+#define ORBIT_GL_CLEAR_DEPTH(X) X(PFNGLCLEARDEPTHFPROC, glClearDepthf)
+#else
+#define ORBIT_GL_CLEAR_DEPTH(X) X(PFNGLCLEARDEPTHPROC, glClearDepth)
+#endif
 
 #define ORBIT_GL_FUNCTIONS(X)                                                    \
     X(PFNGLGETSTRINGPROC, glGetString)                                           \
@@ -24,7 +39,7 @@ namespace engine::gl {
     X(PFNGLVIEWPORTPROC, glViewport)                                             \
     X(PFNGLSCISSORPROC, glScissor)                                               \
     X(PFNGLCLEARCOLORPROC, glClearColor)                                         \
-    X(PFNGLCLEARDEPTHPROC, glClearDepth)                                         \
+    ORBIT_GL_CLEAR_DEPTH(X)                                                      \
     X(PFNGLCLEARPROC, glClear)                                                   \
     X(PFNGLCOLORMASKPROC, glColorMask)                                           \
     X(PFNGLCREATESHADERPROC, glCreateShader)                                     \

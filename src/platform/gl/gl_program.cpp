@@ -17,6 +17,10 @@ std::string ShaderLog(GLuint shader) {
 
 GLuint Compile(GLenum kind, const char* source, std::string& why) {
     GLuint shader = glCreateShader(kind);
+#ifdef __EMSCRIPTEN__
+    const std::string es = EsShaderSource(source);
+    source = es.c_str();
+#endif
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
@@ -28,6 +32,14 @@ GLuint Compile(GLenum kind, const char* source, std::string& why) {
 }
 
 }  // namespace
+
+std::string EsShaderSource(std::string_view source) {
+    if (!source.starts_with(kDesktopShaderHeader)) return std::string(source);
+    // The vertex stage's defaults are highp already; the fragment stage has no float default,
+    // and a uniform both stages see must have the same precision in each.
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n" +
+           std::string(source.substr(kDesktopShaderHeader.size()));
+}
 
 GlProgram::~GlProgram() {
     if (id_ && glDeleteProgram) glDeleteProgram(id_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/gl/gl_api.h"
 #include "platform/math/color.h"
@@ -27,6 +28,13 @@ class GlProgram {
   private:
     GLuint id_ = 0;
 };
+
+// The first line every shader source starts with: GLSL 3.30.
+inline constexpr std::string_view kDesktopShaderHeader = "#version 330 core\n";
+// `source` as GLSL ES 3.00 takes it: the desktop header replaced by the ES one and the
+// precisions ES asks for; the rest is the same language. A source without the desktop header
+// is returned as it is.
+std::string EsShaderSource(std::string_view source);
 
 inline void SetUniform(GLint at, float v) {
     glUniform1f(at, v);

@@ -26,7 +26,7 @@ std::optional<QualityChoice> ParseQualityChoice(std::string_view word) {
 }
 
 bool IsSoftwareRenderer(std::string_view glRenderer) {
-    for (std::string_view word : {"llvmpipe", "softpipe", "software"})
+    for (std::string_view word : {"llvmpipe", "softpipe", "swiftshader", "software"})
         if (ContainsIgnoringCase(glRenderer, word)) return true;
     return false;
 }

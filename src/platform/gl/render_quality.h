@@ -27,8 +27,9 @@ struct RenderQuality {
 // "low", "high" or "auto"; nothing for any other word.
 std::optional<QualityChoice> ParseQualityChoice(std::string_view word);
 
-// True for a GL renderer that draws on the processor (Mesa's llvmpipe and softpipe, and
-// whatever names itself a software renderer), going by its GL_RENDERER string.
+// True for a GL renderer that draws on the processor (Mesa's llvmpipe and softpipe, the
+// browsers' SwiftShader, and whatever names itself a software renderer), going by its
+// GL_RENDERER string (a browser's unmasked one).
 bool IsSoftwareRenderer(std::string_view glRenderer);
 
 // The settings for `choice` where `glRenderer` draws: Auto gives the light settings on a

@@ -13,6 +13,11 @@ TEST(RenderQuality, AutoPicksTheLightSettingsOnlyWhereASoftwareRendererDraws) {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
         {"softpipe", true},
         {"Software Rasterizer", true},
+        // A browser's unmasked WebGL renderer.
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), "
+         "SwiftShader driver)",
+         true},
+        {"ANGLE (NVIDIA, NVIDIA GeForce RTX 3060 Direct3D11 vs_5_0 ps_5_0, D3D11)", false},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
         {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
         // A GPU driver built with LLVM names it too: not a software renderer.

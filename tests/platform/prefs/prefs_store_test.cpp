@@ -10,6 +10,7 @@
 #include "platform/prefs/background_prefs_store.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/sqlite_prefs_store.h"
+#include "platform/web/web_prefs_store.h"
 #include "temp_dir.h"
 
 using namespace engine;
@@ -47,6 +48,24 @@ struct BackgroundStoreMaker {
     }
 };
 
+// The page's store, with every copy to IndexedDB ending at once.
+struct WebStoreMaker {
+    prefs_test::TempDir dir;
+    WebPrefsStore* web = nullptr;
+    std::unique_ptr<PrefsStore> store = Open();
+    std::unique_ptr<PrefsStore> Open() {
+        auto opened = std::make_unique<WebPrefsStore>(
+            std::make_unique<SqlitePrefsStore>(dir.Path()), [this] { web->SyncEnded(""); });
+        web = opened.get();
+        return opened;
+    }
+    PrefsStore& Reopen() {
+        store.reset();
+        store = Open();
+        return *store;
+    }
+};
+
 template <class Maker>
 class PrefsStoreContract : public testing::Test {
   protected:
@@ -54,12 +73,14 @@ class PrefsStoreContract : public testing::Test {
     PrefsStore& Store() { return *maker.store; }
 };
 
-using StoreMakers = testing::Types<MemoryStoreMaker, SqliteStoreMaker, BackgroundStoreMaker>;
+using StoreMakers =
+    testing::Types<MemoryStoreMaker, SqliteStoreMaker, BackgroundStoreMaker, WebStoreMaker>;
 class StoreNames {
   public:
     template <class T>
     static std::string GetName(int) {
         if (std::is_same_v<T, BackgroundStoreMaker>) return "Background";
+        if (std::is_same_v<T, WebStoreMaker>) return "Web";
         return std::is_same_v<T, MemoryStoreMaker> ? "Memory" : "Sqlite";
     }
 };
