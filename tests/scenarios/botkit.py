@@ -6,6 +6,7 @@ import json
 import math
 import os
 import queue
+import shlex
 import subprocess
 import threading
 import time
@@ -76,13 +77,22 @@ class Game:
     """The game under a control script read from standard input, one command a line, started
     in level `level` of mode `mode` at `dt` real seconds a frame, or, with mode None, at the
     game's first scene as a player starts it. Output lines in `quiet` are not kept; `options`
-    are more of the runner's options."""
+    are more of the runner's options. With `relay` (a command line) the web game plays instead,
+    on a page through the relay, which waits `dt` real seconds a frame; the runner's options
+    and the data directory are then the page's own."""
 
-    def __init__(self, binary, mode, level, dt, data_dir, timeout, quiet=(), options=()):
-        command = [binary, "--headless", "--data-dir", data_dir, "--dt", str(dt), "--script", "-"]
-        command += list(options)
-        if mode is not None:
-            command += ["--scene", "GamePlay", "--mode", str(mode), "--level", str(level)]
+    def __init__(self, binary, mode, level, dt, data_dir, timeout, quiet=(), options=(),
+                 relay=None):
+        if relay:
+            command = shlex.split(relay) + ["--frame-seconds", str(dt)]
+            if mode is not None:
+                command += ["--query", "scene=GamePlay&mode=%d&level=%d" % (mode, level)]
+        else:
+            command = [binary, "--headless", "--data-dir", data_dir, "--dt", str(dt), "--script",
+                       "-"]
+            command += list(options)
+            if mode is not None:
+                command += ["--scene", "GamePlay", "--mode", str(mode), "--level", str(level)]
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT, text=True, bufsize=1)
         self.lines = queue.Queue()
@@ -228,13 +238,16 @@ def outcome_checks(won, reason=None, within=5):
 def bot_arguments(description, mode_name):
     """The command line every bot takes; add its own options, then call parse_level()."""
     parser = argparse.ArgumentParser(description=description)
-    parser.add_argument("--game", required=True, help="the game's executable")
+    parser.add_argument("--game", help="the game's executable (required without --relay)")
     parser.add_argument("--level", type=int, required=True, help=mode_name + " level, 1 to 9")
     parser.add_argument("--data-dir", required=True, help="the game's data directory")
     parser.add_argument("--timeout", type=float, default=120,
                         help="most seconds to wait for one answer from the game")
     parser.add_argument("--record", metavar="FILE",
                         help="the game records the play to this replay file")
+    parser.add_argument("--relay", metavar="COMMAND",
+                        help="play the web game by touch through this relay command "
+                             "(tests/web/relay.js with its options) instead of --game")
     return parser
 
 
@@ -245,6 +258,8 @@ def recording(args):
 
 def parse_level(parser):
     args = parser.parse_args()
+    if not args.game and not args.relay:
+        parser.error("--game or --relay is required")
     if not 1 <= args.level <= 9:
         parser.error("--level must be 1 to 9")
     return args

@@ -312,10 +312,20 @@ class Bot:
                                 self.shapes_at_start))
 
 
+def use_screen(width, height):
+    """The constants of a screen of `width` x `height` pixels."""
+    global SCREEN, FOCAL, DEGREES_PER_PIXEL
+    SCREEN = (width, height)
+    FOCAL = SCREEN[1] / 2 / math.tan(math.radians(30))
+    DEGREES_PER_PIXEL = 10 * 100 / SCREEN[1]
+
+
 def play(args):
     # Fresh progress and settings for every run.
     fresh_data_dir(args.data_dir)
-    game = Game(args.game, 1, args.level, DT, args.data_dir, args.timeout, options=recording(args))
+    use_screen(*(int(n) for n in args.screen.split("x")))
+    game = Game(args.game, 1, args.level, DT, args.data_dir, args.timeout, options=recording(args),
+                relay=args.relay)
     # Each level and device gets its own run of hold and pause lengths.
     hand = Hand(args.device, args.level * 2 + (args.device == "touch"))
     bot = Bot(game, args.level, hand, args.verbose)
@@ -329,6 +339,9 @@ def main():
     parser.add_argument("--misses", action="store_true",
                         help="press bare planet until the level is lost")
     parser.add_argument("--verbose", action="store_true", help="print every look and press")
+    parser.add_argument("--screen", default="%dx%d" % SCREEN,
+                        help="the game's screen in pixels, WxH (the web game's canvas under "
+                             "--relay: 1170x2532 on a phone)")
     return play(parse_level(parser))
 
 

@@ -87,6 +87,13 @@ inline bool ActsBeforeFirstFrame(ScriptCommandKind kind) {
     return kind == ScriptCommandKind::PrefsSet || kind == ScriptCommandKind::PrefsSetInt;
 }
 
+// frames, wait, until-log, click and hold: the lines that run frames.
+inline bool RunsFrames(ScriptCommandKind kind) {
+    using K = ScriptCommandKind;
+    return kind == K::Frames || kind == K::Wait || kind == K::UntilLog || kind == K::Click ||
+           kind == K::Hold;
+}
+
 // The command's name as written in scripts ("until-log").
 std::string_view ScriptCommandName(ScriptCommandKind kind);
 

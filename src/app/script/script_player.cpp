@@ -131,23 +131,31 @@ size_t ScriptPlayer::Search(std::string_view text, size_t from) const {
     return std::string::npos;
 }
 
-bool ScriptPlayer::Press(const std::string& path, int64_t heldFrames) {
+std::optional<engine::Vector2> ScriptPlayer::PressPoint(int number, std::string_view line,
+                                                        const std::string& path) {
+    lineNumber_ = number;
+    lineText_ = std::string(Trimmed(line));
     engine::GameObject* object = Resolve(path);
-    if (!object) return false;
+    if (!object) return std::nullopt;
     // Pressing where an inactive object last stood would press whatever is there now.
     if (!object->ActiveInHierarchy()) {
         Fail(ActivityOf(*object) + ", so it cannot be pressed");
-        return false;
+        return std::nullopt;
     }
     std::optional<engine::Vector3> point = settings_.clickPoint(*object);
     if (!point) {
         Fail(Quote(path) + " has no screen point: no main camera sees it");
-        return false;
+        return std::nullopt;
     }
-    engine::Vector2 at{point->x, point->y};
-    Input().Feed(engine::InputEvent::PointerDown(at));
+    return engine::Vector2{point->x, point->y};
+}
+
+bool ScriptPlayer::Press(const std::string& path, int64_t heldFrames) {
+    std::optional<engine::Vector2> at = PressPoint(lineNumber_, lineText_, path);
+    if (!at) return false;
+    Input().Feed(engine::InputEvent::PointerDown(*at));
     if (!RunFrames(heldFrames)) return false;
-    Input().Feed(engine::InputEvent::PointerUp(at));
+    Input().Feed(engine::InputEvent::PointerUp(*at));
     return RunFrames(1);
 }
 
@@ -276,6 +284,10 @@ ScriptPlayer::Result ScriptPlayer::Run(int number, std::string_view line, const 
             return Result::Continue;
         case Kind::Dump: {
             std::string dump = DumpScene(engine_);
+            if (c.subject.empty() && settings_.print) {
+                settings_.print(dump);
+                return Result::Continue;
+            }
             if (c.subject.empty()) {
                 // The lines logged so far come out before it.
                 engine::Log::Flush();

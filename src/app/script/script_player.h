@@ -32,6 +32,8 @@ class ScriptPlayer {
         PointFinder clickPoint;
         // Where `dump` without a file writes.
         std::FILE* output = stdout;
+        // Takes the line of a `dump` without a file instead of `output`, when set.
+        std::function<void(const std::string&)> print;
         // Writes the picture to a PNG file; false when it could not (it logs why). Unset:
         // screenshots are refused.
         std::function<bool(const std::string&)> screenshot;
@@ -52,6 +54,11 @@ class ScriptPlayer {
     Result Run(int number, std::string_view line, const ScriptCommand& command);
     // Parses and runs one line; blank lines and comments continue.
     Result RunLine(int number, std::string_view line);
+    // Where `click` and `hold` of `path` (in line `number`) press, in screen pixels from the
+    // bottom-left, without pressing; nothing, with Failure() saying why, when no object
+    // matches, it is inactive or no camera sees it.
+    std::optional<engine::Vector2> PressPoint(int number, std::string_view line,
+                                              const std::string& path);
 
     // From now on prefs-set and prefs-set-int are refused: the first scene is built.
     void MarkStarted() { started_ = true; }

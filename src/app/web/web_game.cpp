@@ -10,6 +10,7 @@
 #include "app/runner/frame_step.h"
 #include "app/runner/game_setup.h"
 #include "app/web/page_options.h"
+#include "app/web/script_bridge_page.h"
 #include "platform/backend/http_backend_client.h"
 #include "platform/backend/offline_backend_client.h"
 #include "platform/core/engine.h"
@@ -118,6 +119,8 @@ void StartLoadedGame(const std::string& query) {
         Stop("Orbit Sweep cannot start here: " + why);
         return;
     }
+    // The page's control-script bridge sees the log from the first scene on.
+    InstallScriptBridge(game->engine);
     game->engine.GetScenes().LoadNow(firstScene);
     // Frames paced by the browser's own (requestAnimationFrame).
     emscripten_set_main_loop(&Frame, 0, 0);
