@@ -162,9 +162,6 @@ struct SqlitePrefsStore::Impl {
             text = value ? value : "";
         });
     }
-    int QueryInt(const char* sql, std::int64_t& number) {
-        return QueryRow(sql, [&](sqlite3_stmt* row) { number = sqlite3_column_int64(row, 0); });
-    }
 
     Attempt Open(const std::string& name, bool persistent) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -214,10 +211,18 @@ struct SqlitePrefsStore::Impl {
     // Ready for a file with our layout; an empty file gets the layout when `create` is set,
     // and is Empty otherwise.
     Attempt CheckOrCreateLayout(bool create) {
+        // One statement, so one snapshot: read one by one, the marks of a file another
+        // process is creating could come from before its commit and the table from after,
+        // which would look like a database of something else.
         std::int64_t applicationId = 0, version = 0, objects = 0;
-        int code = QueryInt("PRAGMA application_id", applicationId);
-        if (code == SQLITE_OK) code = QueryInt("PRAGMA user_version", version);
-        if (code == SQLITE_OK) code = QueryInt("SELECT count(*) FROM sqlite_schema", objects);
+        int code = QueryRow(
+            "SELECT application_id, user_version, (SELECT count(*) FROM sqlite_schema) "
+            "FROM pragma_application_id, pragma_user_version",
+            [&](sqlite3_stmt* row) {
+                applicationId = sqlite3_column_int64(row, 0);
+                version = sqlite3_column_int64(row, 1);
+                objects = sqlite3_column_int64(row, 2);
+            });
         if (code != SQLITE_OK) return FromCode(code);
 
         if (applicationId == 0 && version == 0 && objects == 0) {
