@@ -11,6 +11,7 @@
 #include "server/stores/database_url.h"
 #include "server/stores/open_store.h"
 #include "server/validation.h"
+#include "server/web/web_game_files.h"
 #include "server/web/web_leaderboard.h"
 
 namespace backend {
@@ -36,6 +37,7 @@ struct BackendServer::Impl {
     std::unique_ptr<LoginLimiter> limiter;
     std::unique_ptr<Operations> operations;
     std::unique_ptr<WebLeaderboard> web;
+    std::optional<WebGameFiles> game;
     std::unique_ptr<Routes> routes;
     std::unique_ptr<HttpServer> http;
 
@@ -45,6 +47,7 @@ struct BackendServer::Impl {
         http.reset();
         routes.reset();
         web.reset();
+        game.reset();
         operations.reset();
         limiter.reset();
         store.reset();
@@ -91,7 +94,13 @@ bool BackendServer::Start(std::string* error) {
         *impl_->store, *impl_->limiter, std::chrono::seconds(options.ticketLifetimeSeconds),
         options.userDataQuotaBytes, options.clockMs ? options.clockMs : WallClockMs);
     impl_->web = std::make_unique<WebLeaderboard>(*impl_->store, options.webTitleId);
-    impl_->routes = std::make_unique<Routes>(*impl_->operations, *impl_->web);
+    if (!options.webGameDir.empty()) {
+        std::string why;
+        impl_->game = WebGameFiles::Load(options.webGameDir, &why);
+        if (!impl_->game) return fail(why);
+    }
+    impl_->routes = std::make_unique<Routes>(*impl_->operations, *impl_->web,
+                                             impl_->game ? &*impl_->game : nullptr);
     HttpServer::Settings settings;
     settings.limits = options.limits;
     settings.limits.idleTimeout = std::chrono::seconds(std::max(1, options.keepAliveSeconds));

@@ -40,6 +40,9 @@ struct ServerOptions {
     HttpLimits limits;
     // The title whose leaderboard the web page at `/` shows: the game's own by default.
     std::string webTitleId = "orbit-sweep";
+    // The directory of the built web game served at `/play` (read once at Start); empty for
+    // none, when `/play` says how to build one.
+    std::string webGameDir;
     // Receives one line per request (address, method, path, status, duration), a summary of
     // the refused peers at most once a second, and the server's own notices; standard error
     // when empty. Called from the server's threads, one line at a time.
@@ -57,8 +60,9 @@ class BackendServer {
     BackendServer(const BackendServer&) = delete;
     BackendServer& operator=(const BackendServer&) = delete;
 
-    // Opens the store, binds the address and serves on threads of its own; false with the
-    // reason in `error` (when given) if the store cannot be opened or the address bound.
+    // Opens the store, reads the web game, binds the address and serves on threads of its own;
+    // false with the reason in `error` (when given) if the store cannot be opened, the web
+    // game read or the address bound.
     bool Start(std::string* error);
     // The port it listens on; 0 before a successful Start.
     int Port() const;

@@ -10,9 +10,9 @@ const Json& Field(const Json& object, const char* field, bool (Json::*isType)() 
                   const char* typeName) {
     const auto found = object.find(field);
     if (found == object.end())
-        throw ApiError::Malformed(std::string("the field \"") + field + "\" is missing");
+        throw ApiError::Malformed("the field " + Quoted(field) + " is missing");
     if (!((*found).*isType)())
-        throw ApiError::Malformed(std::string("the field \"") + field + "\" must be " + typeName);
+        throw ApiError::Malformed("the field " + Quoted(field) + " must be " + typeName);
     return *found;
 }
 
@@ -55,6 +55,10 @@ std::optional<std::int64_t> RequiredInteger(const Json& object, const char* fiel
         return static_cast<std::int64_t>(value);
     }
     return std::nullopt;
+}
+
+std::string Quoted(const char* name) {
+    return std::string("\"") + name + '"';
 }
 
 std::string Dump(const Json& value) {

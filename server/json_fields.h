@@ -24,6 +24,9 @@ const Json* OptionalArray(const Json& object, const char* field);
 // caller refuses under its own rule.
 std::optional<std::int64_t> RequiredInteger(const Json& object, const char* field);
 
+// A name of the protocol as a message shows it: in double quotes.
+std::string Quoted(const char* name);
+
 // The answer's text; a string that is not UTF-8 (never stored, but never trusted) is
 // replaced rather than thrown over.
 std::string Dump(const Json& value);

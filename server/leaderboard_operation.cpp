@@ -1,3 +1,4 @@
+#include "protocol/backend_wire.h"
 #include "server/api_error.h"
 #include "server/operations.h"
 #include "server/validation.h"
@@ -5,14 +6,15 @@
 namespace backend {
 
 Operations::BoardRead Operations::ReadOfBoard(const Json& body, const Session& session) {
-    const std::string& statistic = RequiredString(body, "statistic");
+    const std::string& statistic = RequiredString(body, wire::field::kStatistic);
     CheckStatisticName(statistic);
-    const std::optional<std::int64_t> start = RequiredInteger(body, "startPosition");
-    const std::optional<std::int64_t> count = RequiredInteger(body, "maxResults");
+    const std::optional<std::int64_t> start = RequiredInteger(body, wire::field::kStartPosition);
+    const std::optional<std::int64_t> count = RequiredInteger(body, wire::field::kMaxResults);
     if (!start || *start < 0)
-        throw ApiError(400, "InvalidRange", "the start position is a whole number from 0");
+        throw ApiError(400, wire::code::kInvalidRange,
+                       "the start position is a whole number from 0");
     if (!count || *count < 1 || *count > kMaxLeaderboardResults)
-        throw ApiError(400, "InvalidRange", "at most 1 to 100 results a request");
+        throw ApiError(400, wire::code::kInvalidRange, "at most 1 to 100 results a request");
     return {statistic, *start, static_cast<int>(*count),
             session.titleId + '\n' + statistic + '\n' + std::to_string(*start) + '\n' +
                 std::to_string(*count)};
@@ -30,13 +32,13 @@ std::string Operations::GetLeaderboard(const Json& body, const Session& session)
     std::int64_t position = read.start;
     for (const LeaderboardRow& row :
          store_.GetLeaderboard(session.titleId, read.statistic, read.start, read.count)) {
-        entries.push_back({{"position", position++},
-                           {"playerId", row.playerId},
-                           {"displayName", row.displayName},
-                           {"value", row.value},
-                           {"origination", row.origination}});
+        entries.push_back({{wire::field::kPosition, position++},
+                           {wire::field::kPlayerId, row.playerId},
+                           {wire::field::kDisplayName, row.displayName},
+                           {wire::field::kValue, row.value},
+                           {wire::field::kOrigination, row.origination}});
     }
-    std::string answer = Dump({{"entries", std::move(entries)}});
+    std::string answer = Dump({{wire::field::kEntries, std::move(entries)}});
     if (version)
         leaderboards_.Keep(read.key, *version, std::make_shared<const std::string>(answer));
     return answer;

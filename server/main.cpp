@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "server/backend_server.h"
 #include "server/http/descriptor_limit.h"
 #include "server/validation.h"
+#include "server/web/web_game_location.h"
 
 namespace {
 
@@ -24,7 +26,9 @@ constexpr const char* kUsage = R"(usage: orbit-backend --db FILE|URL --listen HO
                              the password in PGPASSWORD or ~/.pgpass rather than in the URL,
                              where every user of the machine can read it
   --listen HOST:PORT         the address to serve on; port 0 picks a free one. Once serving,
-                             the program prints "listening on HOST:PORT" on standard output
+                             the program prints "listening on HOST:PORT" on standard output.
+                             0.0.0.0:PORT serves every network of the machine: a phone on the
+                             same network opens http://<the machine's LAN address>:PORT/play/
   --workers N                threads answering requests from the database (default 4)
   --queue N                  requests that may wait for a worker (default 256); beyond them
                              a request is answered 503 with Retry-After at once
@@ -46,6 +50,14 @@ constexpr const char* kUsage = R"(usage: orbit-backend --db FILE|URL --listen HO
                              connections open at once from one address (default 256)
   --web-title ID             the title whose leaderboard the web page at / shows
                              (default orbit-sweep); /title/ID shows any other
+  --web-game DIR             the built web game to serve at /play/ on this same address: the
+                             regular files directly in DIR (an .html page, orbit-sweep.html
+                             or the only one, with its .js, .wasm and .data), read and gzipped
+                             once at start, so restart the server after a rebuild. Default:
+                             a web-game directory beside this program, else the web build of
+                             the same build tree (build/web/game-dir names it). Without one,
+                             /play answers 404 saying how to build it; --web-game "" serves
+                             none
   --help                     this text
 
 One line a request goes to standard error: client address, method, path, status, and the
@@ -72,6 +84,14 @@ bool ParseListen(std::string_view text, backend::ServerOptions* options) {
     return true;
 }
 
+// Where this program's file is, for what is built beside it.
+std::filesystem::path ThisProgram(const char* invokedAs) {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) program = std::filesystem::absolute(invokedAs, error);
+    return program;
+}
+
 int BadOptions(const std::string& why) {
     std::fprintf(stderr, "orbit-backend: %s\n(orbit-backend --help lists the options)\n",
                  why.c_str());
@@ -83,6 +103,7 @@ int BadOptions(const std::string& why) {
 int main(int argc, char** argv) {
     backend::ServerOptions options;
     bool listenGiven = false;
+    bool webGameGiven = false;
     int headerTimeoutSeconds = 10;
     int bodyMinRate = static_cast<int>(options.limits.bodyMinBytesPerSecond);
     int maxConnections = static_cast<int>(options.limits.connections);
@@ -133,6 +154,9 @@ int main(int argc, char** argv) {
             } catch (const std::exception& invalid) {
                 return BadOptions("--web-title: " + std::string(invalid.what()));
             }
+        } else if (name == "--web-game") {
+            options.webGameDir = std::string(value);
+            webGameGiven = true;
         } else if (name == "--listen") {
             if (!ParseListen(value, &options))
                 return BadOptions("--listen takes HOST:PORT, not " + std::string(value));
@@ -149,6 +173,8 @@ int main(int argc, char** argv) {
     }
     if (options.dbPath.empty()) return BadOptions("--db FILE or --db URL is required");
     if (!listenGiven) return BadOptions("--listen HOST:PORT is required");
+    if (!webGameGiven)
+        options.webGameDir = backend::FindBuiltWebGame(ThisProgram(argv[0])).string();
     options.userDataQuotaBytes = static_cast<std::uint64_t>(dataQuota);
     options.limits.headerTimeout = std::chrono::seconds(headerTimeoutSeconds);
     options.limits.bodyMinBytesPerSecond = static_cast<size_t>(bodyMinRate);
@@ -174,6 +200,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orbit-backend: %s\n", error.c_str());
         return 1;
     }
+    if (!options.webGameDir.empty())
+        std::fprintf(stderr, "orbit-backend: serving the web game in %s at /play/\n",
+                     options.webGameDir.c_str());
+    else if (!webGameGiven)
+        std::fprintf(stderr,
+                     "orbit-backend: no web game found beside the server (scripts/build-web "
+                     "builds it, --web-game DIR serves one); /play answers 404\n");
     std::printf("listening on %s:%d\n", options.host.c_str(), server.Port());
     std::fflush(stdout);
 

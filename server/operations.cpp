@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "protocol/backend_wire.h"
 #include "server/api_error.h"
 #include "server/secrets.h"
 #include "server/validation.h"
@@ -22,7 +23,8 @@ Operations::Operations(Store& store, LoginLimiter& limiter, std::chrono::seconds
       clockMs_(std::move(clockMs)) {}
 
 std::string Operations::ErrorBody(std::string_view code, std::string_view message) {
-    return Dump(Json{{"error", {{"code", code}, {"message", message}}}});
+    return Dump(Json{
+        {wire::field::kError, {{wire::field::kCode, code}, {wire::field::kMessage, message}}}});
 }
 
 Reply AnswerOf(const std::function<std::string()>& operation) {
@@ -36,10 +38,10 @@ Reply AnswerOf(const std::function<std::string()>& operation) {
     } catch (const std::exception& failure) {
         // The reason stays in the server's log (it names no secret); the caller learns only
         // that the fault is ours.
-        return {
-            500,
-            Operations::ErrorBody("InternalError", "the server could not answer; try again later"),
-            0, failure.what()};
+        return {500,
+                Operations::ErrorBody(wire::code::kInternalError,
+                                      "the server could not answer; try again later"),
+                0, failure.what()};
     }
 }
 
@@ -48,7 +50,7 @@ Reply Operations::Answer(const Call& call) {
 }
 
 std::string_view Operations::TicketOf(std::string_view authorization) {
-    constexpr std::string_view kScheme = "Bearer ";
+    constexpr std::string_view kScheme = wire::header::kBearer;
     if (authorization.empty()) throw ApiError::NotLoggedIn("no session ticket; log in first");
     if (!authorization.starts_with(kScheme) ||
         !LooksLikeTicket(authorization.substr(kScheme.size())))
@@ -68,15 +70,15 @@ Session Operations::Authenticate(std::string_view authorization) {
 
 Json Operations::TitledBody(const Call& call, const Session& session) {
     Json body = ParseBody(call.body);
-    const std::string& titleId = RequiredString(body, "titleId");
+    const std::string& titleId = RequiredString(body, wire::field::kTitleId);
     CheckTitleId(titleId);
     if (titleId != session.titleId)
-        throw ApiError(403, "WrongTitle", "the session ticket belongs to another title");
+        throw ApiError(403, wire::code::kWrongTitle, "the session ticket belongs to another title");
     return body;
 }
 
 LeaderboardCache::Answer Operations::KeptAnswer(const Call& call) {
-    if (call.path != "/v1/leaderboard/get") return nullptr;
+    if (call.path != wire::path::kLeaderboard) return nullptr;
     try {
         const std::optional<Session> session =
             sessions_.Find(Sha256(TicketOf(call.authorization)), clockMs_());
@@ -92,16 +94,16 @@ LeaderboardCache::Answer Operations::KeptAnswer(const Call& call) {
 
 std::string Operations::Dispatch(const Call& call) {
     static const std::pair<std::string_view, LoginOperation> kLogins[] = {
-        {"/v1/login/custom-id", &Operations::LoginWithCustomId},
-        {"/v1/login/device", &Operations::LoginWithDevice},
-        {"/v1/login/game-service", &Operations::LoginWithGameService},
+        {wire::path::kCustomIdLogin, &Operations::LoginWithCustomId},
+        {wire::path::kDeviceLogin, &Operations::LoginWithDevice},
+        {wire::path::kGameServiceLogin, &Operations::LoginWithGameService},
     };
     static const std::pair<std::string_view, PlayerOperation> kPlayerOperations[] = {
-        {"/v1/player/display-name", &Operations::SetDisplayName},
-        {"/v1/player/data/update", &Operations::UpdateUserData},
-        {"/v1/player/data/get", &Operations::GetUserData},
-        {"/v1/player/statistics/update", &Operations::UpdateStatistics},
-        {"/v1/leaderboard/get", &Operations::GetLeaderboard},
+        {wire::path::kDisplayName, &Operations::SetDisplayName},
+        {wire::path::kUserDataUpdate, &Operations::UpdateUserData},
+        {wire::path::kUserDataGet, &Operations::GetUserData},
+        {wire::path::kStatisticsUpdate, &Operations::UpdateStatistics},
+        {wire::path::kLeaderboard, &Operations::GetLeaderboard},
     };
     for (const auto& [path, operation] : kLogins)
         if (path == call.path) return (this->*operation)(ParseBody(call.body), call.address);
@@ -111,7 +113,7 @@ std::string Operations::Dispatch(const Call& call) {
         const Session session = Authenticate(call.authorization);
         return (this->*operation)(TitledBody(call, session), session);
     }
-    throw ApiError(404, "NotFound", "no such operation");
+    throw ApiError(404, wire::code::kNotFound, "no such operation");
 }
 
 }  // namespace backend

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/backend_wire.h"
 #include "server/api_error.h"
 #include "server/name_characters.h"
 #include "server/utf8.h"
@@ -27,16 +28,17 @@ bool PrintableOfLength(std::string_view text, size_t least, size_t most) {
 
 void CheckTitleId(std::string_view titleId) {
     if (!PrintableOfLength(titleId, 6, 128))
-        throw ApiError(400, "InvalidTitleId", "title ids are 6 to 128 printable ASCII characters");
+        throw ApiError(400, wire::code::kInvalidTitleId,
+                       "title ids are 6 to 128 printable ASCII characters");
 }
 
 void CheckLoginId(std::string_view id) {
     if (!PrintableOfLength(id, 6, 128))
-        throw ApiError(400, "InvalidId", "ids are 6 to 128 printable ASCII characters");
+        throw ApiError(400, wire::code::kInvalidId, "ids are 6 to 128 printable ASCII characters");
 }
 
 void CheckDisplayName(std::string_view name) {
-    const ApiError invalid(400, "InvalidDisplayName",
+    const ApiError invalid(400, wire::code::kInvalidDisplayName,
                            "display names are 1 to 32 characters of UTF-8 with at least one "
                            "visible one; no control, invisible or direction-changing "
                            "characters, at most 4 marks on one character");
@@ -51,17 +53,17 @@ void CheckDisplayName(std::string_view name) {
 
 void CheckDataKey(std::string_view key) {
     if (!PrintableOfLength(key, 1, 64))
-        throw ApiError(400, "InvalidKey", "keys are 1 to 64 printable ASCII characters");
+        throw ApiError(400, wire::code::kInvalidKey, "keys are 1 to 64 printable ASCII characters");
 }
 
 void CheckDataValue(std::string_view value) {
     if (value.size() > kMaxValueBytes)
-        throw ApiError(400, "InvalidValue", "values are at most 32 KiB");
+        throw ApiError(400, wire::code::kInvalidValue, "values are at most 32 KiB");
 }
 
 void CheckStatisticName(std::string_view name) {
     if (!PrintableOfLength(name, 1, 64))
-        throw ApiError(400, "InvalidStatistic",
+        throw ApiError(400, wire::code::kInvalidStatistic,
                        "statistic names are 1 to 64 printable ASCII characters");
 }
 

@@ -8,6 +8,7 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include "protocol/backend_wire.h"
 #include "server/http/connection_registry.h"
 #include "server/http/shared_body.h"
 #include "server/http/worker_pool.h"
@@ -242,9 +243,9 @@ void HttpConnection::Dispatch() {
     };
     if (!context_.workers.TrySubmit(std::move(job))) {
         context_.log.Count(Refusal::Busy);
-        HttpAnswer busy =
-            ErrorAnswer(503, "ServiceUnavailable", "the server is busy; try again shortly");
-        busy.headers.emplace_back("Retry-After", "1");
+        HttpAnswer busy = ErrorAnswer(503, wire::code::kServiceUnavailable,
+                                      "the server is busy; try again shortly");
+        busy.headers.emplace_back(wire::header::kRetryAfter, "1");
         Write(std::move(busy), false);
     }
 }
@@ -255,12 +256,13 @@ void HttpConnection::Write(HttpAnswer answer, bool logged) {
     auto response = std::make_shared<http::response<SharedBody>>();
     response->version(11);
     response->result(static_cast<unsigned>(answer.status));
-    response->set(http::field::content_type, answer.contentType);
+    response->set(wire::header::kContentType, answer.contentType);
     for (const auto& [name, value] : answer.headers) response->set(name, value);
     response->keep_alive(keepAlive_ && !stopping_);
     if (!answer.sharedBody)
         answer.sharedBody = std::make_shared<const std::string>(std::move(answer.body));
-    response->content_length(answer.sharedBody->size());
+    // A 304's length would have to be the unsent body's, so it gives none.
+    if (answer.status != 304) response->content_length(answer.sharedBody->size());
     if (!head_) response->body() = std::move(answer.sharedBody);
     response_ = response;
     Arm(Clock::now() + context_.limits.writeTimeout);

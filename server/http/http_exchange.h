@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/backend_wire.h"
+
 namespace backend {
 
 // One request as the routes see it, apart from the HTTP library that read it.
@@ -13,9 +15,11 @@ struct HttpRequest {
     std::string path;    // the target's path, percent-decoded
     std::string query;   // the target after '?', as sent; empty when absent
     std::string body;
-    std::string authorization;  // the Authorization header, empty when absent
-    std::string contentType;    // the Content-Type header, empty when absent
-    std::string address;        // the caller's address
+    std::string authorization;   // the Authorization header, empty when absent
+    std::string contentType;     // the Content-Type header, empty when absent
+    std::string acceptEncoding;  // the Accept-Encoding header, empty when absent
+    std::string ifNoneMatch;     // the If-None-Match header, empty when absent
+    std::string address;         // the caller's address
 };
 
 // One answer, before the HTTP library writes it.
@@ -24,7 +28,7 @@ struct HttpAnswer {
     std::string body;
     // When set, the body instead of `body`: an answer kept elsewhere, written without a copy.
     std::shared_ptr<const std::string> sharedBody;
-    std::string contentType = "application/json";
+    std::string contentType = wire::header::kJson;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string fault;  // for the server's log: why a 500 came about
 };

@@ -5,8 +5,10 @@
 #include <cctype>
 #include <iterator>
 
+#include "protocol/backend_wire.h"
 #include "server/http/url_text.h"
 #include "server/validation.h"
+#include "server/web/web_game_routes.h"
 
 namespace backend {
 
@@ -27,7 +29,7 @@ bool PeerGone(beast::error_code error) {
 // without the browser asking first.
 bool IsJson(std::string_view contentType) {
     std::string_view type = contentType.substr(0, contentType.find(';'));
-    constexpr std::string_view kJson = "application/json";
+    constexpr std::string_view kJson = wire::header::kJson;
     while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
     if (type.size() != kJson.size()) return false;
     for (size_t i = 0; i < kJson.size(); ++i)
@@ -35,7 +37,7 @@ bool IsJson(std::string_view contentType) {
     return true;
 }
 
-constexpr ReadRefusal kHeaderTooLarge{Refusal::HeaderTooLarge, 431, "HeaderTooLarge",
+constexpr ReadRefusal kHeaderTooLarge{Refusal::HeaderTooLarge, 431, wire::code::kHeaderTooLarge,
                                       "the header is at most 16 KiB and 100 lines"};
 
 }  // namespace
@@ -64,17 +66,19 @@ std::optional<ReadRefusal> FailedReadRefusal(beast::error_code error) {
     if (error == http::error::header_limit || error == http::error::buffer_overflow)
         return kHeaderTooLarge;
     if (error == http::error::body_limit)
-        return ReadRefusal{Refusal::BodyTooLarge, 413, "BodyTooLarge", "bodies are at most 64 KiB"};
+        return ReadRefusal{Refusal::BodyTooLarge, 413, wire::code::kBodyTooLarge,
+                           "bodies are at most 64 KiB"};
     if (PeerGone(error)) return std::nullopt;
-    return ReadRefusal{Refusal::Malformed, 400, "MalformedRequest",
+    return ReadRefusal{Refusal::Malformed, 400, wire::code::kMalformedRequest,
                        "the request is not HTTP this server reads"};
 }
 
 ReadRefusal TimeoutRefusal(bool inHeader) {
     if (inHeader)
-        return {Refusal::SlowHeader, 408, "RequestTimeout",
+        return {Refusal::SlowHeader, 408, wire::code::kRequestTimeout,
                 "the request's header did not arrive in time"};
-    return {Refusal::SlowBody, 408, "RequestTimeout", "the request's body arrived too slowly"};
+    return {Refusal::SlowBody, 408, wire::code::kRequestTimeout,
+            "the request's body arrived too slowly"};
 }
 
 HttpRequest TakeRequest(RequestParser& parser, std::string_view address) {
@@ -85,16 +89,18 @@ HttpRequest TakeRequest(RequestParser& parser, std::string_view address) {
     request.path = RequestPath(target);
     if (const size_t mark = target.find('?'); mark != std::string_view::npos)
         request.query = std::string(target.substr(mark + 1));
-    request.authorization = std::string(message[http::field::authorization]);
-    request.contentType = std::string(message[http::field::content_type]);
+    request.authorization = std::string(message[wire::header::kAuthorization]);
+    request.contentType = std::string(message[wire::header::kContentType]);
+    request.acceptEncoding = std::string(message[http::field::accept_encoding]);
+    request.ifNoneMatch = std::string(message[http::field::if_none_match]);
     request.address = std::string(address);
     request.body = std::move(message.body());
     return request;
 }
 
 std::optional<HttpAnswer> AnswerBeforeWork(const HttpRequest& request) {
-    if (request.method == "POST" && !IsJson(request.contentType))
-        return ErrorAnswer(415, "UnsupportedMediaType",
+    if (request.method == "POST" && !IsWebGamePath(request.path) && !IsJson(request.contentType))
+        return ErrorAnswer(415, wire::code::kUnsupportedMediaType,
                            "requests that change anything are application/json");
     return std::nullopt;
 }

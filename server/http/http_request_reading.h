@@ -43,7 +43,8 @@ std::optional<ReadRefusal> FailedReadRefusal(boost::beast::error_code error);
 ReadRefusal TimeoutRefusal(bool inHeader);
 // The request the routes see, from a parser whose message is whole; its body is moved out.
 HttpRequest TakeRequest(RequestParser& parser, std::string_view address);
-// The answer a request gets before any worker sees it (a POST that is not JSON), if any.
+// The answer a request gets before any worker sees it (a POST that is not JSON, except to the
+// web game, which refuses every POST itself), if any.
 std::optional<HttpAnswer> AnswerBeforeWork(const HttpRequest& request);
 
 }  // namespace backend

@@ -1,5 +1,6 @@
 #include "server/web/web_leaderboard.h"
 
+#include "protocol/backend_wire.h"
 #include "server/api_error.h"
 #include "server/validation.h"
 
@@ -11,7 +12,7 @@ WebLeaderboard::WebLeaderboard(Store& store, std::string pageTitleId)
 void WebLeaderboard::CheckKnown(const std::string& titleId) {
     CheckTitleId(titleId);
     if (titleId != pageTitleId_ && !store_.TitleHasAccounts(titleId))
-        throw ApiError(404, "TitleNotFound", "no game has used this title id");
+        throw ApiError(404, wire::code::kTitleNotFound, "no game has used this title id");
 }
 
 Reply WebLeaderboard::CheckPage(const std::string& titleId) {
@@ -39,11 +40,13 @@ Reply WebLeaderboard::Read(const std::string& titleId) {
         for (const LeaderboardRow& row :
              store_.GetLeaderboard(titleId, kStatistic, 0, kMaxLeaderboardResults)) {
             // Player ids stay out of a public answer: the page needs none.
-            entries.push_back(
-                {{"rank", rank++}, {"displayName", row.displayName}, {"score", row.value}});
+            entries.push_back({{wire::field::kRank, rank++},
+                               {wire::field::kDisplayName, row.displayName},
+                               {wire::field::kScore, row.value}});
         }
-        std::string answer = Dump(
-            {{"titleId", titleId}, {"statistic", kStatistic}, {"entries", std::move(entries)}});
+        std::string answer = Dump({{wire::field::kTitleId, titleId},
+                                   {wire::field::kStatistic, kStatistic},
+                                   {wire::field::kEntries, std::move(entries)}});
         if (version) answers_.Keep(titleId, *version, std::make_shared<const std::string>(answer));
         return answer;
     });

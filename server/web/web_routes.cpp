@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "protocol/backend_wire.h"
 #include "server/http/url_text.h"
+#include "server/web/content_types.h"
 #include "server/web/web_assets.h"
 #include "server/web/web_leaderboard.h"
 
@@ -25,12 +27,6 @@ HttpAnswer WithSafetyHeaders(HttpAnswer answer) {
     answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
     answer.headers.emplace_back("Referrer-Policy", "no-referrer");
     return answer;
-}
-
-std::string_view ContentTypeOf(std::string_view name) {
-    if (name.ends_with(".css")) return "text/css; charset=utf-8";
-    if (name.ends_with(".js")) return "text/javascript; charset=utf-8";
-    return kHtml;
 }
 
 // The page for a title that has none; its texts are the server's own, never the request's.
@@ -91,7 +87,7 @@ std::optional<HttpAnswer> Asset(std::string_view name) {
     if (!asset) return std::nullopt;
     HttpAnswer answer;
     answer.body.assign(asset->body.data(), asset->body.size());
-    answer.contentType = std::string(ContentTypeOf(name));
+    answer.contentType = std::string(TypeOfFile(name).contentType);
     answer.headers.emplace_back("Cache-Control", "public, max-age=300");
     return answer;
 }
@@ -102,7 +98,7 @@ enum class Reach { Store, MemoryOnly };
 
 std::optional<HttpAnswer> BoardRead(const HttpRequest& request, WebLeaderboard& board,
                                     Reach reach) {
-    const std::optional<std::string> titleId = QueryValue(request.query, "titleId");
+    const std::optional<std::string> titleId = QueryValue(request.query, wire::field::kTitleId);
     const std::string& title = titleId ? *titleId : board.PageTitleId();
     HttpAnswer answer;
     if (reach == Reach::MemoryOnly) {
@@ -130,15 +126,16 @@ std::optional<HttpAnswer> Route(const HttpRequest& request, WebLeaderboard& boar
         if (reach == Reach::MemoryOnly) return std::nullopt;
         return WithSafetyHeaders(TitlePage(std::string(path.substr(kTitlePrefix.size())), board));
     }
-    if (path == "/v1/web/leaderboard") {
+    if (path == wire::path::kWebLeaderboard) {
         std::optional<HttpAnswer> read = BoardRead(request, board, reach);
         if (!read) return std::nullopt;
         return WithSafetyHeaders(std::move(*read));
     }
     if (path.starts_with(kAssetPrefix)) {
         std::optional<HttpAnswer> asset = Asset(path.substr(kAssetPrefix.size()));
-        return WithSafetyHeaders(asset ? std::move(*asset)
-                                       : ErrorAnswer(404, "NotFound", "no such operation"));
+        return WithSafetyHeaders(
+            asset ? std::move(*asset)
+                  : ErrorAnswer(404, wire::code::kNotFound, "no such operation"));
     }
     return std::nullopt;
 }

@@ -70,9 +70,9 @@ struct Fixture {
 };
 
 bool KnownStatus(int status) {
-    // Besides the operations' (and the web page's, the same): a POST that is not JSON, and
-    // what reading a request refuses beyond them.
-    for (int known : {415, 431}) {
+    // Besides the operations' (and the web page's, the same): a method the web game does not
+    // take, a POST that is not JSON, and what reading a request refuses beyond them.
+    for (int known : {405, 415, 431}) {
         if (status == known) return true;
     }
     return fuzzserver::KnownStatus(status);

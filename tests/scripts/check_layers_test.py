@@ -14,13 +14,14 @@ import tempfile
 DOC = """# Layers
 
 ```layers
+protocol
 platform/core
 # the engine as the game sees it
 engine = platform/core
 platform/desktop      platform/core
 state                 engine
 world                 engine state
-server
+server                protocol
 ```
 
 ```third-party
@@ -34,6 +35,8 @@ CLEAN = {
     "src/state/GameData.h": '#include "platform/core/log.h"\n',
     "src/world/Laser.cpp": '#include "world/Laser.h"\n#include "state/GameData.h"\n',
     "server/main.cpp": '#include "server/stores/store.h"\n#include <sqlite3.h>\n',
+    "server/routes.h": '#include "protocol/wire.h"\n',
+    "protocol/wire.h": '#include <string_view>\n',
 }
 
 # name, files added to the clean tree, exit status, text every finding line must hold
@@ -51,6 +54,10 @@ CASES = [
      1, 'src/world/Rel.cpp:1: "Laser.h" is not a path'),
     ("server reaching into src", {"server/routes.cpp": '#include "state/GameData.h"\n'},
      1, 'server/routes.cpp:1: server may not include "state/GameData.h"'),
+    ("protocol reaching into src", {"protocol/codes.h": '#include "platform/core/log.h"\n'},
+     1, 'protocol/codes.h:1: protocol may not include "platform/core/log.h"'),
+    ("game sees the protocol", {"src/world/Net.cpp": '#include "protocol/wire.h"\n'},
+     1, 'src/world/Net.cpp:1: world may not include "protocol/wire.h"'),
     ("folder missing from the table", {"src/frontend/Menu.cpp": '#include "state/GameData.h"\n'},
      1, "src/frontend/Menu.cpp: its folder is not in the layers"),
 ]

@@ -89,7 +89,10 @@ BackendProcess::BackendProcess(const TestDatabase& db, std::vector<std::string> 
                                unsigned descriptorLimit) {
     static std::atomic<int> started{0};
     logFile_ = db.Dir() / ("backend-" + std::to_string(started++) + ".log");
-    std::vector<std::string> arguments = {"--db", db.Location(), "--listen", "127.0.0.1:0"};
+    // No web game unless a test gives one: a web build beside the server must not change what
+    // the tests see.
+    std::vector<std::string> arguments = {"--db",        db.Location(), "--listen",
+                                          "127.0.0.1:0", "--web-game",  ""};
     arguments.insert(arguments.end(), options.begin(), options.end());
     int output = -1;
     pid_ = Spawn(arguments, logFile_, &output, descriptorLimit);

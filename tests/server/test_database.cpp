@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "server/pg_cluster.h"
+#include "server/stores/pg_cluster.h"
 
 namespace servertest {
 

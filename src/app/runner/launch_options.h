@@ -6,7 +6,7 @@
 
 #include "platform/ads/ad_test_config.h"
 #include "platform/backend/backend_address.h"
-#include "platform/desktop/render_quality.h"
+#include "platform/gl/render_quality.h"
 
 namespace app {
 

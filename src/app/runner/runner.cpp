@@ -16,28 +16,22 @@
 #include "app/runner/data_dir.h"
 #include "app/runner/frame_step.h"
 #include "app/runner/game_backend.h"
+#include "app/runner/game_setup.h"
 #include "app/runner/installation_id.h"
 #include "app/runner/printable_text.h"
 #include "app/runner/run_files.h"
 #include "app/runner/stop_signals.h"
 #include "app/script/script_player.h"
 #include "app/script/script_reader.h"
-#include "app/script/text_numbers.h"
-#include "content/art/GeneratedSprites.h"
-#include "content/scenes/Scenes.h"
 #include "platform/ads/ad_settings_file.h"
-#include "platform/ads/simulated_placement_network.h"
-#include "platform/ads/simulated_unit_network.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/device/device_service.h"
-#include "platform/input/input_system.h"
 #include "platform/prefs/background_prefs_store.h"
 #include "platform/prefs/memory_prefs_store.h"
 #include "platform/prefs/sqlite_prefs_store.h"
 #include "platform/render/screen.h"
-#include "platform/ui/ui_event_system.h"
 
 namespace app {
 
@@ -57,21 +51,6 @@ class SinkGuard {
   private:
     engine::LogSink& sink_;
 };
-
-// The scene a run starts with: a name of the scene list or a position in it; "" when there
-// is no such scene (after an error line naming the choices).
-std::string FirstScene(engine::SceneManager& scenes, const std::string& asked) {
-    if (asked.empty()) return scenes.NameAt(0);
-    if (scenes.IndexOf(asked) >= 0) return asked;
-    if (std::optional<int64_t> index = ParseWhole(asked);
-        index && *index >= 0 && *index < scenes.Count())
-        return scenes.NameAt(static_cast<int>(*index));
-    std::string known;
-    for (int i = 0; i < scenes.Count(); ++i) known += (i ? ", " : "") + scenes.NameAt(i);
-    engine::Log::Error("--scene: there is no scene named '" + Printable(asked, 200) +
-                       "' and no position of that number in the scene list (" + known + ")");
-    return {};
-}
 
 // The most bytes ads.json may have: more is no settings file.
 constexpr std::uintmax_t kAdSettingsLimit = 1 << 20;
@@ -357,23 +336,14 @@ int Run(const std::vector<std::string>& args, std::istream& scriptInput) {
     }
 
     engine::Engine engine;
-    engine.System<engine::InputSystem>();
-    engine.System<engine::UIEventSystem>();
     if (o.portrait) engine::Screen::Of(engine).SetSize(720, 1280);
-    engine.SetService<engine::PrefsStore>(std::move(prefs));
-    engine.SetService<engine::SpriteSource>(std::make_unique<content::GeneratedSprites>());
     // No live ad network can be reached: test ads, as the settings and options say.
     engine::AdTestConfig ads = o.adsConfig.empty()
                                    ? AdSettings(dataDir / engine::kAdSettingsFile, false)
                                    : AdSettings(o.adsConfig, true);
     engine::ApplyOverrides(ads, o.ads);
     if (replay) ads = replay->header.ads;
-    engine.SetService<engine::UnitAdNetwork>(
-        std::make_unique<engine::SimulatedUnitNetwork>(engine, ads));
-    engine.SetService<engine::PlacementAdNetwork>(
-        std::make_unique<engine::SimulatedPlacementNetwork>(engine, ads));
-    content::RegisterScenes(engine.GetScenes(), {o.mode, o.level});
-    std::string firstScene = FirstScene(engine.GetScenes(), o.scene);
+    std::string firstScene = SetUpGame(engine, std::move(prefs), ads, o);
     if (firstScene.empty()) return 1;
 
     engine::DesktopSession desktop(engine, {o.headless, o.portrait, o.dt, o.quality, !replay});

@@ -4,7 +4,7 @@
 
 #include "app/runner/printable_text.h"
 #include "app/script/text_numbers.h"
-#include "platform/desktop/key_names.h"
+#include "platform/sdl/key_names.h"
 
 namespace app {
 

@@ -5,18 +5,21 @@
 #include <utility>
 
 #include "platform/json/json.h"
+#include "protocol/backend_wire.h"
 
 namespace engine::protocol {
 
 namespace {
 
+namespace field = wire::field;
+
 struct CustomIdBody {
     const CustomIdLogin& r;
     template <class V>
     void Members(V& v) {
-        v.WriteOnly("titleId", r.titleId);
-        v.WriteOnly("customId", r.customId);
-        v.WriteOnly("createAccount", r.createAccount);
+        v.WriteOnly(field::kTitleId, r.titleId);
+        v.WriteOnly(field::kCustomId, r.customId);
+        v.WriteOnly(field::kCreateAccount, r.createAccount);
     }
 };
 
@@ -24,11 +27,11 @@ struct DeviceBody {
     const AndroidDeviceLogin& r;
     template <class V>
     void Members(V& v) {
-        v.WriteOnly("titleId", r.titleId);
-        v.WriteOnly("deviceId", r.androidDeviceId);
-        v.WriteOnly("deviceName", r.androidDevice);
-        v.WriteOnly("os", r.os);
-        v.WriteOnly("createAccount", r.createAccount);
+        v.WriteOnly(field::kTitleId, r.titleId);
+        v.WriteOnly(field::kDeviceId, r.androidDeviceId);
+        v.WriteOnly(field::kDeviceName, r.androidDevice);
+        v.WriteOnly(field::kOs, r.os);
+        v.WriteOnly(field::kCreateAccount, r.createAccount);
     }
 };
 
@@ -36,10 +39,10 @@ struct GameServiceBody {
     const GameServiceLogin& r;
     template <class V>
     void Members(V& v) {
-        v.WriteOnly("titleId", r.titleId);
-        v.WriteOnly("gameServiceId", r.playerId);
-        v.WriteOnly("service", r.service);
-        v.WriteOnly("createAccount", r.createAccount);
+        v.WriteOnly(field::kTitleId, r.titleId);
+        v.WriteOnly(field::kGameServiceId, r.playerId);
+        v.WriteOnly(field::kService, r.service);
+        v.WriteOnly(field::kCreateAccount, r.createAccount);
     }
 };
 
@@ -47,7 +50,7 @@ struct TitleOnlyBody {
     const std::string& titleId;
     template <class V>
     void Members(V& v) {
-        v.WriteOnly("titleId", titleId);
+        v.WriteOnly(field::kTitleId, titleId);
     }
 };
 
@@ -56,8 +59,8 @@ struct DisplayNameRequestBody {
     const std::string& displayName;
     template <class V>
     void Members(V& v) {
-        v.WriteOnly("titleId", titleId);
-        v.WriteOnly("displayName", displayName);
+        v.WriteOnly(field::kTitleId, titleId);
+        v.WriteOnly(field::kDisplayName, displayName);
     }
 };
 
@@ -66,8 +69,8 @@ struct StatisticBody {
     int32_t value = 0;
     template <class V>
     void Members(V& v) {
-        v("name", name);
-        v("value", value);
+        v(field::kName, name);
+        v(field::kValue, value);
     }
 };
 
@@ -76,8 +79,8 @@ struct StatisticsRequestBody {
     std::vector<StatisticBody> statistics;
     template <class V>
     void Members(V& v) {
-        v.WriteOnly("titleId", titleId);
-        v.WriteOnly("statistics", statistics);
+        v.WriteOnly(field::kTitleId, titleId);
+        v.WriteOnly(field::kStatistics, statistics);
     }
 };
 
@@ -86,10 +89,10 @@ struct LeaderboardRequestBody {
     const LeaderboardQuery& q;
     template <class V>
     void Members(V& v) {
-        v.WriteOnly("titleId", titleId);
-        v.WriteOnly("statistic", q.statistic);
-        v.WriteOnly("startPosition", q.startPosition);
-        v.WriteOnly("maxResults", q.maxResults);
+        v.WriteOnly(field::kTitleId, titleId);
+        v.WriteOnly(field::kStatistic, q.statistic);
+        v.WriteOnly(field::kStartPosition, q.startPosition);
+        v.WriteOnly(field::kMaxResults, q.maxResults);
     }
 };
 
@@ -99,9 +102,9 @@ struct LoginAnswer {
     std::optional<std::string> sessionTicket;
     template <class V>
     void Members(V& v) {
-        v("playerId", playerId);
-        v("newlyCreated", newlyCreated);
-        v("sessionTicket", sessionTicket);
+        v(field::kPlayerId, playerId);
+        v(field::kNewlyCreated, newlyCreated);
+        v(field::kSessionTicket, sessionTicket);
     }
 };
 
@@ -109,7 +112,7 @@ struct DisplayNameAnswer {
     std::optional<std::string> displayName;
     template <class V>
     void Members(V& v) {
-        v("displayName", displayName);
+        v(field::kDisplayName, displayName);
     }
 };
 
@@ -118,8 +121,8 @@ struct DataEntry {
     std::optional<std::string> value;
     template <class V>
     void Members(V& v) {
-        v("key", key);
-        v("value", value);
+        v(field::kKey, key);
+        v(field::kValue, value);
     }
 };
 
@@ -127,7 +130,7 @@ struct UserDataAnswer {
     std::optional<std::vector<DataEntry>> data;
     template <class V>
     void Members(V& v) {
-        v("data", data);
+        v(field::kData, data);
     }
 };
 
@@ -139,11 +142,11 @@ struct EntryAnswer {
     std::string origination;
     template <class V>
     void Members(V& v) {
-        v("position", position);
-        v("value", value);
-        v("playerId", playerId);
-        v("displayName", displayName);
-        v("origination", origination);
+        v(field::kPosition, position);
+        v(field::kValue, value);
+        v(field::kPlayerId, playerId);
+        v(field::kDisplayName, displayName);
+        v(field::kOrigination, origination);
     }
 };
 
@@ -151,7 +154,7 @@ struct LeaderboardAnswer {
     std::optional<std::vector<EntryAnswer>> entries;
     template <class V>
     void Members(V& v) {
-        v("entries", entries);
+        v(field::kEntries, entries);
     }
 };
 
@@ -165,8 +168,8 @@ struct ErrorObject {
     std::string message;
     template <class V>
     void Members(V& v) {
-        v("code", code);
-        v("message", message);
+        v(field::kCode, code);
+        v(field::kMessage, message);
     }
 };
 
@@ -174,7 +177,7 @@ struct ErrorAnswer {
     std::optional<ErrorObject> error;
     template <class V>
     void Members(V& v) {
-        v("error", error);
+        v(field::kError, error);
     }
 };
 
@@ -217,9 +220,9 @@ std::string UserDataUpdateBody(const std::string& titleId, const UserData& data)
     std::string out;
     json::Writer writer(out);
     writer.BeginObject();
-    writer.Key("titleId");
+    writer.Key(field::kTitleId);
     writer.String(titleId);
-    writer.Key("data");
+    writer.Key(field::kData);
     writer.BeginObject();
     for (const auto& [key, value] : data) {
         writer.Key(key);
@@ -250,29 +253,29 @@ Session ReadLogin(std::string_view body) {
     LoginAnswer answer;
     json::FromJson(body, answer);
     Session session;
-    session.login.playerId = Required(answer.playerId, "playerId");
-    session.login.newlyCreated = Required(answer.newlyCreated, "newlyCreated");
-    session.ticket = Required(answer.sessionTicket, "sessionTicket");
+    session.login.playerId = Required(answer.playerId, field::kPlayerId);
+    session.login.newlyCreated = Required(answer.newlyCreated, field::kNewlyCreated);
+    session.ticket = Required(answer.sessionTicket, field::kSessionTicket);
     if (!UsableTicket(session.ticket))
-        throw json::JsonError("sessionTicket", "not a session ticket of 64 hex digits");
+        throw json::JsonError(field::kSessionTicket, "not a session ticket of 64 hex digits");
     return session;
 }
 
 std::string ReadDisplayName(std::string_view body) {
     DisplayNameAnswer answer;
     json::FromJson(body, answer);
-    return Required(answer.displayName, "displayName");
+    return Required(answer.displayName, field::kDisplayName);
 }
 
 UserData ReadUserData(std::string_view body) {
     UserDataAnswer answer;
     json::FromJson(body, answer);
-    std::vector<DataEntry> entries = Required(answer.data, "data");
+    std::vector<DataEntry> entries = Required(answer.data, field::kData);
     UserData data;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string at = "data[" + std::to_string(i) + "].";
-        std::string key = Required(entries[i].key, at + "key");
-        data.emplace_back(std::move(key), Required(entries[i].value, at + "value"));
+        const std::string at = std::string(field::kData) + "[" + std::to_string(i) + "].";
+        std::string key = Required(entries[i].key, at + field::kKey);
+        data.emplace_back(std::move(key), Required(entries[i].value, at + field::kValue));
     }
     return data;
 }
@@ -281,16 +284,16 @@ std::vector<LeaderboardEntry> ReadLeaderboard(std::string_view body,
                                               const LeaderboardQuery& query) {
     LeaderboardAnswer answer;
     json::FromJson(body, answer);
-    std::vector<EntryAnswer> entries = Required(answer.entries, "entries");
+    std::vector<EntryAnswer> entries = Required(answer.entries, field::kEntries);
     std::vector<LeaderboardEntry> rows;
     rows.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         EntryAnswer& e = entries[i];
-        const std::string at = "entries[" + std::to_string(i) + "].";
+        const std::string at = std::string(field::kEntries) + "[" + std::to_string(i) + "].";
         LeaderboardEntry row;
-        row.position = Required(e.position, at + "position");
-        row.value = Required(e.value, at + "value");
-        row.playerId = Required(e.playerId, at + "playerId");
+        row.position = Required(e.position, at + field::kPosition);
+        row.value = Required(e.value, at + field::kValue);
+        row.playerId = Required(e.playerId, at + field::kPlayerId);
         if (query.showDisplayName) row.displayName = std::move(e.displayName);
         if (query.showOrigination) row.origination = std::move(e.origination);
         rows.push_back(std::move(row));

@@ -7,18 +7,10 @@
 
 #include "platform/backend/backend_client.h"
 
-// The request bodies and answers of the game backend's HTTP protocol, as JSON texts. The
-// readers throw json::JsonError when a body is not the answer the operation expects.
+// The request bodies and answers of the game backend's HTTP protocol, as JSON texts, with the
+// names of protocol/backend_wire.h. The readers throw json::JsonError when a body is not the
+// answer the operation expects.
 namespace engine::protocol {
-
-inline constexpr const char* kCustomIdLoginPath = "/v1/login/custom-id";
-inline constexpr const char* kDeviceLoginPath = "/v1/login/device";
-inline constexpr const char* kGameServiceLoginPath = "/v1/login/game-service";
-inline constexpr const char* kDisplayNamePath = "/v1/player/display-name";
-inline constexpr const char* kUserDataUpdatePath = "/v1/player/data/update";
-inline constexpr const char* kUserDataGetPath = "/v1/player/data/get";
-inline constexpr const char* kStatisticsUpdatePath = "/v1/player/statistics/update";
-inline constexpr const char* kLeaderboardPath = "/v1/leaderboard/get";
 
 std::string LoginBody(const CustomIdLogin& request);
 std::string LoginBody(const AndroidDeviceLogin& request);

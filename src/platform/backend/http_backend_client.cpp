@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/json/json.h"
+#include "protocol/backend_wire.h"
 
 namespace engine {
 
@@ -146,27 +147,27 @@ void HttpBackendClient::Login(Component& owner, const char* path, const Request&
 
 void HttpBackendClient::LoginWithCustomId(Component& owner, const CustomIdLogin& request,
                                           BackendSuccess<LoginResult> done, BackendFailure failed) {
-    Login(owner, protocol::kCustomIdLoginPath, request, std::move(done), std::move(failed));
+    Login(owner, wire::path::kCustomIdLogin, request, std::move(done), std::move(failed));
 }
 
 void HttpBackendClient::LoginWithAndroidDeviceId(Component& owner,
                                                  const AndroidDeviceLogin& request,
                                                  BackendSuccess<LoginResult> done,
                                                  BackendFailure failed) {
-    Login(owner, protocol::kDeviceLoginPath, request, std::move(done), std::move(failed));
+    Login(owner, wire::path::kDeviceLogin, request, std::move(done), std::move(failed));
 }
 
 void HttpBackendClient::LoginWithGameService(Component& owner, const GameServiceLogin& request,
                                              BackendSuccess<LoginResult> done,
                                              BackendFailure failed) {
-    Login(owner, protocol::kGameServiceLoginPath, request, std::move(done), std::move(failed));
+    Login(owner, wire::path::kGameServiceLogin, request, std::move(done), std::move(failed));
 }
 
 void HttpBackendClient::UpdateDisplayName(Component& owner, const std::string& displayName,
                                           BackendSuccess<std::string> done, BackendFailure failed) {
     constexpr std::string_view kOperation = "display name update";
     RequireLogin(kOperation);
-    Send(owner, protocol::kDisplayNamePath, protocol::DisplayNameBody(titleId_, displayName), true,
+    Send(owner, wire::path::kDisplayName, protocol::DisplayNameBody(titleId_, displayName), true,
          Expect<std::string>(kOperation, protocol::ReadDisplayName, ForOwner(std::move(done)),
                              std::move(failed)));
 }
@@ -175,7 +176,7 @@ void HttpBackendClient::UpdateUserData(Component& owner, const UserData& data, B
                                        BackendFailure failed) {
     constexpr std::string_view kOperation = "user data update";
     RequireLogin(kOperation);
-    Send(owner, protocol::kUserDataUpdatePath, protocol::UserDataUpdateBody(titleId_, data), true,
+    Send(owner, wire::path::kUserDataUpdate, protocol::UserDataUpdateBody(titleId_, data), true,
          Expect<Nothing>(kOperation, ReadNothing, Ignoring(std::move(done)), std::move(failed)));
 }
 
@@ -184,7 +185,7 @@ void HttpBackendClient::GetUserData(Component& owner, const std::optional<std::s
     // The server answers for the ticket's own player only, so a player id is not sent.
     constexpr std::string_view kOperation = "user data request";
     RequireLogin(kOperation);
-    Send(owner, protocol::kUserDataGetPath, protocol::UserDataGetBody(titleId_), true,
+    Send(owner, wire::path::kUserDataGet, protocol::UserDataGetBody(titleId_), true,
          Expect<UserData>(kOperation, protocol::ReadUserData, ForOwner(std::move(done)),
                           std::move(failed)));
 }
@@ -194,7 +195,7 @@ void HttpBackendClient::UpdateStatistics(Component& owner,
                                          BackendDone done, BackendFailure failed) {
     constexpr std::string_view kOperation = "statistics update";
     RequireLogin(kOperation);
-    Send(owner, protocol::kStatisticsUpdatePath, protocol::StatisticsBody(titleId_, updates), true,
+    Send(owner, wire::path::kStatisticsUpdate, protocol::StatisticsBody(titleId_, updates), true,
          Expect<Nothing>(kOperation, ReadNothing, Ignoring(std::move(done)), std::move(failed)));
 }
 
@@ -204,7 +205,7 @@ void HttpBackendClient::GetLeaderboard(Component& owner, const LeaderboardQuery&
     constexpr std::string_view kOperation = "leaderboard request";
     RequireLogin(kOperation);
     auto read = [query](std::string_view body) { return protocol::ReadLeaderboard(body, query); };
-    Send(owner, protocol::kLeaderboardPath, protocol::LeaderboardBody(titleId_, query), true,
+    Send(owner, wire::path::kLeaderboard, protocol::LeaderboardBody(titleId_, query), true,
          Expect<std::vector<LeaderboardEntry>>(kOperation, std::move(read),
                                                ForOwner(std::move(done)), std::move(failed)));
 }

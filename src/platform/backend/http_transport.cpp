@@ -19,6 +19,8 @@
 #include <thread>
 #include <utility>
 
+#include "protocol/backend_wire.h"
+
 namespace engine {
 
 namespace {
@@ -170,9 +172,9 @@ struct HttpTransport::State {
             }
             http::request<http::string_body> message{http::verb::post, request.path, 11};
             message.set(http::field::host, address.host);
-            message.set(http::field::content_type, "application/json");
+            message.set(wire::header::kContentType, wire::header::kJson);
             if (!request.ticket.empty())
-                message.set(http::field::authorization, "Bearer " + request.ticket);
+                message.set(wire::header::kAuthorization, wire::header::kBearer + request.ticket);
             message.keep_alive(true);
             message.body() = request.body;
             message.prepare_payload();

@@ -11,14 +11,16 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/desktop/frame_drawer.h"
+#include "platform/desktop/alsa_log.h"
+#include "platform/desktop/font_locator.h"
 #include "platform/desktop/png_file.h"
-#include "platform/desktop/sdl_input.h"
-#include "platform/desktop/sdl_log.h"
-#include "platform/desktop/sdl_mixer.h"
+#include "platform/gl/frame_drawer.h"
 #include "platform/input/input_system.h"
 #include "platform/render/screen.h"
 #include "platform/render/sprite_source.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_log.h"
+#include "platform/sdl/sdl_mixer.h"
 #include "platform/ui/ui_event_system.h"
 
 namespace engine {
@@ -129,9 +131,9 @@ struct DesktopFrontEnd::Impl {
     Engine& engine;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    std::unique_ptr<desktop::FrameDrawer> drawer;
+    std::unique_ptr<gl::FrameDrawer> drawer;
     std::shared_ptr<std::function<void()>> draw;
-    desktop::SdlInputTranslator input;
+    sdl::SdlInputTranslator input;
     int drawableWidth = 1, drawableHeight = 1;
     bool quit = false;
     bool drawFailed = false;
@@ -150,7 +152,8 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(Engine& engine, const Opt
                                                        std::string& why) {
     auto impl = std::make_unique<Impl>(engine);
     impl->takeInput = options.takeInput;
-    desktop::RouteSdlLog();
+    sdl::RouteSdlLog();
+    desktop::DropAlsaChatter();
     LeaveOutUnreachableWayland();
     // Touches and the mouse each arrive once, as themselves.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -213,8 +216,8 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(Engine& engine, const Opt
     SDL_GL_MakeCurrent(impl->window, impl->context);
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         Log::Info("no vsync here: frames are paced by the frame-time cap alone");
-    impl->drawer = std::make_unique<desktop::FrameDrawer>();
-    if (!impl->drawer->Init(&GlProc, options.quality, why)) {
+    impl->drawer = std::make_unique<gl::FrameDrawer>();
+    if (!impl->drawer->Init(&GlProc, &FindUiFont, options.quality, why)) {
         why = "the window cannot draw: " + why;
         return nullptr;
     }
@@ -224,7 +227,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(Engine& engine, const Opt
 
     InputSystem& input = engine.System<InputSystem>();
     if (options.takeInput) input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
-    if (options.audio) InstallDesktopAudio(engine);
+    if (options.audio) InstallSdlAudio(engine);
 
     Impl* raw = impl.get();
     impl->draw = std::make_shared<std::function<void()>>([raw] { raw->DrawAndShow(); });

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop/render_quality.h"
+#include "platform/gl/render_quality.h"
 #include "platform/render/rgba_image.h"
 
 namespace engine {

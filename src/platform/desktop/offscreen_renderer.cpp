@@ -2,8 +2,9 @@
 
 #include "platform/core/log.h"
 #include "platform/desktop/egl_context.h"
-#include "platform/desktop/frame_drawer.h"
+#include "platform/desktop/font_locator.h"
 #include "platform/desktop/png_file.h"
+#include "platform/gl/frame_drawer.h"
 
 namespace engine {
 
@@ -27,8 +28,9 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(Engine& engine, con
         why = "no offscreen OpenGL 3.3 context: " + why;
         return nullptr;
     }
-    made->drawer_ = std::make_unique<desktop::FrameDrawer>();
-    if (!made->drawer_->Init(&desktop::EglContext::ProcAddress, options.quality, why)) {
+    made->drawer_ = std::make_unique<gl::FrameDrawer>();
+    if (!made->drawer_->Init(&desktop::EglContext::ProcAddress, &FindUiFont, options.quality,
+                             why)) {
         why = "offscreen drawing cannot start: " + why;
         return nullptr;
     }

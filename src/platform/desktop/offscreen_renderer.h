@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/render_quality.h"
+#include "platform/gl/render_quality.h"
 #include "platform/render/rgba_image.h"
 
 namespace engine {
@@ -13,8 +13,10 @@ class Engine;
 
 namespace desktop {
 class EglContext;
+}
+namespace gl {
 class FrameDrawer;
-}  // namespace desktop
+}
 
 // Draws an engine's scene with no window and no display (an EGL context of its own, Mesa's
 // llvmpipe where there is no GPU): for `--headless --screenshot`, screenshot tests and the
@@ -59,7 +61,7 @@ class OffscreenRenderer {
 
     Engine& engine_;
     std::unique_ptr<desktop::EglContext> context_;
-    std::unique_ptr<desktop::FrameDrawer> drawer_;
+    std::unique_ptr<gl::FrameDrawer> drawer_;
 };
 
 }  // namespace engine

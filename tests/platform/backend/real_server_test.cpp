@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,4 +144,82 @@ TEST_F(RealServerTest, AStoppedServerIsServiceUnavailableWhileTheGameFramesOn) {
     });
     ASSERT_TRUE(login);
     EXPECT_EQ(login->code, "ServiceUnavailable");
+}
+
+// Each kind of login as the client sends it is read by the server as that kind: a login that
+// may not make an account finds none, the one that may makes it, a later one finds it again,
+// and the server records how the account was first logged in.
+TEST_F(RealServerTest, EachLoginKindMakesFindsAndMarksItsOwnAccount) {
+    ASSERT_TRUE(server.Started());
+    using LogIn = std::function<void(bool createAccount, BackendSuccess<LoginResult> done,
+                                     BackendFailure failed)>;
+    struct Kind {
+        std::string origination;
+        LogIn logIn;
+    };
+    const Kind kinds[] = {
+        {"CustomId",
+         [&](bool create, auto done, auto failed) {
+             client.LoginWithCustomId(owner, {"custom-id-2", create, "OrbitTitle"}, done, failed);
+         }},
+        {"AndroidDevice",
+         [&](bool create, auto done, auto failed) {
+             client.LoginWithAndroidDeviceId(
+                 owner, {"android-device-1", "Pixel 8", "Android 14", create, "OrbitTitle"}, done,
+                 failed);
+         }},
+        {"GameCenter",
+         [&](bool create, auto done, auto failed) {
+             client.LoginWithGameService(owner, {"G:1000", create, "OrbitTitle", "GameCenter"},
+                                         done, failed);
+         }},
+        {"GooglePlay",
+         [&](bool create, auto done, auto failed) {
+             client.LoginWithGameService(owner, {"g-play-1000", create, "OrbitTitle", "GooglePlay"},
+                                         done, failed);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.origination);
+        auto logIn = [&](bool create, std::optional<LoginResult>& result) {
+            return Await([&](auto done, auto failed) {
+                kind.logIn(
+                    create,
+                    [&result, done](const LoginResult& r) {
+                        result = r;
+                        done();
+                    },
+                    failed);
+            });
+        };
+        std::optional<LoginResult> none, made, found;
+        const std::optional<BackendError> missing = logIn(false, none);
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(missing->code, "AccountNotFound");
+        ASSERT_FALSE(logIn(true, made));
+        ASSERT_FALSE(logIn(false, found));
+        ASSERT_TRUE(made && found);
+        EXPECT_TRUE(made->newlyCreated);
+        EXPECT_FALSE(found->newlyCreated);
+        EXPECT_EQ(found->playerId, made->playerId);
+
+        // A board of this kind's own, so that its one entry is this account's.
+        const std::string statistic = "Score" + kind.origination;
+        EXPECT_FALSE(Await([&](auto done, auto failed) {
+            client.UpdateStatistics(owner, {{statistic, 7, 0}}, done, failed);
+        }));
+        std::vector<LeaderboardEntry> rows;
+        EXPECT_FALSE(Await([&](auto done, auto failed) {
+            client.GetLeaderboard(
+                owner, {statistic, 0, 10, true, true},
+                [&rows, done](const std::vector<LeaderboardEntry>& r) {
+                    rows = r;
+                    done();
+                },
+                failed);
+        }));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].playerId, made->playerId);
+        EXPECT_EQ(rows[0].origination, kind.origination);
+    }
 }

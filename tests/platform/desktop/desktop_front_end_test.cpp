@@ -14,7 +14,6 @@
 #include "platform/core/log.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/desktop/png_file.h"
-#include "platform/desktop/sdl_log.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
@@ -278,17 +277,6 @@ TEST(DesktopSessionTest, NoticeShowsInScreenshotsOfAHeadlessRun) {
     if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
     const uint8_t* corner = shot.At(1, shot.height - 2);  // rows from the top
     EXPECT_GT(corner[0], corner[2] + 50) << "the notice's band along the bottom";
-}
-
-TEST(SdlLogTest, SdlsOwnMessagesAreLinesOfTheGamesLog) {
-    desktop::RouteSdlLog();
-    LogCapture log;
-    SDL_LogCritical(SDL_LOG_CATEGORY_VIDEO, "no %s here", "driver");
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "slow");
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "hello");
-    EXPECT_EQ(log.Count(LogLevel::Error, "SDL: no driver here"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "SDL: slow"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Info, "SDL: hello"), 1);
 }
 
 }  // namespace

@@ -7,65 +7,13 @@
 //
 //   node leaderboard_page_test.js --backend PATH --modules DIR --out DIR [--chromium PATH]
 
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const readline = require('node:readline');
+const { options, check, same, startBackend, stopBackend, launchChromium,
+        passedIfStoppedCleanly, failed } = require('./browser_support.js');
 
-const SKIP = 77;
 const TITLE = 'WebPageTitle';
-
-function options() {
-  const values = { chromium: process.env.ORBIT_CHROMIUM || '/usr/bin/chromium' };
-  const argv = process.argv.slice(2);
-  for (let i = 0; i + 1 < argv.length; i += 2) values[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const needed of ['backend', 'modules', 'out']) {
-    if (!values[needed]) throw new Error(`--${needed} is required`);
-  }
-  return values;
-}
-
-function skip(why) {
-  console.log(`SKIPPED: ${why}`);
-  process.exit(SKIP);
-}
-
-function check(condition, what) {
-  if (!condition) throw new Error(`failed: ${what}`);
-}
-
-function same(actual, expected, what) {
-  const a = JSON.stringify(actual);
-  const e = JSON.stringify(expected);
-  check(a === e, `${what}\n  expected ${e}\n  got      ${a}`);
-}
-
-// Starts orbit-backend on a free port; resolves once it has printed its port line.
-function startBackend(program, dir) {
-  const server = spawn(program, ['--db', path.join(dir, 'backend.db'), '--listen',
-                                 '127.0.0.1:0', '--web-title', TITLE],
-                       { stdio: ['ignore', 'pipe', fs.openSync(path.join(dir, 'backend.log'), 'w')] });
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('orbit-backend printed no port line')), 10000);
-    server.on('exit', code => reject(new Error(`orbit-backend ended early (${code})`)));
-    readline.createInterface({ input: server.stdout }).on('line', line => {
-      const found = /^listening on (127\.0\.0\.1:\d+)$/.exec(line);
-      if (!found) return;
-      clearTimeout(timer);
-      resolve({ server, base: `http://${found[1]}` });
-    });
-  });
-}
-
-function stopBackend(server) {
-  return new Promise(resolve => {
-    if (server.exitCode !== null) return resolve(server.exitCode);
-    server.removeAllListeners('exit');
-    server.on('exit', code => resolve(code));
-    server.kill('SIGTERM');
-  });
-}
 
 // A player of the test title, through the game's own API.
 class Player {
@@ -126,31 +74,12 @@ const rowsOf = page => page.$$eval('#rows tr', rows => rows.map(row =>
   Array.from(row.cells, cell => cell.textContent)));
 
 async function main() {
-  const given = options();
-  if (!fs.existsSync(given.chromium)) skip(`no browser at ${given.chromium} (scripts/install-deps installs chromium)`);
-  let chromium;
-  try {
-    ({ chromium } = require(path.resolve(given.modules, 'playwright-core')));
-  } catch (error) {
-    skip(`playwright-core is not installed in ${given.modules} (scripts/install-deps): ${error.message}`);
-  }
+  const given = options(['backend', 'modules', 'out']);
   fs.mkdirSync(given.out, { recursive: true });
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'web-page-'));
+  const browser = await launchChromium(given, dir);
 
-  let browser;
-  try {
-    // As root chromium runs only without its sandbox; containers have a small /dev/shm.
-    browser = await chromium.launch({
-      executablePath: given.chromium,
-      headless: true,
-      args: ['--no-sandbox', '--disable-dev-shm-usage', '--disable-gpu'],
-      env: { ...process.env, HOME: dir, XDG_CONFIG_HOME: dir, XDG_CACHE_HOME: dir },
-    });
-  } catch (error) {
-    skip(`chromium cannot start here: ${error.message.split('\n')[0]}`);
-  }
-
-  const { server, base } = await startBackend(given.backend, dir);
+  const { server, base } = await startBackend(given.backend, dir, ['--web-title', TITLE]);
   let exitCode;
   try {
     const script = '<script>alert(1)</script>';
@@ -220,14 +149,7 @@ async function main() {
     await browser.close();
     exitCode = await stopBackend(server);
   }
-  // A sanitizer's report at exit shows only here.
-  check(exitCode === 0,
-        `orbit-backend exited ${exitCode} after SIGTERM; its log: ${path.join(dir, 'backend.log')}`);
-  fs.rmSync(dir, { recursive: true, force: true });
-  console.log(`passed; screenshots in ${given.out}`);
+  passedIfStoppedCleanly(exitCode, dir, `passed; screenshots in ${given.out}`);
 }
 
-main().catch(error => {
-  console.error(error.stack || String(error));
-  process.exit(1);
-});
+main().catch(failed);
