@@ -24,20 +24,22 @@ To BitCast(From from) {
     return to;
 }
 
+// The fallback's text of `value`, in the fixed form or the shorter of the two.
 template <class Number>
-std::string Shortest(Number value) {
-    char text[64];
-    auto [end, error] = fallback::ShortestChars(text, text + sizeof text, value);
+std::string Written(Number value, bool fixed) {
+    char text[400];
+    auto [end, error] = fixed ? fallback::ShortestFixedChars(text, text + sizeof text, value)
+                              : fallback::ShortestChars(text, text + sizeof text, value);
     EXPECT_EQ(error, std::errc());
     return std::string(text, end);
 }
-
+template <class Number>
+std::string Shortest(Number value) {
+    return Written(value, false);
+}
 template <class Number>
 std::string ShortestFixed(Number value) {
-    char text[400];
-    auto [end, error] = fallback::ShortestFixedChars(text, text + sizeof text, value);
-    EXPECT_EQ(error, std::errc());
-    return std::string(text, end);
+    return Written(value, true);
 }
 
 // Numbers whose text goes wrong in a naive printer: plain digits against an exponent, the
