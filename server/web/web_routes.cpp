@@ -45,7 +45,9 @@ std::string ErrorPage(int status) {
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<title>Orbit Sweep: ";
     page.append(heading);
-    page += "</title>\n<link rel=\"stylesheet\" href=\"/web/leaderboard.css\">\n</head>\n";
+    page +=
+        "</title>\n<link rel=\"stylesheet\" href=\"/web/leaderboard.css\">\n"
+        "<link rel=\"icon\" href=\"/web/icon.svg\">\n</head>\n";
     page += "<body>\n<main>\n<h1>";
     page.append(heading);
     page += "</h1>\n<p class=\"note\">";

@@ -32,7 +32,8 @@ function relayScript(o, base, profile, lines, extra = []) {
 }
 
 // The way a player takes into laser level 1: the splash's first tap, PLAY, the laser, level
-// 1, each screen's interstitial closed once its button takes presses.
+// 1. The first screen after the menu shows an interstitial, closed once its button takes
+// presses; the next ones fall within the interstitials' 60 s cap and show none.
 function wayIntoLevelOne(out) {
   const closeAd = ['wait 0.7', 'expect-active AdOverlay/AdInterstitial true',
                    'click AdOverlay/AdInterstitial/CloseButton', 'wait 0.5'];
@@ -41,9 +42,9 @@ function wayIntoLevelOne(out) {
     'touch-begin 585 1266', 'wait 0.15', 'touch-end 585 1266',
     `until-log "scene 'MainMenu' loaded" within 10`, 'wait 1', `screenshot ${out}/phone-menu.png`,
     'click PlayButton', 'wait 0.3', 'expect-scene ModeSelection', ...closeAd,
-    'click ModeButton1', 'wait 0.3', 'expect-scene LevelSelection', ...closeAd,
+    'click ModeButton1', 'wait 0.3', 'expect-scene LevelSelection', 'wait 0.7',
     `screenshot ${out}/phone-levels.png`,
-    'click LevelObjs1', 'wait 0.3', 'expect-scene Loading', ...closeAd,
+    'click LevelObjs1', 'wait 0.3', 'expect-scene Loading',
     `until-log "scene 'GamePlay' loaded" within 20`, 'wait 1',
     'expect-active Mode1Level1Planet true', `screenshot ${out}/phone-laser-1.png`,
     'expect-no-log "[error]"',
@@ -83,7 +84,7 @@ async function main() {
     relayScript(o, base, profile, [
       `until-log "scene 'MainMenu' loaded" within 10`, 'wait 0.5', 'click PlayButton', 'wait 0.8',
       'click AdOverlay/AdInterstitial/CloseButton', 'wait 0.5', 'click ModeButton1', 'wait 0.8',
-      'click AdOverlay/AdInterstitial/CloseButton', 'wait 0.5', 'expect-scene LevelSelection',
+      'expect-scene LevelSelection',
       'expect-active LevelObjs2 true', `screenshot ${o.out}/phone-level-2-open.png`,
     ]);
 
