@@ -13,53 +13,17 @@
 //   node web_services_browser_test.js --backend PATH --modules DIR --game-dir-file FILE
 //                                     --out DIR [--chromium PATH]
 
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
-const readline = require('node:readline');
 
-const SKIP = 77;
+const { options, skip, check, startBackend, launchChromium } =
+  require('../../testkit/browser_support.js');
+
 const PAGE = 'orbit-sweep.html';
 const OTHER_TAB = 'Orbit Sweep is open in another tab: progress is kept there';
-
-function options() {
-  const values = { chromium: process.env.ORBIT_CHROMIUM || '/usr/bin/chromium' };
-  const argv = process.argv.slice(2);
-  for (let i = 0; i + 1 < argv.length; i += 2) values[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const needed of ['backend', 'modules', 'game-dir-file', 'out']) {
-    if (!values[needed]) throw new Error(`--${needed} is required`);
-  }
-  return values;
-}
-
-function skip(why) {
-  console.log(`SKIPPED: ${why}`);
-  process.exit(SKIP);
-}
-
-function check(condition, what) {
-  if (!condition) throw new Error(`failed: ${what}`);
-}
-
-// Starts orbit-backend on a free port; resolves once it has printed its port line.
-function startBackend(program, dir) {
-  const server = spawn(program, ['--db', path.join(dir, 'backend.db'), '--listen', '127.0.0.1:0'],
-                       { stdio: ['ignore', 'pipe', fs.openSync(path.join(dir, 'backend.log'), 'w')] });
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('orbit-backend printed no port line')), 10000);
-    server.on('exit', code => reject(new Error(`orbit-backend ended early (${code})`)));
-    readline.createInterface({ input: server.stdout }).on('line', line => {
-      const found = /^listening on 127\.0\.0\.1:(\d+)$/.exec(line);
-      if (!found) return;
-      clearTimeout(timer);
-      server.removeAllListeners('exit');
-      resolve({ server, port: Number(found[1]) });
-    });
-  });
-}
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream' };
@@ -161,38 +125,20 @@ async function waitUntil(test, what, seconds = 20) {
 const customIdOf = exchange => JSON.parse(exchange.request.postData()).customId;
 
 async function main() {
-  const given = options();
+  const given = options(['backend', 'modules', 'game-dir-file', 'out']);
   if (!fs.existsSync(given['game-dir-file'])) skip(`no web build (${given['game-dir-file']}): scripts/build-web makes it`);
   const gameDir = fs.readFileSync(given['game-dir-file'], 'utf8').trim();
   if (!fs.existsSync(path.join(gameDir, PAGE))) skip(`no ${PAGE} in ${gameDir}: scripts/build-web makes it`);
-  if (!fs.existsSync(given.chromium)) skip(`no browser at ${given.chromium} (scripts/install-deps installs chromium)`);
-  let chromium;
-  try {
-    ({ chromium } = require(path.resolve(given.modules, 'playwright-core')));
-  } catch (error) {
-    skip(`playwright-core is not installed in ${given.modules} (scripts/install-deps): ${error.message}`);
-  }
   fs.mkdirSync(given.out, { recursive: true });
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'web-services-'));
-  const backend = await startBackend(given.backend, dir);
-  const pages = await startPageServer(gameDir, backend.port);
+  const browser = await launchChromium(given, dir,
+                                       ['--use-angle=swiftshader', '--enable-unsafe-swiftshader']);
+  const backend = await startBackend(given.backend, dir, ['--web-game', '']);
+  const pages = await startPageServer(gameDir, Number(new URL(backend.base).port));
   const silent = await startSilentServer();
   const origin = `http://127.0.0.1:${pages.address().port}`;
   const trouble = [];
 
-  let browser;
-  try {
-    // As root chromium runs only without its sandbox; containers have a small /dev/shm.
-    browser = await chromium.launch({
-      executablePath: given.chromium,
-      headless: true,
-      args: ['--no-sandbox', '--disable-dev-shm-usage', '--use-angle=swiftshader',
-             '--enable-unsafe-swiftshader'],
-      env: { ...process.env, HOME: dir, XDG_CONFIG_HOME: dir, XDG_CACHE_HOME: dir },
-    });
-  } catch (error) {
-    skip(`chromium cannot start here: ${error.message.split('\n')[0]}`);
-  }
   try {
     const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
                     hasTouch: true };

@@ -11,7 +11,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { options, check, same, startBackend, stopBackend, launchChromium,
-        passedIfStoppedCleanly, failed } = require('./browser_support.js');
+        passedIfStoppedCleanly, failed } = require('../../testkit/browser_support.js');
 
 // (i32, i32) -> i32 "add": the smallest module that shows WebAssembly compiled and run.
 const ADD_MODULE = Buffer.from([

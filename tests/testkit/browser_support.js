@@ -1,6 +1,6 @@
 'use strict';
-// What the server's browser tests share: their options, their verdicts, an orbit-backend on a
-// free port, and Debian's chromium through playwright-core (skipped, exit 77, saying why, when
+// What the browser tests share: their options, their verdicts, an orbit-backend on a free
+// port, and Debian's chromium through playwright-core (skipped, exit 77, saying why, when
 // either cannot run here).
 
 const { spawn } = require('node:child_process');
@@ -64,8 +64,9 @@ function stopBackend(server) {
   });
 }
 
-// Headless chromium with its profile in `dir`; skips the test when it or its driver is missing.
-async function launchChromium(given, dir) {
+// Headless chromium with its profile in `dir` and the switches `args` (by default no GPU; a
+// page that draws asks for SwiftShader); skips the test when it or its driver is missing.
+async function launchChromium(given, dir, args = ['--disable-gpu']) {
   if (!fs.existsSync(given.chromium)) skip(`no browser at ${given.chromium} (scripts/install-deps installs chromium)`);
   let chromium;
   try {
@@ -78,7 +79,7 @@ async function launchChromium(given, dir) {
     return await chromium.launch({
       executablePath: given.chromium,
       headless: true,
-      args: ['--no-sandbox', '--disable-dev-shm-usage', '--disable-gpu'],
+      args: ['--no-sandbox', '--disable-dev-shm-usage', ...args],
       env: { ...process.env, HOME: dir, XDG_CONFIG_HOME: dir, XDG_CACHE_HOME: dir },
     });
   } catch (error) {
