@@ -94,7 +94,9 @@ TEST(BackgroundPrefsStore, UpdateTextLandsOnWhatTheFileHoldsAndANewerWriteStillW
     auto appendOne = [](const StoredValue& found) { return TextUpdate{found.bytes + "+1", {}}; };
 
     store->UpdateText("n", appendOne);
-    EXPECT_EQ(store->GetString("n"), "+1");  // what the reads knew
+    // What the reads knew, or already the file's result if the writer thread was quicker.
+    const std::string soon = store->GetString("n");
+    EXPECT_TRUE(soon == "+1" || soon == "5+1") << soon;
     store->WaitUntilTried();
     EXPECT_EQ(store->GetString("n"), "5+1");
 
