@@ -79,7 +79,8 @@ function bot(o, base, profile, name, level, picture, extra = []) {
 // stick's middle is its place in the HUD (175, 300 of 1280 x 720) at the phone's HUD scale.
 function walkWithTheStick(o, base, profile) {
   const out = relayScript(o, base, profile, [
-    'wait 1.5', 'click ObjectiveOkButton', 'wait 1', 'expect-active MoveStick true', 'dump',
+    // Past the level's opening fade, so that the picture shows the HUD.
+    'wait 1.5', 'click ObjectiveOkButton', 'wait 3.5', 'expect-active MoveStick true', 'dump',
     'touch-begin 314 538', 'wait 0.05', 'touch-move 314 740', 'wait 0.5',
     `screenshot ${o.out}/phone-hunt-stick.png`, 'wait 0.5', 'touch-end 314 740', 'wait 0.3', 'dump',
   ], ['--query', 'scene=GamePlay&mode=1&level=8']);
