@@ -79,10 +79,12 @@ class Game:
     game's first scene as a player starts it. Output lines in `quiet` are not kept; `options`
     are more of the runner's options. With `relay` (a command line) the web game plays instead,
     on a page through the relay, which waits `dt` real seconds a frame; the runner's options
-    and the data directory are then the page's own."""
+    and the data directory are then the page's own, and a dump's "frame" is the real time
+    since the start in frames of `dt` (the browser's own frames, which come at its pace and
+    run the game at the real time's, are its "pageFrame"): the bots count time in frames."""
 
     def __init__(self, binary, mode, level, dt, data_dir, timeout, quiet=(), options=(),
-                 relay=None):
+                 relay=None, pictures=None):
         if relay:
             command = shlex.split(relay) + ["--frame-seconds", str(dt)]
             if mode is not None:
@@ -93,6 +95,10 @@ class Game:
             command += list(options)
             if mode is not None:
                 command += ["--scene", "GamePlay", "--mode", str(mode), "--level", str(level)]
+        self.relay = bool(relay)
+        self.pictures = pictures
+        self.dt = dt
+        self.started = time.monotonic()
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT, text=True, bufsize=1)
         self.lines = queue.Queue()
@@ -138,11 +144,27 @@ class Game:
             if line is None:
                 raise GameError("the game ended early:\n" + "\n".join(self.log[-20:]))
             if line.startswith("{"):
-                return json.loads(line)
+                scene = json.loads(line)
+                if self.relay:
+                    scene["pageFrame"] = scene["frame"]
+                    scene["frame"] = self.frame_now()
+                return scene
             self._keep(line)
 
+    def frame_now(self):
+        """Under the relay, the real time since the start in frames of dt."""
+        return round((time.monotonic() - self.started) / self.dt)
+
+    def picture(self, name):
+        """With `pictures` (a path without its end), a screenshot of the game as it is once
+        the commands sent so far have run, into PICTURES-name.png."""
+        if self.pictures:
+            self.send("screenshot %s-%s.png" % (self.pictures, name))
+
     def finish(self):
-        """Ends the script; returns the exit status once every line has been read."""
+        """Ends the script, with a picture of its end; returns the exit status once every line
+        has been read."""
+        self.picture("end")
         self.send("quit")
         self.process.stdin.close()
         deadline = time.monotonic() + self.timeout
@@ -158,6 +180,22 @@ class Game:
     def seen(self, text, since=0):
         """Whether a line kept from the `since`-th on holds `text`."""
         return any(text in line for line in self.log[since:])
+
+
+def drag_lines(touch, start, offset, step):
+    """The script lines of one drag with a finger (`touch`) or the mouse from the screen point
+    `start` by `offset` pixels (x, y): the press, moves of at most `step` pixels a frame, the
+    release where it ends."""
+    begin, move, end = ("touch-begin", "touch-move", "touch-end") if touch else ("down", "move",
+                                                                                 "up")
+    x, y = start
+    lines = ["%s %d %d" % (begin, x, y), "frames 1"]
+    steps = max(1, math.ceil(max(abs(offset[0]), abs(offset[1])) / step))
+    for k in range(1, steps + 1):
+        lines += ["%s %d %d" % (move, round(x + offset[0] * k / steps),
+                                round(y + offset[1] * k / steps)), "frames 1"]
+    lines.append("%s %d %d" % (end, round(x + offset[0]), round(y + offset[1])))
+    return lines
 
 
 # --- reading a dump -------------------------------------------------------------------------
@@ -248,6 +286,9 @@ def bot_arguments(description, mode_name):
     parser.add_argument("--relay", metavar="COMMAND",
                         help="play the web game by touch through this relay command "
                              "(tests/web/relay.js with its options) instead of --game")
+    parser.add_argument("--pictures", metavar="PREFIX",
+                        help="screenshots of the play into PREFIX-start.png (the level open), "
+                             "PREFIX-end.png and the bot's own moments")
     return parser
 
 

@@ -5,6 +5,8 @@ The bot runs `game --headless --script -` and talks to it only through script co
 to see the scene (one line of JSON), the look axes (`axis "Mouse X"`, `axis "Mouse Y"`) to turn
 and tilt the view as a drag on the look pad would, keys (`key w down` / `key w up`) to walk,
 presses with the mouse (`down`/`up`, held 0.1 to 0.3 s) and `click` on the on-screen buttons.
+With a finger (--device touch) it walks with the on-screen stick and turns the view by drags
+on the look pad, as a phone's player does.
 
 Mode 1 (the laser): it presses every shape it can see from where it stands, turning towards
 those it cannot and walking up to those that something hides. In the house it burns the
@@ -28,7 +30,7 @@ import hunter_rounds
 import stealth_plays
 import stealth_view
 from botkit import (Game, GameError, Widgets, bot_arguments, close_objective, countdown_seconds,
-                    fresh_data_dir, length, normalized, outcome_checks, parse_level, recording,
+                    drag_lines, fresh_data_dir, length, normalized, outcome_checks, parse_level, recording,
                     run_bot, sub)
 
 DT = 0.05  # real seconds a frame
@@ -39,6 +41,8 @@ HOLDS = (0.1, 0.15, 0.2, 0.25, 0.3)  # seconds a press is held
 PAUSE = (0.3, 0.5)  # seconds between two presses
 # Pixels kept clear: the HUD's top band, the inventory panel at the bottom, the edges.
 LEFT, RIGHT, BOTTOM, TOP = 60, SCREEN[0] - 60, 110, SCREEN[1] - 150
+LOOK_PAD = 100  # look-axis units the look pad reads from a drag of one screen height
+SWIPE = 3  # a finger's drag on the look pad is this many brisk drags a frame: a swipe
 WALK_SPEED = 3.5  # metres per second of game time
 DOOR_STAND = 1.2  # metres before the front door where the player stands to open it
 TURN_SECONDS = 0.3  # game seconds a turn takes at most before a walk
@@ -125,12 +129,24 @@ class Scene(Widgets):
 STICK_REACH = 115  # pixels from the walking stick's middle to its rim
 
 
+def use_screen(width, height):
+    """The constants of a screen of `width` x `height` pixels, whose HUD is drawn at the
+    scale the game's canvases take there (that of 1280 x 720, matched half by width, half by
+    height)."""
+    global SCREEN, LEFT, RIGHT, BOTTOM, TOP, STICK_REACH
+    ui = math.sqrt(width / 1280 * height / 720)
+    SCREEN = (width, height)
+    LEFT, RIGHT, BOTTOM, TOP = 60 * ui, width - 60 * ui, 110 * ui, height - 150 * ui
+    STICK_REACH = 115 * ui
+
+
 def on_screen(screen, touch=False):
     """Inside the clear part of the screen; on a touch screen, off the walking stick too."""
     if screen is None or screen[2] <= 0:
         return False
     x, y = screen[0], screen[1]
-    if touch and x < 60 + 2 * STICK_REACH + 20 and y < 60 + 2 * STICK_REACH + 20:
+    stick = LEFT + 2 * STICK_REACH + STICK_REACH / 5
+    if touch and x < stick and y < stick:
         return False
     return LEFT <= x <= RIGHT and BOTTOM <= y <= TOP
 
@@ -167,9 +183,13 @@ class Bot:
         return "frames %d" % math.ceil(self.random.uniform(*PAUSE) / DT - 1e-9)
 
     def turn(self, degrees_right, degrees_up=0.0):
-        """Turns the view as a drag on the look pad does, a brisk drag's worth a frame."""
+        """Turns the view as a drag on the look pad does, a brisk drag's worth a frame: the
+        look axes, or on a touch screen the finger's drags themselves."""
         most = max(abs(degrees_right), abs(degrees_up)) / LOOK_DEGREES
         if most < 1e-6:
+            return
+        if self.touch:
+            self.drag_look(degrees_right, degrees_up)
             return
         frames = max(1, math.ceil(most / MOST_AXIS - 1e-9))
         x = degrees_right / LOOK_DEGREES / frames
@@ -181,6 +201,24 @@ class Bot:
             lines.append('axis "Mouse Y" %.6f' % y)
         lines += ["frames %d" % frames, 'axis "Mouse X" 0', 'axis "Mouse Y" 0']
         self.game.send(*lines)
+        self.turns += 1
+
+    def drag_look(self, degrees_right, degrees_up):
+        """Drags a finger over the look pad in the screen's upper part, away from the stick,
+        the buttons and the ground, in as many strokes as the screen's width and that band
+        need."""
+        per_degree = SCREEN[1] / LOOK_DEGREES / LOOK_PAD
+        left = [degrees_right * per_degree, degrees_up * per_degree]
+        wide, high = RIGHT - LEFT - 2 * STICK_REACH, 0.15 * SCREEN[1]
+        step = SWIPE * MOST_AXIS / LOOK_PAD * SCREEN[1]
+        while abs(left[0]) >= 1 or abs(left[1]) >= 1:
+            dx = max(-wide, min(wide, left[0]))
+            dy = max(-high, min(high, left[1]))
+            x = LEFT + STICK_REACH if dx > 0 else RIGHT - STICK_REACH
+            y = 0.72 * SCREEN[1] - dy / 2
+            self.game.send(*drag_lines(True, (round(x), round(y)), (round(dx), round(dy)), step),
+                           "frames 2")
+            left = [left[0] - round(dx), left[1] - round(dy)]
         self.turns += 1
 
     def turn_towards(self, scene, point):
@@ -201,6 +239,7 @@ class Bot:
 
     def open_level(self):
         scene = close_objective(self.game, self.look)
+        self.game.picture("start")
         self.opened = scene.frame
         self.level_time = countdown_seconds(scene.countdown)
         return scene
@@ -356,10 +395,29 @@ class Bot:
             x, y = round(stick["screen"][0]), round(stick["screen"][1])
             self.say("  (on the stick at %d %d)" % (x, y))
             self.game.send("touch-begin %d %d" % (x, y), "frames 1",
-                           "touch-move %d %d" % (x, y + STICK_REACH), "frames %d" % frames,
+                           "touch-move %d %d" % (x, y + STICK_REACH), "frames %d" % (frames // 2))
+            if self.walked == 0:
+                self.game.picture("walk")  # the first walk, the stick's knob pushed
+            self.game.send("frames %d" % (frames - frames // 2),
                            "touch-end %d %d" % (x, y + STICK_REACH), "frames 6")
         else:
             self.game.send("key w down", "frames %d" % frames, "key w up", "frames 6")
+
+    def walk_to(self, scene, point):
+        """Straight to `point` on the ground without turning: the walking stick pushed to its
+        rim the way the point lies from where the view faces."""
+        stick = scene.by_path[scene.rig + "/FootHud/MoveStick"]
+        x, y = round(stick["screen"][0]), round(stick["screen"][1])
+        way = sub(stealth_view.flat(point), stealth_view.flat(scene.feet))
+        metres = length(way)
+        turn = math.radians(yaw_pitch(scene.forward)[0])
+        ahead = (way[0] * math.sin(turn) + way[2] * math.cos(turn)) / metres
+        aside = (way[0] * math.cos(turn) - way[2] * math.sin(turn)) / metres
+        push = (round(x + aside * STICK_REACH), round(y + ahead * STICK_REACH))
+        frames = max(1, math.ceil(metres / WALK_SPEED / (DT * scene.time_scale)))
+        self.game.send("touch-begin %d %d" % (x, y), "frames 1", "touch-move %d %d" % push,
+                       "frames %d" % frames, "touch-end %d %d" % push, "frames 6")
+        self.walked += metres
 
     def walk_metres(self, scene, metres):
         """Straight ahead for about `metres` at walking pace."""
@@ -425,13 +483,21 @@ class Bot:
             return min(length(sub(stealth_view.flat(v.spot(0.9)), NURSERY_THRESHOLD))
                        for v in look.views)
 
+        if self.touch:
+            # A finger's turn takes longer than the camera's blind time leaves: face the way
+            # in first, then walk both legs with the stick pushed along them.
+            self.turn_towards(scene, (legs[0][0], scene.eye[1], legs[0][2]))
+            scene = self.look()
         for _ in range(200):
             later = self.look()
             if clear(later) and off_the_way(later) > off_the_way(scene) + 0.02:
                 for leg in legs:
-                    self.turn_towards(later, (leg[0], later.eye[1], leg[2]))
-                    later = self.look()
-                    self.walk_metres(later, length(sub(leg, stealth_view.flat(later.feet))))
+                    if self.touch:
+                        self.walk_to(later, leg)
+                    else:
+                        self.turn_towards(later, (leg[0], later.eye[1], leg[2]))
+                        later = self.look()
+                        self.walk_metres(later, length(sub(leg, stealth_view.flat(later.feet))))
                     later = self.look()
                 return later
             scene = later
@@ -636,8 +702,10 @@ class Bot:
 
 def play(args):
     fresh_data_dir(args.data_dir)
+    use_screen(*(int(n) for n in args.screen.split("x")))
     game = Game(args.game, args.mode, args.level, DT, args.data_dir, args.timeout,
-                quiet=("[info] Moving", "[info] Enemy aLIVE"), options=recording(args))
+                quiet=("[info] Moving", "[info] Enemy aLIVE"), options=recording(args),
+                relay=args.relay, pictures=args.pictures)
     touch = args.device == "touch"
     bot = Bot(game, args.mode, args.level, args.mode * 10 + args.level + touch, args.verbose,
               touch)
@@ -657,10 +725,14 @@ def main():
     parser.add_argument("--mode", type=int, choices=(1, 2), required=True)
     parser.add_argument("--device", choices=("mouse", "touch"), default="mouse",
                         help="presses with the mouse and walks with the keys, or presses with a "
-                        "finger and walks with the on-screen stick (laser mode)")
+                        "finger, walks with the on-screen stick and looks round with drags on "
+                        "the look pad (laser mode)")
     parser.add_argument("--play", choices=("win",) + tuple(stealth_plays.PLAYS), default="win",
                         help="win by the mode's goal; or " + stealth_plays.PLAYS_HELP)
     parser.add_argument("--verbose", action="store_true", help="print every look and press")
+    parser.add_argument("--screen", default="%dx%d" % SCREEN,
+                        help="the game's screen in pixels, WxH (the web game's canvas under "
+                             "--relay: 1170x2532 on a phone)")
     return play(parse_level(parser))
 
 

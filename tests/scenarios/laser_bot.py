@@ -222,6 +222,7 @@ class Bot:
     def open_level(self):
         """Closes the objective panel; returns the first look at the planet."""
         scene = close_objective(self.game, self.look)
+        self.game.picture("start")
         self.opened = scene.frame
         self.level_time = countdown_seconds(scene.countdown)
         self.shapes_at_start = len(scene.shapes)
@@ -325,7 +326,7 @@ def play(args):
     fresh_data_dir(args.data_dir)
     use_screen(*(int(n) for n in args.screen.split("x")))
     game = Game(args.game, 1, args.level, DT, args.data_dir, args.timeout, options=recording(args),
-                relay=args.relay)
+                relay=args.relay, pictures=args.pictures)
     # Each level and device gets its own run of hold and pause lengths.
     hand = Hand(args.device, args.level * 2 + (args.device == "touch"))
     bot = Bot(game, args.level, hand, args.verbose)

@@ -25,7 +25,7 @@ import math
 import sys
 
 from botkit import (Game, GameError, Widgets, add, bot_arguments, countdown_seconds, cross, dot,
-                    fresh_data_dir, length, mul, normalized, outcome_checks, parse_level,
+                    drag_lines, fresh_data_dir, length, mul, normalized, outcome_checks, parse_level,
                     recording, run_bot, sub, wrap_degrees, yaw)
 
 # Real seconds a frame. The launcher sets the time scale to 0.5, so a frame is 0.02 game
@@ -39,6 +39,17 @@ COOLDOWN_FRAMES = 27
 DEGREES_PER_AXIS_FRAME = 1.5
 MAX_AXIS = 4.0  # a brisk drag; keeps the turning humanly plausible
 ARRIVAL = 0.5  # a plane heads for the next point once this close to its current one
+
+# With a finger: the screen (the web game's canvas on a phone), the planet's turn for a drag
+# of one screen height (1.5 degrees a unit of "Mouse X", 100 units a height), a brisk drag's
+# pixels a frame, where drags keep off the edges, frames for a drag's end to reach the game, and
+# how far ahead a press is timed.
+TOUCH_SCREEN = (1170, 2532)
+TOUCH_DEGREES_PER_HEIGHT = DEGREES_PER_AXIS_FRAME * 100
+TOUCH_STEP = 80
+TOUCH_EDGE = 80
+TOUCH_SETTLE = 4
+TOUCH_HORIZON = 150
 
 # Collision shapes, as the level builds them (the dump does not carry collider sizes).
 PLANE_HALF = (1.05, 0.45, 0.9)  # the plane's box: wings, height, length
@@ -300,6 +311,17 @@ class Sky:
         depth = t / dh  # along the line
         return wrap_degrees(turn), pos[1] - height, depth
 
+    def meet(self, plane, fire):
+        """aim() at the step a rocket fired at `fire` reaches the plane's depth (found from half
+        the flight, refined once), or None."""
+        k = self.flight_steps() // 2
+        for _ in range(2):
+            aim = self.aim(plane, fire + k + 1)
+            if aim is None:
+                return None
+            k = max(0, int(math.ceil((aim[2] - ROCKET_FRONT) / self.rocket_step)))
+        return self.aim(plane, fire + k + 1)
+
 
 def point_segment_distance(p, a, b):
     d = sub(b, a)
@@ -346,24 +368,16 @@ def plan(sky, free, turn, last_fire, alive, wanted, deadline, verbose):
     still in flight); `turn` is its turn until then; `last_fire` the frame of the last shot."""
     shots = []
     alive = list(alive)
-    flight = sky.flight_steps()
     while len(shots) < wanted and alive:
         first_fire = max(free + 1, last_fire + COOLDOWN_FRAMES)
         chosen = None
         for fire in range(first_fire, deadline):
             options = []
             for plane in alive:
-                # The step the rocket reaches the plane's depth, refined once.
-                k = flight // 2
-                aim = None
-                for _ in range(2):
-                    aim = sky.aim(plane, fire + k + 1)
-                    if aim is None:
-                        break
-                    k = max(0, int(math.ceil((aim[2] - ROCKET_FRONT) / sky.rocket_step)))
+                aim = sky.meet(plane, fire)
                 if aim is None:
                     continue
-                need, off, _ = sky.aim(plane, fire + k + 1)
+                need, off, _ = aim
                 if abs(off) > PLANE_REACH + ROCKET_RADIUS:
                     continue
                 change = wrap_degrees(need - turn)
@@ -482,6 +496,7 @@ class Bot:
             scene = self.look()
         if scene.active("ObjectivePannel"):
             raise GameError("the objective panel did not close")
+        self.game.picture("start")
         if abs(scene.time_scale - TIME_SCALE) > 1e-6:
             raise GameError("time scale %s, expected %s" % (scene.time_scale, TIME_SCALE))
         self.opened = scene.frame
@@ -648,17 +663,142 @@ class Bot:
                         countdown))
 
 
+class TouchBot(Bot):
+    """Plays one level with a finger on the game's own controls, at the real time's pace: drags
+    over the screen turn the planet, taps on FIRE shoot. Each shot is planned from a look, the
+    planet dragged round to it, and the press timed from a look after the drag; the press's
+    delay (the finger's hold and the page's way to the game) is measured on the sighting shot.
+    The same model as the axis player's, in frames of DT counted by the clock."""
+
+    def sight(self, first):
+        sent = self.game.frame_now()
+        self.game.send("click FireButton", "frames 3")
+        a = self.look()
+        self.game.send("frames 5")
+        scene = self.look()
+        if len(a.rockets) != 1 or len(scene.rockets) != 1:
+            raise GameError("the sighting shot made %d rockets" % len(scene.rockets))
+        self.shots_fired += 1
+        sky = self.sky
+        flown = [dot(sub(look.rockets[0], sky.muzzle), sky.direction) for look in (a, scene)]
+        sky.rocket_step = (flown[1] - flown[0]) / max(scene.frame - a.frame, 1)
+        self.last_fire = round(a.frame - flown[0] / sky.rocket_step)
+        self.delay = max(self.last_fire - sent, 0)
+        for path, plane in self.planes.items():
+            if path in scene.planes:
+                now = sky.to_planet(scene.planes[path], self.turn)
+                _, target = plane.fit(first.frame, sky.to_planet(first.planes[path], self.turn),
+                                      scene.frame, now)
+                plane.settle(scene.frame, now, target)
+        self.say("rocket %.2f units a frame; a press fires %d frames after it is sent"
+                 % (sky.rocket_step, self.delay))
+        alive = [p for p in self.planes.values() if p.path in scene.planes]
+        outcome = sky.shot(self.last_fire, self.turn, alive, after=scene.frame)
+        doomed = outcome[3] if outcome else []
+        return scene, [p for p in alive if p not in doomed], len(doomed)
+
+    # Frames a line of a drag takes on the page, as the last drag took them.
+    line_frames = 0.5
+
+    def drag_frames(self, degrees):
+        return math.ceil(len(self.strokes(degrees)) * self.line_frames) + TOUCH_SETTLE
+
+    def strokes(self, degrees):
+        """The drag lines that turn the planet by `degrees`, in strokes across the middle of
+        the screen."""
+        pixels = round(degrees / TOUCH_DEGREES_PER_HEIGHT * TOUCH_SCREEN[1])
+        wide = TOUCH_SCREEN[0] - 2 * TOUCH_EDGE
+        lines = []
+        while pixels:
+            dx = max(-wide, min(wide, pixels))
+            x = TOUCH_EDGE if dx > 0 else TOUCH_SCREEN[0] - TOUCH_EDGE
+            lines += drag_lines(True, (x, round(0.6 * TOUCH_SCREEN[1])), (dx, 0), TOUCH_STEP)
+            lines.append("frames 2")
+            pixels -= dx
+        return lines
+
+    def choose(self, scene, alive):
+        """The earliest clean shot: (plane, fire frame, the turn it needs), or None."""
+        sky = self.sky
+        deadline = self.opened + int(self.level_time / STEP)
+        for fire in range(scene.frame + self.delay + TOUCH_SETTLE, deadline):
+            for plane in alive:
+                aim = sky.meet(plane, fire)
+                if aim is None or abs(aim[1]) > PLANE_REACH + ROCKET_RADIUS:
+                    continue
+                need = self.turn + wrap_degrees(aim[0] - self.turn)
+                if fire < scene.frame + self.drag_frames(need - self.turn) + self.delay:
+                    continue
+                outcome = sky.shot(fire, need, alive)
+                if outcome and outcome[2] == [plane] and outcome[3] == [plane]:
+                    return plane, fire, need
+        return None
+
+    def timed(self, scene, plane, alive):
+        """The middle of the first run of fire frames whose rocket surely strikes `plane` alone
+        with the planet as it is now, or None."""
+        run = []
+        for fire in range(scene.frame + self.delay + 1, scene.frame + TOUCH_HORIZON):
+            outcome = self.sky.shot(fire, self.turn, alive)
+            if outcome and outcome[2] == [plane] and outcome[3] == [plane]:
+                run.append(fire)
+            elif run:
+                break
+        return run[len(run) // 2] if run else None
+
+    def play_round(self, scene, alive, doomed):
+        if self.game.frame_now() < self.last_fire + self.sky.flight_steps():
+            self.game.send("frames %d" % (self.sky.flight_steps() + 2))
+            scene = self.look()
+            alive = self.resync(scene)
+        chosen = self.choose(scene, alive)
+        if chosen is None:
+            raise GameError("no shot found before the countdown ends")
+        plane, fire, need = chosen
+        self.say("  plan: %s, fire at frame %d, planet turned %+.2f deg"
+                 % (plane.name, fire, wrap_degrees(need - self.turn)))
+        lines = self.strokes(need - self.turn)
+        began = self.game.frame_now()
+        self.game.send(*lines)
+        later = self.look()
+        if lines:
+            self.line_frames = (later.frame - began) / len(lines)
+        self.turn = fit_turn(self.sky, self.reference, later)
+        if abs(wrap_degrees(self.turn - need)) > 0.5:
+            print("warning: the planet is turned %.2f deg, the drag was for %.2f"
+                  % (self.turn, need), flush=True)
+        alive = self.resync(later)
+        fire = self.timed(later, plane, alive)
+        if fire is not None:
+            wait = fire - self.delay - self.game.frame_now()
+            if wait > 0:
+                self.game.send("frames %d" % wait)
+            self.game.send("click FireButton")
+            self.shots_fired += 1
+            self.last_fire = fire
+            self.game.send("frames %d" % (self.sky.flight_steps() + 4))
+        scene = self.look()
+        self.kills = sum(1 for line in self.game.log[self.since:] if "Dead Enemies" in line)
+        if fire is not None and not self.won() and plane.path in scene.planes:
+            print("missed %s" % plane.name, flush=True)
+        return scene
+
+
 def play(args):
     # Fresh progress and settings for every run.
     fresh_data_dir(args.data_dir)
+    global TOUCH_SCREEN
+    TOUCH_SCREEN = tuple(int(n) for n in args.screen.split("x"))
     game = Game(args.game, 2, args.level, DT, args.data_dir, args.timeout,
-                quiet=("[info] Moving",), options=recording(args))
+                quiet=("[info] Moving",) + (("[info] Rotating",) if args.device == "touch" else ()),
+                options=recording(args), relay=args.relay, pictures=args.pictures)
+    player = TouchBot if args.device == "touch" else Bot
 
     def outcome():
-        won, summary = Bot(game, args.level, args.verbose, args.trace).play()
+        won, summary = player(game, args.level, args.verbose, args.trace).play()
         return won, "LEVEL COMPLETE" if won else "NOT WON", summary
 
-    return run_bot("rocket level %d" % args.level, game, outcome)
+    return run_bot("rocket level %d (%s)" % (args.level, args.device), game, outcome)
 
 
 def main():
@@ -666,6 +806,12 @@ def main():
     parser.add_argument("--verbose", action="store_true", help="print the plan as it goes")
     parser.add_argument("--trace", action="store_true",
                         help="dump after every shot and tell which planes went (slow)")
+    parser.add_argument("--device", choices=("axis", "touch"), default="axis",
+                        help="turn the planet with the look axis in lockstep with the game's "
+                             "frames, or with a finger's drags and taps at the real time's pace "
+                             "(the web game under --relay)")
+    parser.add_argument("--screen", default="%dx%d" % TOUCH_SCREEN,
+                        help="the game's screen in pixels, WxH, for --device touch")
     return play(parse_level(parser))
 
 

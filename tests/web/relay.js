@@ -7,6 +7,11 @@
 // finger; key lines press the page's keys; screenshot takes the page's picture. Output is the
 // desktop's: the game's log lines, dumps, "[error] script line N: ..." on a failure (exit 1).
 //
+// One line is the relay's own, since only the page has a keyboard's text box: `type TEXT`
+// types TEXT (the rest of the line) key by key at a person's pace into the page's text box
+// that has the focus, the name entry's once a tap has focused the game's field; with no text
+// box focused it fails.
+//
 //   node relay.js --backend PATH --modules DIR [--game DIR | --web-build DIR] [--query Q]
 //                 [--landscape] [--frame-seconds S] [--data-dir DIR] [--profile DIR]
 //                 [--url BASE] [--chromium PATH]
@@ -25,6 +30,8 @@ const kit = require('./page_kit');
 const CLICK_SECONDS = 0.15;
 // How often an until-log line is looked for.
 const AWAIT_MS = 20;
+// A person's pace between two keys typed.
+const KEY_MS = 90;
 
 // The page's key for a key name of the control-script language.
 function pageKey(name) {
@@ -95,6 +102,20 @@ class Relay {
         const key = pageKey(words.slice(1, -1).join(' '));
         if (words[words.length - 1] === 'down') await this.game.page.keyboard.down(key);
         else await this.game.page.keyboard.up(key);
+        break;
+      }
+      case 'type': {
+        const typed = text.trim().replace(/^type\s?/, '');
+        const focused = await this.game.page.evaluate(() => {
+          const box = document.activeElement;
+          return Boolean(box && box.tagName === 'INPUT' && box.offsetParent !== null);
+        });
+        if (!focused) {
+          this.print([`[error] script line ${number}: type: no text box has the focus (tap the field first)`]);
+          return this.fail();
+        }
+        await this.game.page.keyboard.type(typed, { delay: KEY_MS });
+        await this.game.frames(1);
         break;
       }
       case 'screenshot':

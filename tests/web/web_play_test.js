@@ -1,8 +1,11 @@
 'use strict';
 // The web game in a phone's browser, by touch at a person's pace, against a real
-// orbit-backend serving /play: the way in from the splash to laser level 1 by taps, level 1
-// won by the laser bot through the relay, a reload that finds level 2 open, the score on the
-// leaderboard page, and a landscape run. Screenshots go to --out. Fails on any page error,
+// orbit-backend serving /play: the way in from the splash to laser level 1 by taps, with the
+// player's name typed into the menu's name entry on the way; level 1 won by the laser bot
+// through the relay, rocket level 1 by the rocket bot's drags and taps, the hunt on foot by
+// the foot bot's look-pad drags and taps, and a walk with the on-screen stick; a reload that
+// finds level 2 open and the name kept; the name with its score on the leaderboard page; and a landscape run. Screenshots go
+// to --out. Fails on any page error,
 // console error, WebGL error or unhandled rejection, listing them. Exit 77 (skipped) when the
 // browser, playwright-core or the web build is missing, saying why.
 //
@@ -25,14 +28,18 @@ function check(condition, what) {
 function relayScript(o, base, profile, lines, extra = []) {
   const run = spawnSync(process.execPath, [RELAY, '--url', base, '--modules', o.modules, '--game', o.game,
                                            '--profile', profile, ...extra],
-                        { input: lines.join('\n') + '\n', encoding: 'utf8', timeout: 180000 });
+                        { input: lines.join('\n') + '\n', encoding: 'utf8', timeout: 180000,
+                          maxBuffer: 256 << 20 });
   check(run.status === 0, `the script on the page (exit ${run.status}):\n${run.stdout}${run.stderr}`);
   check(!run.stderr.includes('relay:'), `trouble on the page:\n${run.stderr}`);
   return run.stdout;
 }
 
-// The way a player takes into laser level 1: the splash's first tap, PLAY, the laser, level
-// 1. The first screen after the menu shows an interstitial, closed once its button takes
+// The player's name, typed into the menu's name entry.
+const NAME = 'Ada Orbit';
+
+// The way a player takes into laser level 1: the splash's first tap, the name set in the
+// menu's name entry (the page's own text box over it), PLAY, the laser, level 1. The first screen after the menu shows an interstitial, closed once its button takes
 // presses; the next ones fall within the interstitials' 60 s cap and show none.
 function wayIntoLevelOne(out) {
   const closeAd = ['wait 0.7', 'expect-active AdOverlay/AdInterstitial true',
@@ -41,6 +48,10 @@ function wayIntoLevelOne(out) {
     'expect-scene Splash', `screenshot ${out}/phone-splash.png`,
     'touch-begin 585 1266', 'wait 0.15', 'touch-end 585 1266',
     `until-log "scene 'MainMenu' loaded" within 10`, 'wait 1', `screenshot ${out}/phone-menu.png`,
+    'click ChangeNameButton', 'wait 0.6', 'expect-active ChangeNamePannel true',
+    'click NameField', 'wait 0.3', `type ${NAME}`, 'wait 0.3', `screenshot ${out}/phone-name-entry.png`,
+    'click Canvas/ChangeNamePannel/ChangeNamePannelBody/OkButton', 'wait 0.6', 'expect-active ChangeNamePannel false',
+    `expect-text NameText "${NAME}"`, `screenshot ${out}/phone-name.png`,
     'click PlayButton', 'wait 0.3', 'expect-scene ModeSelection', ...closeAd,
     'click ModeButton1', 'wait 0.3', 'expect-scene LevelSelection', 'wait 0.7',
     `screenshot ${out}/phone-levels.png`,
@@ -51,14 +62,32 @@ function wayIntoLevelOne(out) {
   ];
 }
 
-function bot(o, base, profile, name, level, extra = []) {
+// A bot's play of `level` on the page by touch; its screenshots are `picture`-start.png,
+// -end.png and its own moments in --out.
+function bot(o, base, profile, name, level, picture, extra = []) {
   const relay = [process.execPath, RELAY, '--url', base, '--modules', o.modules, '--game', o.game,
                  '--profile', profile].map(word => `'${word}'`).join(' ');
   const run = spawnSync('python3', [path.join(o.bots, name), '--level', String(level), '--relay', relay,
-                                    '--data-dir', fs.mkdtempSync(path.join(os.tmpdir(), 'bot-')), ...extra],
+                                    '--data-dir', fs.mkdtempSync(path.join(os.tmpdir(), 'bot-')),
+                                    '--pictures', path.join(o.out, picture), ...extra],
                         { encoding: 'utf8', timeout: 300000 });
   check(run.status === 0, `${name} level ${level} by touch (exit ${run.status}):\n${run.stdout}${run.stderr}`);
   return run.stdout.trim();
+}
+
+// The walking stick on the page: held pushed up for a second, the player walks ahead. The
+// stick's middle is its place in the HUD (175, 300 of 1280 x 720) at the phone's HUD scale.
+function walkWithTheStick(o, base, profile) {
+  const out = relayScript(o, base, profile, [
+    // Past the level's opening fade, so that the picture shows the HUD.
+    'wait 1.5', 'click ObjectiveOkButton', 'wait 3.5', 'expect-active MoveStick true', 'dump',
+    'touch-begin 314 538', 'wait 0.05', 'touch-move 314 740', 'wait 0.5',
+    `screenshot ${o.out}/phone-hunt-stick.png`, 'wait 0.5', 'touch-end 314 740', 'wait 0.3', 'dump',
+  ], ['--query', 'scene=GamePlay&mode=1&level=8']);
+  const feet = out.split('\n').filter(line => line.startsWith('{')).map(line =>
+    JSON.parse(line).objects.find(obj => obj.path === 'Mode1Level8Player').position);
+  const walked = Math.hypot(feet[1][0] - feet[0][0], feet[1][2] - feet[0][2]);
+  check(walked > 1, `the stick held up for a second walks the player (${walked.toFixed(2)} m)`);
 }
 
 async function main() {
@@ -78,11 +107,18 @@ async function main() {
   const { server, base } = await kit.startBackend(o.backend, path.join(dir, 'backend'), o.game);
   try {
     relayScript(o, base, profile, wayIntoLevelOne(o.out));
-    console.log(bot(o, base, profile, 'laser_bot.py', 1, ['--device', 'touch', '--screen', '1170x2532']));
+    const phoneScreen = ['--device', 'touch', '--screen', '1170x2532'];
+    console.log(bot(o, base, profile, 'laser_bot.py', 1, 'phone-laser-won', phoneScreen));
+    console.log(bot(o, base, profile, 'rocket_bot.py', 1, 'phone-rocket', phoneScreen));
+    console.log(bot(o, base, profile, 'foot_bot.py', 8, 'phone-hunt', ['--mode', '1', ...phoneScreen]));
+    walkWithTheStick(o, base, profile);
 
-    // The progress kept: a fresh page of the same browser finds level 2 open.
+    // The progress and the name kept: a fresh page of the same browser finds level 2 open and
+    // the name in the menu.
     relayScript(o, base, profile, [
-      `until-log "scene 'MainMenu' loaded" within 10`, 'wait 0.5', 'click PlayButton', 'wait 0.8',
+      `until-log "scene 'MainMenu' loaded" within 10`, 'wait 0.5',
+      `expect-text NameText "${NAME}"`, `screenshot ${o.out}/phone-name-kept.png`,
+      'click PlayButton', 'wait 0.8',
       'click AdOverlay/AdInterstitial/CloseButton', 'wait 0.5', 'click ModeButton1', 'wait 0.8',
       'expect-scene LevelSelection',
       'expect-active LevelObjs2 true', `screenshot ${o.out}/phone-level-2-open.png`,
@@ -105,6 +141,10 @@ async function main() {
       check(response.status() === 200, `/ answered ${response.status()}`);
       await page.waitForTimeout(1500);
       await page.screenshot({ path: path.join(o.out, 'phone-leaderboard.png'), fullPage: true });
+      const board = await page.evaluate(() => document.body.innerText);
+      const row = board.split('\n').find(line => line.includes(NAME));
+      check(row && /[1-9]/.test(row.replace(NAME, '')),
+            `the leaderboard page shows ${NAME} with a score:\n${board}`);
       check(trouble.length === 0, `trouble on the leaderboard page:\n  ${trouble.join('\n  ')}`);
     } finally {
       await phone.close();
