@@ -16,12 +16,14 @@
 //          --disable-frame-rate-limit --disable-gpu-vsync: rAF then comes back to back and
 //          the main thread stalls on the GPU process (frames over 100 ms, so the game's clock
 //          falls behind), which makes these deltas no cost figure;
-//   cost   frames back to back (Module.orbitFrameTiming(true)) each ending in glFinish
-//          (Module.orbitFinishFrames(true)): the callback time with the frame's drawing done;
-//   period the wall time per frame back to back: the cost plus what the browser does between
-//          frames (compositing the canvas): 1000 / period is the rate the page can reach.
+//   b2b    frames back to back (Module.orbitFrameTiming(true)): the callback time, mostly the
+//          CPU's share; a frame that finds the GPU process's queue full waits there, so the
+//          95th percentile carries the drawing;
+//   period the wall time per frame back to back: what a frame really costs the page, drawing
+//          on SwiftShader included (the main thread waits on the GPU process whenever it is
+//          ahead): 1000 / period is the rate the page can reach.
 // The same levels native under Xvfb (the desktop game's --frame-stats at 720x1280, the
-// closest portrait window, uncapped) for the ratio of cost to native p50. Memory: the wasm
+// closest portrait window, uncapped) for the ratio of the period to native p50. Memory: the wasm
 // heap, the page's JS heap (CDP Runtime.getHeapUsage) and DOM nodes after each level, over
 // two rounds of all 18; each level is a navigation of the same tab.
 
@@ -91,24 +93,24 @@ async function paced(page, seconds) {
   return { raf: spread(deltas), cpu: spread(costs.slice(5)) };
 }
 
-// Frames back to back, each finished inside its time, over `seconds` (timed on the page, as
-// rAF no longer comes while the frames hold the main thread); then paced by the browser again.
+// Frames back to back over `seconds` (timed on the page, as rAF no longer comes while the
+// frames hold the main thread); then paced by the browser again.
 async function backToBack(page, seconds) {
   const costs = await page.evaluate(s => new Promise(resolve => {
     Module.orbitFrameCosts();
-    Module.orbitFinishFrames(true);
     Module.orbitFrameTiming(true);
     const start = performance.now();
     setTimeout(() => {
       Module.orbitFrameTiming(false);
-      Module.orbitFinishFrames(false);
       resolve({ took: performance.now() - start, costs: Module.orbitFrameCosts() });
     }, s * 1000);
   }), seconds);
-  return { cost: spread(costs.costs.slice(5)), period: costs.took / Math.max(1, costs.costs.length) };
+  return { b2b: spread(costs.costs.slice(5)), period: costs.took / Math.max(1, costs.costs.length) };
 }
 
+// What the page holds once the garbage of earlier pages is collected.
 async function memory(page, cdp) {
+  await cdp.send('HeapProfiler.collectGarbage');
   const heap = await cdp.send('Runtime.getHeapUsage');
   const dom = await cdp.send('Memory.getDOMCounters');
   const wasm = await page.evaluate(() => Module.HEAP8.length);
@@ -120,8 +122,8 @@ async function memory(page, cdp) {
 // menu. Null where that way is closed (the line never comes).
 function native(program, { mode, level }, seconds) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-native-'));
-  const script = [`wait ${seconds}`, 'key escape down', 'frames 1', 'key escape up', 'wait 0.5',
-                  'click MainMenu', `until-log "scene 'MainMenu'"`, 'quit', ''].join('\n');
+  const script = [`wait ${seconds}`, 'click ObjectiveOkButton', 'wait 0.3', 'click PauseButton',
+                  'wait 0.5', 'click MainMenu', `until-log "scene 'MainMenu'"`, 'quit', ''].join('\n');
   const run = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 800x1400x24', program, '--data-dir', dir,
     '--portrait', '--quality', 'low', '--frame-stats', '--scene', 'GamePlay', '--mode', String(mode),
     '--level', String(level), '--script', '-'],
@@ -197,13 +199,13 @@ async function main() {
     if (o.native) for (const l of LEVELS) nativeRuns.set(`${l.mode}/${l.level}`, native(o.native, l, seconds));
 
     console.log(`\ncanvas ${rows[0].canvas}; ms; p50/p95`);
-    console.log('mode level   raf p50  raf p95  cpu p50  cpu p95  cost p50 cost p95  period  native p50 native p95  cost/native');
+    console.log('mode level  raf p50  raf p95  cpu p50  cpu p95  b2b p50  b2b p95   period  nat p50  nat p95  ratio');
     for (const r of rows.filter(r => r.round === 1)) {
       const n = nativeRuns.get(`${r.mode}/${r.level}`);
       console.log([r.mode, r.level, fixed(r.raf.p50), fixed(r.raf.p95), fixed(r.cpu.p50), fixed(r.cpu.p95),
-                   fixed(r.cost.p50), fixed(r.cost.p95), fixed(r.period), n ? fixed(n.p50) : '-',
-                   n ? fixed(n.p95) : '-', n ? fixed(r.cost.p50 / n.p50, 1) : '-']
-        .map(String).map((s, i) => s.padStart(i < 2 ? 4 : 8)).join(' '));
+                   fixed(r.b2b.p50), fixed(r.b2b.p95), fixed(r.period), n ? fixed(n.p50) : '-',
+                   n ? fixed(n.p95) : '-', n ? fixed(r.period / n.p50, 1) : '-']
+        .map(String).map((s, i) => s.padStart(i < 2 ? 4 : i === 11 ? 6 : 8)).join(' '));
     }
     const slow = rows.filter(r => r.round === 1 && r.period > 1000 / 60);
     for (const r of slow)

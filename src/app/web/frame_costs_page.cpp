@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "app/web/frame_costs.h"
-#include "platform/gl/gl_api.h"
 
 namespace {
 
 app::FrameCosts costs;
 std::vector<double> taken;
-bool finishFrames = false;
 
 }  // namespace
 
@@ -29,10 +27,6 @@ EMSCRIPTEN_KEEPALIVE int orbit_frame_costs_take() {
 EMSCRIPTEN_KEEPALIVE const double* orbit_frame_costs_data() {
     return taken.data();
 }
-
-EMSCRIPTEN_KEEPALIVE void orbit_frame_costs_finish(int on) {
-    finishFrames = on != 0;
-}
 }
 
 namespace app {
@@ -46,7 +40,6 @@ double StartTimedFrame() {
 }
 
 void EndTimedFrame(double start) {
-    if (finishFrames) engine::gl::glFinish();
     costs.Add(emscripten_get_now() - start);
 }
 

@@ -7,9 +7,6 @@ namespace app {
 //
 //     Module.orbitFrameCosts() -> [ms, ...]  the time inside each main-loop callback since the
 //                                            last call (the newest 4096), oldest first
-//     Module.orbitFinishFrames(on)           with on, each frame ends with glFinish inside its
-//                                            time, so its cost includes the drawing the GPU
-//                                            process does for it
 //     Module.orbitFrameTiming(immediate)     with immediate, the next frame starts as soon as
 //                                            the last one returns instead of at the next
 //                                            animation frame; without, the browser paces again
@@ -19,7 +16,7 @@ void InstallFrameCosts();
 
 // The moment a frame starts, for EndTimedFrame.
 double StartTimedFrame();
-// Ends the frame started at `start` (glFinish first when the page asked) and keeps its cost.
+// Ends the frame started at `start` and keeps its cost.
 void EndTimedFrame(double start);
 
 }  // namespace app
