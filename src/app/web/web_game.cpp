@@ -9,6 +9,7 @@
 #include "app/runner/command_line.h"
 #include "app/runner/frame_step.h"
 #include "app/runner/game_setup.h"
+#include "app/web/frame_costs_page.h"
 #include "app/web/page_options.h"
 #include "app/web/script_bridge_page.h"
 #include "platform/backend/http_backend_client.h"
@@ -70,6 +71,7 @@ void Stop(const std::string& why) {
 
 void Frame() {
     if (!game || game->over) return;
+    double start = StartTimedFrame();
     try {
         game->session->Pump();
         FrameStep{game->engine, nullptr, nullptr,
@@ -86,6 +88,7 @@ void Frame() {
     } catch (...) {
         Stop("the game stopped on an error it did not expect");
     }
+    EndTimedFrame(start);
 }
 
 // The page's options as the runner's; a bad one is said and left out, so the page plays.
@@ -121,6 +124,7 @@ void StartLoadedGame(const std::string& query) {
     }
     // The page's control-script bridge sees the log from the first scene on.
     InstallScriptBridge(game->engine);
+    InstallFrameCosts();
     game->engine.GetScenes().LoadNow(firstScene);
     // Frames paced by the browser's own (requestAnimationFrame).
     emscripten_set_main_loop(&Frame, 0, 0);
