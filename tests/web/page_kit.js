@@ -4,10 +4,9 @@
 // the page's trouble (page errors, console errors, WebGL errors, unhandled rejections), and
 // the game on a page: its control-script bridge, screen points as CSS pixels, real touches.
 
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const readline = require('node:readline');
+const support = require('../testkit/browser_support.js');
 
 const SKIP = 77;
 
@@ -76,29 +75,7 @@ function phone(landscape) {
 // orbit-backend over `dir`/backend.db on a free loopback port, serving `game` at /play.
 function startBackend(program, dir, game) {
   fs.mkdirSync(dir, { recursive: true });
-  const args = ['--db', path.join(dir, 'backend.db'), '--listen', '127.0.0.1:0'];
-  if (game) args.push('--web-game', game);
-  const server = spawn(program, args,
-                       { stdio: ['ignore', 'pipe', fs.openSync(path.join(dir, 'backend.log'), 'w')] });
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('orbit-backend printed no port line')), 10000);
-    server.on('exit', code => reject(new Error(`orbit-backend ended early (${code}); see ${dir}/backend.log`)));
-    readline.createInterface({ input: server.stdout }).on('line', line => {
-      const found = /^listening on (127\.0\.0\.1:\d+)$/.exec(line);
-      if (!found) return;
-      clearTimeout(timer);
-      resolve({ server, base: `http://${found[1]}` });
-    });
-  });
-}
-
-function stopBackend(server) {
-  return new Promise(resolve => {
-    if (server.exitCode !== null) return resolve(server.exitCode);
-    server.removeAllListeners('exit');
-    server.on('exit', code => resolve(code));
-    server.kill('SIGTERM');
-  });
+  return support.startBackend(program, dir, game ? ['--web-game', game] : []);
 }
 
 // Collects into `trouble` what a clean page never shows: page errors, console errors (the
@@ -207,4 +184,4 @@ class WebGame {
   }
 }
 
-module.exports = { SKIP, commandLine, gameDir, missing, openPhone, phone, startBackend, stopBackend, watch, sleep, WebGame };
+module.exports = { SKIP, commandLine, gameDir, missing, openPhone, phone, startBackend, stopBackend: support.stopBackend, watch, sleep, WebGame };
