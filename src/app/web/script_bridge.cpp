@@ -1,6 +1,8 @@
 #include "app/web/script_bridge.h"
 
 #include <cstdio>
+#include <deque>
+#include <string>
 #include <utility>
 
 #include "app/script/script_parser.h"
@@ -13,7 +15,9 @@ namespace {
 
 using Status = ScriptBridge::Status;
 
-// Every log line as the desktop prints it, kept until the next answer takes it.
+// Every log line as the desktop prints it, kept until the next answer takes it. Every
+// player's page has the bridge and most never read it, so only the newest kKept lines wait;
+// an answer after a longer silence starts by saying how many went.
 class AnswerLines final : public engine::LogSink {
   public:
     AnswerLines() { engine::Log::AddSink(this); }
@@ -24,11 +28,28 @@ class AnswerLines final : public engine::LogSink {
     void Write(engine::LogLevel level, std::string_view text) override {
         Add("[" + std::string(engine::LogLevelName(level)) + "] " + std::string(text));
     }
-    void Add(std::string line) { lines_.push_back(std::move(line)); }
-    std::vector<std::string> Take() { return std::exchange(lines_, {}); }
+    void Add(std::string line) {
+        if (lines_.size() == ScriptBridge::kKeptLogLines) {
+            lines_.pop_front();
+            ++dropped_;
+        }
+        lines_.push_back(std::move(line));
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken;
+        taken.reserve(lines_.size() + 1);
+        if (dropped_)
+            taken.push_back("[warning] " + std::to_string(dropped_) +
+                            " earlier log lines were not kept");
+        for (std::string& line : lines_) taken.push_back(std::move(line));
+        lines_.clear();
+        dropped_ = 0;
+        return taken;
+    }
 
   private:
-    std::vector<std::string> lines_;
+    std::deque<std::string> lines_;
+    size_t dropped_ = 0;
 };
 
 }  // namespace

@@ -22,12 +22,15 @@ namespace app {
 // line has come.
 class ScriptBridge {
   public:
+    // The most log lines kept between two answers: the newest.
+    static constexpr size_t kKeptLogLines = 10000;
     // Refused: the line runs frames. Pending: Await's line has not come yet.
     enum class Status { Continue, Failed, Refused, Pending, Quit };
     struct Answer {
         Status status = Status::Continue;
         // The log's lines since the previous answer, as the desktop prints them ("[info]
-        // TEXT"), then the line's own: a dump's JSON, or "[error] script line N: ..." when it
+        // TEXT"; the newest kKeptLogLines, after a warning line counting the rest), then the
+        // line's own: a dump's JSON, or "[error] script line N: ..." when it
         // failed or was refused.
         std::vector<std::string> lines;
         // Locate's press point, in screen pixels from the bottom-left.

@@ -85,6 +85,20 @@ TEST(ScriptBridge, AnAnswerHoldsTheLogSinceThePreviousOneThenTheLinesOwnOutput) 
     EXPECT_EQ(w.bridge->Run(7, "quit").status, Status::Quit);
 }
 
+// A page nobody reads must not gather the whole log of a long play.
+TEST(ScriptBridge, AnUnreadLogKeepsOnlyItsNewestLinesAndSaysHowManyWent) {
+    BridgeWorld w;
+    w.bridge->Run(1, "expect-scene Test");
+    for (size_t i = 0; i < ScriptBridge::kKeptLogLines + 5; ++i)
+        engine::Log::Info("line " + std::to_string(i));
+    const std::vector<std::string> lines = w.bridge->Run(2, "expect-scene Test").lines;
+    ASSERT_EQ(lines.size(), ScriptBridge::kKeptLogLines + 1);
+    EXPECT_EQ(lines.front(), "[warning] 5 earlier log lines were not kept");
+    EXPECT_EQ(lines[1], "[info] line 5");
+    EXPECT_EQ(lines.back(), "[info] line " + std::to_string(ScriptBridge::kKeptLogLines + 4));
+    EXPECT_TRUE(w.bridge->Run(3, "expect-scene Test").lines.empty()) << "the count starts again";
+}
+
 TEST(ScriptBridge, LocateGivesWhereAPressLandsOrThePlayersReasonAgainst) {
     struct Case {
         std::string line;
